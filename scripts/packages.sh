@@ -1,0 +1,4 @@
+# The Debian packages each command needs; sourced by the scripts beside it.
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev)
+test_packages=("${build_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev xvfb xauth xdotool x11-apps)

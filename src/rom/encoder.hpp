@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace tessaloon::rom {
+
+// Copy offsets are 16 bits wide, so no stream may describe more input than this.
+inline constexpr std::size_t kMaxEncoderInput = 65536;
+
+// The longest stream that n input bytes can produce, end marker included.
+constexpr std::size_t max_encoded_size(std::size_t n) { return n + n / 36 + 3; }
+
+// Compresses byte buffers into the game's stream format: greedy and first-fit, byte for
+// byte the stream the format's reference steps produce. Holds its search tables so that
+// encoding allocates nothing; create one and reuse it.
+class StreamEncoder {
+public:
+    StreamEncoder();
+    ~StreamEncoder();
+    StreamEncoder(const StreamEncoder&) = delete;
+    StreamEncoder& operator=(const StreamEncoder&) = delete;
+
+    // input.size() ≤ kMaxEncoderInput; output.size() ≥ max_encoded_size(input.size()).
+    // Returns the number of bytes written, end marker included.
+    std::int32_t encode(std::span<const std::uint8_t> input, std::span<std::uint8_t> output);
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> tables_;
+};
+
+}  // namespace tessaloon::rom

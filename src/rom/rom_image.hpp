@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "rom/address.hpp"
+
+namespace tessaloon::rom {
+
+inline constexpr std::uint32_t kCopierHeaderSize = 0x200;
+// Copier header and a 4 MiB HiROM cartridge image.
+inline constexpr std::uint32_t kRomImageSize = 0x400200;
+// A 3 MiB image, which opening expands to the full size.
+inline constexpr std::uint32_t kThreeMegabyteImageSize = 0x300200;
+
+// The one in-memory copy of the ROM image file. Fixed capacity, never reallocated;
+// every access is bounds-checked against the image, whatever a pointer in it says.
+class RomImage {
+public:
+    std::span<std::uint8_t, kRomImageSize> bytes() { return bytes_; }
+    std::span<const std::uint8_t, kRomImageSize> bytes() const { return bytes_; }
+
+    // True when [start, start + length) lies wholly inside the image.
+    static constexpr bool contains(FileOffset start, std::uint32_t length) {
+        return start.value <= kRomImageSize && length <= kRomImageSize - start.value;
+    }
+
+    // The bytes from start to the end of the image; empty when start lies outside.
+    std::span<const std::uint8_t> from(FileOffset start) const;
+    std::span<std::uint8_t> from(FileOffset start);
+
+    // Single-value access. The offset must satisfy contains(offset, size of the value).
+    std::uint8_t byte(FileOffset offset) const;
+    void set_byte(FileOffset offset, std::uint8_t value);
+    std::uint16_t word(FileOffset offset) const;
+    void set_word(FileOffset offset, std::uint16_t value);
+
+    // The 32-bit little-endian pointer at table + 4 × index.
+    std::uint32_t pointer(FileOffset table, int index) const;
+    void set_pointer(FileOffset table, int index, std::uint32_t value);
+
+    void clear();
+
+    // Grows a 3 MiB image read into the front of the array to the full 4 MiB: the added
+    // megabyte is zero but for 0x02 in the last byte of every 256-byte page.
+    void expand_three_megabyte_image();
+
+private:
+    std::array<std::uint8_t, kRomImageSize> bytes_{};
+};
+
+}  // namespace tessaloon::rom

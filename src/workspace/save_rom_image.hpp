@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "rom/address.hpp"
+#include "workspace/editor_state.hpp"
+
+namespace tessaloon::workspace {
+
+enum class SaveOutcome {
+    saved,
+    cannot_create,           // "wb"
+    write_failed,            // writing, flushing or closing the file failed
+    streams_do_not_fit,      // the relocation area is too small for the flagged streams
+    properties_do_not_fit    // blocks and lists overflow the property bank
+};
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::saved;
+    rom::FileOffset store_end;    // after the last stored stream
+    int system_error = 0;         // errno for cannot_create and write_failed
+    std::uint32_t overflow_bytes = 0;
+};
+
+// Stores the workspace into the ROM image and writes the whole image to path. Nothing is
+// written anywhere when the data does not fit; the file on disk is replaced only whole.
+SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path);
+
+// "Stored from 3A0200 to %06X" for a save, otherwise the failure's text.
+std::string save_result_message(const SaveResult& result);
+
+}  // namespace tessaloon::workspace

@@ -15,4 +15,12 @@ inline constexpr std::int32_t kStreamRejected = -1;
 std::int32_t decode_stream(std::span<const std::uint8_t> stream, std::span<std::uint8_t> output,
                            std::uint32_t limit);
 
+// decode_stream, also telling how many stream bytes it read, end marker included.
+struct DecodedStream {
+    std::int32_t produced = kStreamRejected;  // as decode_stream returns it
+    std::uint32_t stream_length = 0;           // 0 when the stream was rejected
+};
+DecodedStream decode_stream_with_length(std::span<const std::uint8_t> stream,
+                                        std::span<std::uint8_t> output, std::uint32_t limit);
+
 }  // namespace tessaloon::rom

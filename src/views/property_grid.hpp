@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "views/view_geometry.hpp"
+#include "views/view_text.hpp"
+#include "workspace/editor_state.hpp"
+#include "workspace/workspace.hpp"
+
+namespace tessaloon::views {
+
+// "Properties": the 16 property bytes of the current arrangement as hexadecimal texts in
+// 16 boxes, box i for the cell in row i / 4, column i % 4.
+
+using PropertyBoxTexts = std::array<ViewText, kPropertyBoxCount>;
+
+// What Refresh views writes into the boxes: each byte as two lowercase hex digits.
+PropertyBoxTexts property_box_texts(const workspace::EditorState& state);
+
+// Only this many leading characters of a box count when it is read back.
+inline constexpr std::size_t kPropertyTextReadLimit = 10;
+
+// A box's text read as a base-16 number like strtol: leading white space, an optional sign,
+// an optional "0x", then the longest run of hex digits; 0 without digits; clamped to the
+// signed 32-bit range. Only the first kPropertyTextReadLimit characters count.
+std::int32_t parse_property_text(std::string_view text);
+
+// The byte a box's text stores: the low 8 bits of its parsed value.
+std::uint8_t property_byte(std::string_view text);
+
+// Reads all 16 boxes back and stores them as the current arrangement's property block; the
+// boxes keep their texts and nothing is refreshed. Texts are one byte per character (the shell
+// passes Latin-1; characters outside it become any byte that is neither a digit nor a space).
+// Run it only after a refresh has rewritten all 16 texts, never between the rewrites.
+void read_back_properties(workspace::EditorState& state, const std::array<std::string_view, kPropertyBoxCount>& texts);
+
+// The box under a button press in the grid, 0..15, or none outside the boxes.
+std::optional<int> property_box_at(ClientPoint point);
+
+constexpr int property_box_id(int box) { return kFirstPropertyBoxId + box; }
+
+}  // namespace tessaloon::views

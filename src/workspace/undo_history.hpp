@@ -18,6 +18,7 @@ struct UndoRecord {
     std::int8_t column = 0;
     std::int8_t row = 0;
     std::uint8_t saved_flag = 0;  // the tileset's modified flag before the change
+    friend constexpr bool operator==(const UndoRecord&, const UndoRecord&) = default;
 };
 
 // The newest 100 undoable changes; pushing the 101st drops the oldest.

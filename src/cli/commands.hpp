@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace tessaloon::cli {
+
+// Each command takes the words after its name and returns the program's exit status.
+int run_compress(std::span<const std::string_view> words);
+int run_decompress(std::span<const std::string_view> words);
+int run_resave(std::span<const std::string_view> words);
+int run_info(std::span<const std::string_view> words);
+
+// The whole program: the command named by the first word, or the program's help.
+int run_program(std::span<const std::string_view> words);
+
+}  // namespace tessaloon::cli

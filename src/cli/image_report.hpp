@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workspace/editor_state.hpp"
+#include "workspace/save_usage.hpp"
+
+namespace tessaloon::cli {
+
+// What `info` tells about one tileset of an opened image.
+struct TilesetReport {
+    int number = 0;
+    std::string_view name;
+    std::uint32_t graphics_pointer = 0;
+    std::uint32_t arrangement_pointer = 0;
+    // Stream bytes read, end marker included; nothing when the stream cannot be decoded.
+    std::optional<std::uint32_t> graphics_stream_bytes;
+    std::optional<std::uint32_t> arrangement_stream_bytes;
+    int arrangement_count = 0;
+    std::vector<std::string> palettes;  // "group/index", in catalogue order
+    bool graphics_modified = false;
+    bool arrangements_modified = false;
+};
+
+struct ImageReport {
+    std::array<TilesetReport, workspace::kTilesetCount> tilesets;
+    workspace::SaveUsage save_usage;
+};
+
+// Describes an image just opened; changes nothing in it.
+ImageReport describe_image(workspace::EditorState& state);
+
+std::string report_table(const ImageReport& report);
+std::string report_json(const ImageReport& report);
+
+}  // namespace tessaloon::cli

@@ -1,0 +1,29 @@
+#include "cli/opened_image.hpp"
+
+#include <string>
+
+#include "cli/diagnostics.hpp"
+#include "cli/exit_codes.hpp"
+#include "cli/file_io.hpp"
+#include "workspace/open_rom_image.hpp"
+
+namespace tessaloon::cli {
+
+OpenedImage open_image(const std::filesystem::path& path) {
+    auto state = std::make_unique<workspace::EditorState>();
+    const workspace::OpenResult result = workspace::open_rom_image(*state, path);
+    const std::string message = workspace::open_failure_message(result);
+    switch (result.outcome) {
+    case workspace::OpenOutcome::loaded: return {std::move(state), kDone};
+    case workspace::OpenOutcome::cannot_open:
+        print_error(message + ": cannot read " + file_error(path, result.system_error));
+        return {nullptr, kUsageOrFile};
+    case workspace::OpenOutcome::bad_stream:
+    case workspace::OpenOutcome::damaged_table:
+        print_error("'" + path.string() + "': " + message);
+        return {nullptr, kDataRefused};
+    }
+    return {nullptr, kDataRefused};
+}
+
+}  // namespace tessaloon::cli

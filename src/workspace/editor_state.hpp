@@ -2,6 +2,7 @@
 
 #include "rom/rom_image.hpp"
 #include "workspace/selection.hpp"
+#include "workspace/store_scratch.hpp"
 #include "workspace/undo_history.hpp"
 #include "workspace/workspace.hpp"
 
@@ -17,6 +18,14 @@ struct EditorState {
     UndoHistory undo_history;
     // Any edit since the last successful open or save: pixels, entries, colours, properties.
     bool unsaved_changes = false;
+
+    // Open reads and decodes into these and takes them over only when the whole image loaded,
+    // so a refused file leaves the editor as it was.
+    rom::RomImage image_being_opened;
+    Workspace workspace_being_opened;
+    // Save encodes and lays out the property bank here first, so that a save that does not
+    // fit changes nothing.
+    StoreScratch store_scratch;
 };
 
 }  // namespace tessaloon::workspace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rom/address.hpp"
+#include "rom/image_file.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::workspace {
@@ -20,7 +21,8 @@ struct SaveResult {
     SaveOutcome outcome = SaveOutcome::saved;
     rom::FileOffset store_end;    // after the last stored stream
     int system_error = 0;         // errno for cannot_create and write_failed
-    std::uint32_t overflow_bytes = 0;
+    std::uint32_t overflow_bytes = 0;  // how far the data that does not fit runs over
+    rom::WriteStep failed_step = rom::WriteStep::none;  // for write_failed
 };
 
 // Stores the workspace into the ROM image and writes the whole image to path. Nothing is

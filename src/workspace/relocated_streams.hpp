@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rom/encoder.hpp"
+#include "rom/game_tables.hpp"
+#include "rom/rom_image.hpp"
+#include "workspace/workspace.hpp"
+
+namespace tessaloon::workspace {
+
+// The longest stream a save can produce: a full arrangement slot that compresses not at all.
+inline constexpr std::uint32_t kLongestSavedStream =
+    static_cast<std::uint32_t>(rom::max_encoded_size(kArrangementStreamLimit));
+
+using ArrangementCounts = std::array<int, kTilesetCount>;
+
+// The flagged tilesets' streams as the next save lays them into the relocation area: for each
+// tileset in order, its graphics stream when its graphics are flagged, then its arrangement
+// stream when its arrangements are, back to back from the area's start.
+struct RelocatedStreams {
+    // Room behind the area for one more stream, so that a save that does not fit can still
+    // encode every stream and say by how much it overflows.
+    std::array<std::uint8_t, rom::kRelocationAreaSize + kLongestSavedStream> bytes{};
+    // Every stream's bytes, also those beyond the area.
+    std::uint32_t length = 0;
+    // Where each flagged stream starts, counted from the area's start.
+    std::array<std::uint32_t, kTilesetCount> graphics_start{};
+    std::array<std::uint32_t, kTilesetCount> arrangements_start{};
+
+    bool fit() const { return length <= rom::kRelocationAreaSize; }
+};
+
+void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
+                            rom::StreamEncoder& encoder, RelocatedStreams& streams);
+
+// Copies streams that fit into the relocation area and points the flagged tilesets at them.
+void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams,
+                             rom::RomImage& image);
+
+}  // namespace tessaloon::workspace

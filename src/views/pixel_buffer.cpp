@@ -19,4 +19,9 @@ void PixelSurface::fill_block(ClientPoint top_left, int side, workspace::Display
     }
 }
 
+bool PixelSurface::holds(ClientPoint top_left, ClientSize extent) const {
+    return top_left.x >= 0 && top_left.y >= 0 && extent.width <= size_.width - top_left.x &&
+           extent.height <= size_.height - top_left.y;
+}
+
 }  // namespace tessaloon::views

@@ -21,6 +21,14 @@ public:
     // The side × side square whose top-left corner is `top_left`.
     void fill_block(ClientPoint top_left, int side, workspace::DisplayColour colour);
 
+    // True when the rectangle of `extent` from `top_left` lies wholly inside the surface.
+    bool holds(ClientPoint top_left, ClientSize extent) const;
+    // The pixels of one line from `start` to the line's end; `start` must lie inside.
+    std::span<std::uint32_t> line_from(ClientPoint start) {
+        return pixels_.subspan(std::size_t(start.y) * std::size_t(size_.width) + std::size_t(start.x),
+                               std::size_t(size_.width - start.x));
+    }
+
 private:
     std::span<std::uint32_t> pixels_;
     ClientSize size_;

@@ -23,10 +23,6 @@ constexpr int hex_digit_value(char ch) {
     return -1;
 }
 
-bool starts_with_hex_prefix(std::string_view text) {
-    return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && hex_digit_value(text[2]) >= 0;
-}
-
 }  // namespace
 
 PropertyBoxTexts property_box_texts(const workspace::EditorState& state) {
@@ -50,8 +46,9 @@ std::int32_t parse_property_text(std::string_view text) {
         negative = text[at] == '-';
         ++at;
     }
-    // "0x" without a digit after it is the number 0 followed by other text, as strtol reads it.
-    if (starts_with_hex_prefix(text.substr(at))) at += 2;
+    // A "0x" with no digit after it reads as the number 0 either way.
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with("0x") || rest.starts_with("0X")) at += 2;
 
     // Ten characters hold at most ten digits, which a 64-bit sum takes without overflow.
     std::int64_t magnitude = 0;

@@ -1,7 +1,7 @@
 #include "views/tile_editor.hpp"
 
+#include "views/tile_drawing.hpp"
 #include "workspace/edit_operations.hpp"
-#include "workspace/tile.hpp"
 
 namespace tessaloon::views {
 
@@ -14,16 +14,9 @@ TileNumber edited_tile(const workspace::EditorState& state, Layer layer) {
 }
 
 void render_tile_editor(const workspace::EditorState& state, Layer layer, TileEditorBuffer& buffer) {
-    const workspace::TileBytes tile = state.workspace.tileset(state.selection.tileset).tile(edited_tile(state, layer));
-    const int subpalette = state.selection.subpalette;
-    PixelSurface surface = buffer.surface();
-    for (int r = 0; r < workspace::kTileSide; ++r) {
-        for (int c = 0; c < workspace::kTileSide; ++c) {
-            const int index = workspace::read_pixel(tile, CellPosition{r, c});
-            surface.fill_block({kTileEditorPitch * c, kTileEditorPitch * r}, kTileEditorScale,
-                               state.working_palette.at(subpalette, index));
-        }
-    }
+    draw_tile(buffer.surface(), state.workspace.tileset(state.selection.tileset).tile(edited_tile(state, layer)),
+              subpalette_colours(state.working_palette, state.selection.subpalette),
+              {.top_left = {0, 0}, .scale = kTileEditorScale});
 }
 
 ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point,

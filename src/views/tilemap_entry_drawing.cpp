@@ -1,10 +1,10 @@
 #include "views/tilemap_entry_drawing.hpp"
 
+#include "views/tile_drawing.hpp"
 #include "workspace/tile.hpp"
 
 namespace tessaloon::views {
 
-using workspace::CellPosition;
 using workspace::DisplayColour;
 using workspace::kTileSide;
 
@@ -26,17 +26,12 @@ void draw_tilemap_entry(const workspace::Tileset& tileset, const workspace::Work
         surface.fill_block(top_left, kTileSide * scale, kBlack);
         return;
     }
-    const int subpalette = palette_number - workspace::kFirstDrawnPaletteNumber;
-    const workspace::TileBytes tile = tileset.tile(entry.tile());
-    for (int r = 0; r < kTileSide; ++r) {
-        const int shown_row = entry.vertical_flip() ? kTileSide - 1 - r : r;
-        for (int c = 0; c < kTileSide; ++c) {
-            const int shown_column = entry.horizontal_flip() ? kTileSide - 1 - c : c;
-            const int index = workspace::read_pixel(tile, CellPosition{r, c});
-            surface.fill_block({top_left.x + scale * shown_column, top_left.y + scale * shown_row}, scale,
-                               palette.at(subpalette, index));
-        }
-    }
+    draw_tile(surface, tileset.tile(entry.tile()),
+              subpalette_colours(palette, palette_number - workspace::kFirstDrawnPaletteNumber),
+              {.top_left = top_left,
+               .scale = scale,
+               .horizontal_flip = entry.horizontal_flip(),
+               .vertical_flip = entry.vertical_flip()});
 }
 
 }  // namespace tessaloon::views

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "shell/picture_view.hpp"
+#include "shell/request_scroll_bar.hpp"
+#include "views/pixel_buffer.hpp"
+#include "views/view_update.hpp"
+#include "workspace/editor_state.hpp"
+
+namespace tessaloon::shell {
+
+// "Arrangements": the strip's picture with its own scroll bar of height S below it. The scroll
+// bar's requests move the arrangement scroll position; only the strip repaints for them.
+class ArrangementsStripWidget : public QWidget {
+public:
+    using ApplyUpdate = std::function<void(views::ViewUpdate)>;
+
+    ArrangementsStripWidget(workspace::EditorState& state, views::ArrangementsStripBuffer& buffer,
+                            ApplyUpdate apply_update, QWidget* parent = nullptr);
+
+    PictureView& picture() const { return *picture_; }
+    RequestScrollBar& scroll_bar() const { return *scroll_bar_; }
+
+    // Sets the scroll bar to the arrangement scroll position and repaints the strip.
+    void show_scroll_position();
+
+private:
+    workspace::EditorState& state_;
+    PictureView* picture_;
+    RequestScrollBar* scroll_bar_;
+};
+
+}  // namespace tessaloon::shell

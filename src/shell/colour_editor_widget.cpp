@@ -1,0 +1,64 @@
+#include "shell/colour_editor_widget.hpp"
+
+#include <QPainter>
+
+#include "views/view_geometry.hpp"
+
+namespace tessaloon::shell {
+
+namespace {
+
+constexpr std::array kSliders = {views::ColourSlider::red, views::ColourSlider::green, views::ColourSlider::blue};
+constexpr std::array kSliderPositions = {views::kRedSliderPosition, views::kGreenSliderPosition,
+                                         views::kBlueSliderPosition};
+
+std::size_t index_of(views::ColourSlider which) { return static_cast<std::size_t>(which); }
+
+}  // namespace
+
+ColourEditorWidget::ColourEditorWidget(workspace::EditorState& state, ApplyUpdate apply_update, QWidget* parent)
+    : QWidget(parent), state_(state), apply_update_(std::move(apply_update)) {
+    setFixedSize(views::kColourEditorSize.width, views::kColourEditorSize.height);
+    for (std::size_t i = 0; i < kSliders.size(); ++i) {
+        auto* bar = new RequestScrollBar(views::kSliderMaximum, this);
+        bar->setGeometry(kSliderPositions[i].x, kSliderPositions[i].y, views::kSliderSize.width,
+                         views::kSliderSize.height);
+        const views::ColourSlider which = kSliders[i];
+        bar->on_request([this, which](views::ScrollRequest request, int thumb) { slider_request(which, request, thumb); });
+        // Whoever moves a slider, its label follows at once.
+        connect(bar, &QAbstractSlider::valueChanged, this, [this] { update(); });
+        sliders_[i] = bar;
+    }
+}
+
+RequestScrollBar& ColourEditorWidget::slider(views::ColourSlider which) const { return *sliders_[index_of(which)]; }
+
+void ColourEditorWidget::show_positions(workspace::ColourComponents positions) {
+    slider(views::ColourSlider::red).show_position(positions.red);
+    slider(views::ColourSlider::green).show_position(positions.green);
+    slider(views::ColourSlider::blue).show_position(positions.blue);
+}
+
+workspace::ColourComponents ColourEditorWidget::positions() const {
+    return {slider(views::ColourSlider::red).value(), slider(views::ColourSlider::green).value(),
+            slider(views::ColourSlider::blue).value()};
+}
+
+void ColourEditorWidget::slider_request(views::ColourSlider which, views::ScrollRequest request, int thumb) {
+    apply_update_(views::slider_moved(state_, positions(), which, request, thumb));
+}
+
+void ColourEditorWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (std::size_t i = 0; i < kSliders.size(); ++i) {
+        const views::ViewText label = views::slider_label(kSliders[i], sliders_[i]->value());
+        const QRect where(views::kSliderLabelX, kSliderPositions[i].y, width() - views::kSliderLabelX,
+                          views::kSliderSize.height);
+        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromLatin1(label.view().data(), static_cast<qsizetype>(label.view().size())));
+    }
+}
+
+}  // namespace tessaloon::shell

@@ -1,0 +1,67 @@
+#include "shell/dialogs.hpp"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "shell/window_texts.hpp"
+
+namespace tessaloon::shell {
+
+namespace {
+
+constexpr const char* kRomImageFilters = "SNES Rom files (*.smc);;All Files (*.*)";
+constexpr const char* kRomImageSuffix = "smc";
+
+std::optional<std::filesystem::path> run_file_dialog(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(kRomImageFilters);
+    dialog.setDefaultSuffix(kRomImageSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+QString caption_or_default(const QString& caption) {
+    return caption.isEmpty() ? QString(kMainWindowTitle) : caption;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> QtDialogs::choose_file_to_open(QWidget* owner) {
+    QFileDialog dialog(owner, kOpenDialogTitle);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return run_file_dialog(dialog);
+}
+
+std::optional<std::filesystem::path> QtDialogs::choose_file_to_save(QWidget* owner) {
+    QFileDialog dialog(owner, kSaveDialogTitle);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return run_file_dialog(dialog);
+}
+
+void QtDialogs::show_message(QWidget* owner, const Message& message) {
+    QMessageBox box(QMessageBox::NoIcon, caption_or_default(message.caption), message.text, QMessageBox::Ok,
+                    owner);
+    box.exec();
+}
+
+CloseAnswer QtDialogs::ask_save_before_closing(QWidget* owner) {
+    QMessageBox box(QMessageBox::Question, kMainWindowTitle, kCloseQuestion,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return CloseAnswer::save;
+    case QMessageBox::Discard:
+        return CloseAnswer::discard;
+    default:
+        return CloseAnswer::cancel;
+    }
+}
+
+}  // namespace tessaloon::shell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include <QString>
+
+class QWidget;
+
+namespace tessaloon::shell {
+
+// A message box's caption and text. An empty caption stands for the editor's default one.
+struct Message {
+    QString caption;
+    QString text;
+};
+
+enum class CloseAnswer { save, discard, cancel };
+
+// Every file dialog and message box the editor shows goes through here, so that tests can
+// watch and answer them. The editor uses QtDialogs; tests may substitute their own.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The file the user chose, or nothing when the dialog was cancelled.
+    virtual std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) = 0;
+    virtual std::optional<std::filesystem::path> choose_file_to_save(QWidget* owner) = 0;
+    // A box with a single OK button; returns when the user has closed it.
+    virtual void show_message(QWidget* owner, const Message& message) = 0;
+    // "Save changes to the ROM image before closing?" with Save, Discard and Cancel.
+    virtual CloseAnswer ask_save_before_closing(QWidget* owner) = 0;
+};
+
+// The real dialogs: Qt's own file dialog (not the desktop's, so that it behaves the same on
+// every display) and message boxes.
+class QtDialogs final : public Dialogs {
+public:
+    std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
+    std::optional<std::filesystem::path> choose_file_to_save(QWidget* owner) override;
+    void show_message(QWidget* owner, const Message& message) override;
+    CloseAnswer ask_save_before_closing(QWidget* owner) override;
+};
+
+// The names the dialogs are given, so that they can be found on the screen.
+inline constexpr const char* kOpenDialogTitle = "Open";
+inline constexpr const char* kSaveDialogTitle = "Save As";
+inline constexpr const char* kCloseQuestion = "Save changes to the ROM image before closing?";
+
+}  // namespace tessaloon::shell

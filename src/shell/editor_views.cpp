@@ -1,0 +1,140 @@
+#include "shell/editor_views.hpp"
+
+#include "shell/frame_metrics.hpp"
+#include "shell/window_texts.hpp"
+#include "views/arrange_editor.hpp"
+#include "views/arrangements_strip.hpp"
+#include "views/palette_strip.hpp"
+#include "views/tile_editor.hpp"
+#include "views/tile_sheet.hpp"
+
+namespace tessaloon::shell {
+
+namespace {
+
+constexpr int W = kFrameExtraWidth;
+constexpr int H = kFrameExtraHeight;
+
+// Outer top-left corners of the frames in the main window's client area. Layer 1 starts at the
+// right edge of Tiles and Layer 2 at that of Layer 1; Palette, Palette Edit and then Properties
+// and Arrange stack below Layer 1; Arrangements lies below Tiles. Arrange starts two pixels
+// left of Layer 2 and so reaches one pixel past the client area's right edge.
+constexpr views::ClientPoint kTileSheetAt{0, 0};
+constexpr views::ClientPoint kArrangementsStripAt{0, H + 256};
+constexpr views::ClientPoint kLayerOneAt{W + 512, 105};
+constexpr views::ClientPoint kLayerTwoAt{2 * W + 576, 105};
+constexpr views::ClientPoint kPaletteStripAt{W + 512, H + 169};
+constexpr views::ClientPoint kColourEditorAt{W + 512, 2 * H + 201};
+constexpr views::ClientPoint kArrangeEditorAt{2 * W + 574, 3 * H + 249};
+constexpr views::ClientPoint kPropertyGridAt{W + 494, 3 * H + 249};
+
+ViewFrame* frame_view(QWidget& client_area, const ViewName& name, views::ClientPoint at, QWidget* view) {
+    auto* frame = new ViewFrame(name.class_name, name.title, view, &client_area);
+    frame->move(at.x, at.y);
+    return frame;
+}
+
+}  // namespace
+
+PictureView* EditorViews::add_picture(std::span<std::uint32_t> pixels, int buffer_width, views::ClientSize size,
+                                      PictureView::Render render, const PictureView::LeftDrag& left_drag) {
+    auto* view = new PictureView(pixels, buffer_width, size, std::move(render));
+    view->on_left_drag(left_drag);
+    return view;
+}
+
+EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, const ApplyUpdate& apply_update,
+                         const PictureView::LeftDrag& left_drag)
+    : state_(state), apply_update_(apply_update), buffers_(std::make_unique<ViewBuffers>()) {
+    ViewBuffers& b = *buffers_;
+
+    tile_sheet_ = add_picture(b.tile_sheet.pixels, b.tile_sheet.kWidth, views::kTileSheetSize,
+                              [&state, &b] { views::render_tile_sheet(state, b.tile_sheet); }, left_drag);
+    tile_sheet_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
+        if (button == Qt::LeftButton) {
+            apply_update_(views::tile_sheet_press(state_, point));
+        }
+    });
+
+    arrangements_strip_ = new ArrangementsStripWidget(state, b.arrangements_strip, apply_update);
+    arrangements_strip_->picture().on_left_drag(left_drag);
+    arrangements_strip_->picture().on_press(
+        [this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
+            if (button == Qt::LeftButton) {
+                apply_update_(views::strip_press(state_, point));
+            }
+        });
+
+    const auto tile_editor = [this, &left_drag](views::Layer layer, views::TileEditorBuffer& buffer) {
+        PictureView* view = add_picture(buffer.pixels, buffer.kWidth, views::kTileEditorSize,
+                                        [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); },
+                                        left_drag);
+        view->on_press([this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
+            if (button == Qt::LeftButton) {
+                apply_update_(views::tile_editor_pointer(state_, layer, point, true));
+            }
+        });
+        return view;
+    };
+    layer_one_ = tile_editor(views::Layer::one, b.layer_one);
+    layer_two_ = tile_editor(views::Layer::two, b.layer_two);
+
+    palette_strip_ = add_picture(b.palette_strip.pixels, b.palette_strip.kWidth, views::kPaletteStripSize,
+                                 [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
+    palette_strip_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
+        if (button == Qt::LeftButton) {
+            apply_update_(views::palette_strip_press(state_, point));
+        }
+    });
+
+    colour_editor_ = new ColourEditorWidget(state, apply_update);
+
+    arrange_editor_ = add_picture(b.arrange_editor.pixels, b.arrange_editor.kWidth, views::kArrangeEditorSize,
+                                  [&state, &b] { views::render_arrange_editor(state, b.arrange_editor); },
+                                  left_drag);
+    arrange_editor_->on_press(
+        [this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers modifiers) {
+            const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+            if (button == Qt::LeftButton) {
+                apply_update_(views::arrange_editor_press(state_, views::PointerButton::left, point, shift));
+            } else if (button == Qt::RightButton) {
+                apply_update_(views::arrange_editor_press(state_, views::PointerButton::right, point, shift));
+            }
+        });
+
+    property_grid_ = new PropertyGridWidget(state);
+
+    frames_ = {
+        frame_view(client_area, kTileSheetName, kTileSheetAt, tile_sheet_),
+        frame_view(client_area, kArrangementsStripName, kArrangementsStripAt, arrangements_strip_),
+        frame_view(client_area, kLayerOneName, kLayerOneAt, layer_one_),
+        frame_view(client_area, kLayerTwoName, kLayerTwoAt, layer_two_),
+        frame_view(client_area, kPaletteStripName, kPaletteStripAt, palette_strip_),
+        frame_view(client_area, kColourEditorName, kColourEditorAt, colour_editor_),
+        frame_view(client_area, kArrangeEditorName, kArrangeEditorAt, arrange_editor_),
+        frame_view(client_area, kPropertyGridName, kPropertyGridAt, property_grid_),
+    };
+}
+
+void EditorViews::repaint_pictures() {
+    for (QWidget* view : {static_cast<QWidget*>(tile_sheet_), static_cast<QWidget*>(layer_one_),
+                          static_cast<QWidget*>(layer_two_), static_cast<QWidget*>(palette_strip_),
+                          static_cast<QWidget*>(&arrangements_strip_->picture()),
+                          static_cast<QWidget*>(arrange_editor_)}) {
+        view->update();
+    }
+}
+
+void EditorViews::drag_over(QWidget& client_area, QPointF global) {
+    const views::ClientPoint local = client_point(client_area.mapFromGlobal(global));
+    // The view on top at that point: a frame dragged over an editor hides that part of it.
+    const QWidget* under = client_area.childAt(local.x, local.y);
+    for (const auto& [view, layer] :
+         {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
+        if (under == view) {
+            apply_update_(views::tile_editor_pointer(state_, layer, client_point(view->mapFromGlobal(global)), true));
+        }
+    }
+}
+
+}  // namespace tessaloon::shell

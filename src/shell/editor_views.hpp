@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QPointF>
+#include <QWidget>
+
+#include "shell/arrangements_strip_widget.hpp"
+#include "shell/colour_editor_widget.hpp"
+#include "shell/picture_view.hpp"
+#include "shell/property_grid_widget.hpp"
+#include "shell/view_frame.hpp"
+#include "views/pixel_buffer.hpp"
+#include "views/view_update.hpp"
+#include "workspace/editor_state.hpp"
+
+namespace tessaloon::shell {
+
+// The picture views' buffers, made once and kept for the whole run.
+struct ViewBuffers {
+    views::TileSheetBuffer tile_sheet;
+    views::TileEditorBuffer layer_one;
+    views::TileEditorBuffer layer_two;
+    views::PaletteStripBuffer palette_strip;
+    views::ArrangementsStripBuffer arrangements_strip;
+    views::ArrangeEditorBuffer arrange_editor;
+};
+
+// The eight views in their frames, placed in the main window's client area at fixed positions,
+// and wired to the logic. Input goes to the views' mappings; what those ask for next goes to
+// apply_update. Left-button drags are handed to left_drag with their global position.
+class EditorViews {
+public:
+    static constexpr std::size_t kViewCount = 8;
+
+    using ApplyUpdate = std::function<void(views::ViewUpdate)>;
+
+    EditorViews(workspace::EditorState& state, QWidget& client_area, const ApplyUpdate& apply_update,
+                const PictureView::LeftDrag& left_drag);
+
+    // Asks the six picture views for a repaint; Qt paints them together later.
+    void repaint_pictures();
+
+    // Paints with the left button held at a global position, when a tile editor lies under it.
+    void drag_over(QWidget& client_area, QPointF global);
+
+    ColourEditorWidget& colour_editor() const { return *colour_editor_; }
+    PropertyGridWidget& property_grid() const { return *property_grid_; }
+    ArrangementsStripWidget& arrangements_strip() const { return *arrangements_strip_; }
+
+    // In creation order: Tiles, Arrangements, Layer 1, Layer 2, Palette, Palette Edit, Arrange,
+    // Properties.
+    const std::array<ViewFrame*, kViewCount>& frames() const { return frames_; }
+
+private:
+    PictureView* add_picture(std::span<std::uint32_t> pixels, int buffer_width, views::ClientSize size,
+                             PictureView::Render render, const PictureView::LeftDrag& left_drag);
+
+    workspace::EditorState& state_;
+    ApplyUpdate apply_update_;
+    std::unique_ptr<ViewBuffers> buffers_;
+    PictureView* tile_sheet_ = nullptr;
+    PictureView* layer_one_ = nullptr;
+    PictureView* layer_two_ = nullptr;
+    PictureView* palette_strip_ = nullptr;
+    PictureView* arrange_editor_ = nullptr;
+    ArrangementsStripWidget* arrangements_strip_ = nullptr;
+    ColourEditorWidget* colour_editor_ = nullptr;
+    PropertyGridWidget* property_grid_ = nullptr;
+    std::array<ViewFrame*, kViewCount> frames_{};
+};
+
+}  // namespace tessaloon::shell

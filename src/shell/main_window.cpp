@@ -1,0 +1,173 @@
+#include "shell/main_window.hpp"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include "shell/frame_metrics.hpp"
+#include "shell/menu_bar.hpp"
+#include "shell/messages.hpp"
+#include "shell/window_texts.hpp"
+#include "views/colour_editor.hpp"
+#include "workspace/edit_operations.hpp"
+#include "workspace/open_rom_image.hpp"
+#include "workspace/save_rom_image.hpp"
+#include "workspace/selection_operations.hpp"
+
+namespace tessaloon::shell {
+
+namespace {
+
+// What the views' frames need around Tiles, Layer 1 and Layer 2 across, and around Tiles and
+// Arrangements with its scroll bar down.
+constexpr int kClientWidth = 3 * kFrameExtraWidth + 640;
+constexpr int kClientHeight = 2 * kFrameExtraHeight + kScrollBarHeight + 387;
+
+}  // namespace
+
+QSize MainWindow::normal_client_size() { return {kClientWidth, kClientHeight}; }
+
+MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
+    : state_(state), dialogs_(dialogs), client_area_(new ClientArea) {
+    setObjectName(kMainWindowClass);
+    setWindowTitle(kMainWindowTitle);
+    build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    setCentralWidget(client_area_);
+
+    const auto left_drag = [this](QPointF global) { views_->drag_over(*client_area_, global); };
+    client_area_->on_left_drag(left_drag);
+    views_ = std::make_unique<EditorViews>(state_, *client_area_, [this](views::ViewUpdate u) { apply(u); },
+                                           left_drag);
+    lists_ = std::make_unique<SelectionLists>(*client_area_,
+                                              [this](CommandId list, int position) { list_chosen(list, position); });
+
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::run_command(CommandId id) {
+    switch (id) {
+    case CommandId::exit:
+        close();
+        break;
+    case CommandId::about:
+        dialogs_.show_message(this, about_box());
+        break;
+    case CommandId::open:
+        open_command();
+        break;
+    case CommandId::save:
+        save_command();
+        break;
+    case CommandId::undo:
+        undo_command();
+        break;
+    case CommandId::tileset_list:
+    case CommandId::palette_list:
+    case CommandId::subpalette_list:
+        break;  // the lists report through list_chosen with the chosen item
+    }
+}
+
+void MainWindow::list_chosen(CommandId list, int position) {
+    switch (list) {
+    case CommandId::tileset_list:
+        workspace::select_tileset(state_, workspace::TilesetNumber{position});
+        lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
+        break;
+    case CommandId::palette_list:
+        workspace::select_palette_entry(state_, position);
+        break;
+    case CommandId::subpalette_list:
+        workspace::select_subpalette(state_, position);
+        break;
+    default:
+        return;
+    }
+    sync_sliders();
+    refresh_views();
+}
+
+void MainWindow::open_command() {
+    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_open(this);
+    if (!path) {
+        return;
+    }
+    const workspace::OpenResult result = workspace::open_rom_image(state_, *path);
+    if (result.outcome != workspace::OpenOutcome::loaded) {
+        dialogs_.show_message(this, open_failure(result, *path));
+        return;
+    }
+    // The tileset list keeps its item; its palettes now come from the new image.
+    workspace::select_tileset(state_, state_.selection.tileset);
+    lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
+    sync_sliders();
+    refresh_views();
+}
+
+bool MainWindow::save_command() {
+    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this);
+    if (!path) {
+        return false;
+    }
+    const workspace::SaveResult result = workspace::save_rom_image(state_, *path);
+    dialogs_.show_message(this, save_report(result, *path));
+    return result.outcome == workspace::SaveOutcome::saved;
+}
+
+void MainWindow::undo_command() {
+    if (workspace::undo(state_) == workspace::UndoResult::nothing_to_undo) {
+        dialogs_.show_message(this, nothing_to_undo());
+    }
+    refresh_views();
+}
+
+void MainWindow::apply(views::ViewUpdate update) {
+    switch (update) {
+    case views::ViewUpdate::nothing:
+        break;
+    case views::ViewUpdate::refresh_views:
+        refresh_views();
+        break;
+    case views::ViewUpdate::sync_sliders_and_refresh_views:
+        sync_sliders();
+        refresh_views();
+        break;
+    case views::ViewUpdate::repaint_strip:
+        views_->arrangements_strip().show_scroll_position();
+        break;
+    }
+}
+
+void MainWindow::refresh_views() {
+    views_->repaint_pictures();
+    views_->property_grid().show_properties();
+}
+
+void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }
+
+// Closing with unsaved edits asks first, so that they are never lost by accident.
+bool MainWindow::may_close() {
+    if (!state_.unsaved_changes) {
+        return true;
+    }
+    switch (dialogs_.ask_save_before_closing(this)) {
+    case CloseAnswer::save:
+        return save_command();
+    case CloseAnswer::discard:
+        return true;
+    case CloseAnswer::cancel:
+        return false;
+    }
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (may_close()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace tessaloon::shell

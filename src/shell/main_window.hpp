@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include <QMainWindow>
+#include <QSize>
+
+#include "shell/client_area.hpp"
+#include "shell/command_ids.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/editor_views.hpp"
+#include "shell/selection_lists.hpp"
+#include "views/view_update.hpp"
+#include "workspace/editor_state.hpp"
+
+namespace tessaloon::shell {
+
+// "Tessaloon Tile Editor": the menus, the three lists and the eight views. Commands and list
+// choices call the logic; Refresh views and Sync sliders repaint what the logic changed.
+class MainWindow : public QMainWindow {
+public:
+    MainWindow(workspace::EditorState& state, Dialogs& dialogs);
+    ~MainWindow() override;
+
+    // The client area's size when the window is not maximised: it ends at the right edge of
+    // Layer 2 and at the bottom edge of Arrangements.
+    static QSize normal_client_size();
+
+    void run_command(CommandId id);
+
+    // Repaints the six picture views and rewrites the 16 property boxes.
+    void refresh_views();
+    // Sets the three sliders from the current colour; no colour is written.
+    void sync_sliders();
+
+    ClientArea& client_area() const { return *client_area_; }
+    EditorViews& views() const { return *views_; }
+    SelectionLists& lists() const { return *lists_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void apply(views::ViewUpdate update);
+    void list_chosen(CommandId list, int position);
+    void open_command();
+    // True when the image was written.
+    bool save_command();
+    void undo_command();
+    bool may_close();
+
+    workspace::EditorState& state_;
+    Dialogs& dialogs_;
+    ClientArea* client_area_;
+    std::unique_ptr<EditorViews> views_;
+    std::unique_ptr<SelectionLists> lists_;
+};
+
+}  // namespace tessaloon::shell

@@ -1,0 +1,44 @@
+#include "shell/messages.hpp"
+
+#include <cstring>
+
+namespace tessaloon::shell {
+
+namespace {
+
+constexpr const char* kSavedCaption = "Saved";
+constexpr const char* kAboutCaption = "About";
+constexpr const char* kAboutText =
+    "Tessaloon Tile Editor\n"
+    "Paints the tiles, arrangements, palettes and properties of the game's map tilesets.\n"
+    "Opens and saves .smc ROM images.";
+
+// The failure's own text, then the file and the system's reason where there is one.
+QString with_file_detail(const std::string& text, const std::filesystem::path& path, int system_error) {
+    QString message = QString::fromStdString(text);
+    if (system_error != 0) {
+        message += '\n' + QString::fromStdString(path.string()) + '\n' +
+                   QString::fromLocal8Bit(std::strerror(system_error));
+    }
+    return message;
+}
+
+}  // namespace
+
+Message open_failure(const workspace::OpenResult& result, const std::filesystem::path& path) {
+    return {{}, with_file_detail(workspace::open_failure_message(result), path, result.system_error)};
+}
+
+Message save_report(const workspace::SaveResult& result, const std::filesystem::path& path) {
+    const std::string text = workspace::save_result_message(result);
+    if (result.outcome == workspace::SaveOutcome::saved) {
+        return {kSavedCaption, QString::fromStdString(text)};
+    }
+    return {{}, with_file_detail(text, path, result.system_error)};
+}
+
+Message nothing_to_undo() { return {{}, "Nothing to undo"}; }
+
+Message about_box() { return {kAboutCaption, kAboutText}; }
+
+}  // namespace tessaloon::shell

@@ -1,0 +1,61 @@
+#include "shell/picture_view.hpp"
+
+#include <cmath>
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tessaloon::shell {
+
+namespace {
+
+// The buffers hold 0x00RRGGBB; Qt's RGB32 wants 0xFF in the top byte.
+constexpr std::uint32_t kOpaque = 0xFF000000;
+
+void make_opaque(std::span<std::uint32_t> pixels) {
+    for (std::uint32_t& pixel : pixels) {
+        pixel |= kOpaque;
+    }
+}
+
+}  // namespace
+
+views::ClientPoint client_point(QPointF position) {
+    return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
+}
+
+PictureView::PictureView(std::span<std::uint32_t> pixels, int buffer_width, views::ClientSize shown,
+                         Render render, QWidget* parent)
+    : QWidget(parent), pixels_(pixels), buffer_width_(buffer_width), shown_(shown), render_(std::move(render)) {
+    setFixedSize(shown.width, shown.height);
+    // Every paint covers the whole client area, so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+    render_();
+    make_opaque(pixels_);
+    const int buffer_height = static_cast<int>(pixels_.size()) / buffer_width_;
+    const QImage picture(reinterpret_cast<const uchar*>(pixels_.data()), buffer_width_, buffer_height,
+                         buffer_width_ * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
+    QPainter painter(this);
+    // On a high-density screen each buffer pixel becomes a square of device pixels, unsmoothed.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect shown(0, 0, shown_.width, shown_.height);
+    painter.drawImage(shown, picture, shown);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    if (press_) {
+        press_(event->button(), client_point(event->position()), event->modifiers());
+    }
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) && left_drag_) {
+        left_drag_(event->globalPosition());
+    }
+}
+
+}  // namespace tessaloon::shell

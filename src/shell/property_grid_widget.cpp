@@ -1,0 +1,72 @@
+#include "shell/property_grid_widget.hpp"
+
+#include <QByteArray>
+#include <QKeyEvent>
+
+#include "shell/command_ids.hpp"
+#include "shell/menu_bar.hpp"
+
+namespace tessaloon::shell {
+
+namespace {
+
+bool is_undo_key(const QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return QKeySequence(key->keyCombination()) == undo_shortcut();
+}
+
+}  // namespace
+
+PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    setFixedSize(views::kPropertyGridSize.width, views::kPropertyGridSize.height);
+    for (int i = 0; i < views::kPropertyBoxCount; ++i) {
+        auto* edit = new QLineEdit(this);
+        const views::ClientRect place = views::property_box_rect(i);
+        edit->setGeometry(place.top_left.x, place.top_left.y, place.size.width, place.size.height);
+        edit->setObjectName(QString("property%1").arg(i));
+        edit->setProperty(kControlIdProperty, views::property_box_id(i));
+        edit->setTextMargins(0, 0, 0, 0);
+        edit->installEventFilter(this);
+        // textEdited comes from the user only, never from show_properties' setText.
+        connect(edit, &QLineEdit::textEdited, this, [this] { read_back(); });
+        boxes_[static_cast<std::size_t>(i)] = edit;
+    }
+}
+
+void PropertyGridWidget::show_properties() {
+    const views::PropertyBoxTexts texts = views::property_box_texts(state_);
+    rewriting_ = true;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        boxes_[i]->setText(QString::fromLatin1(texts[i].view().data(), static_cast<qsizetype>(texts[i].view().size())));
+    }
+    rewriting_ = false;
+}
+
+void PropertyGridWidget::read_back() {
+    if (rewriting_) {
+        return;  // a half-rewritten grid would mix two arrangements' bytes
+    }
+    std::array<QByteArray, views::kPropertyBoxCount> latin1;
+    std::array<std::string_view, views::kPropertyBoxCount> texts;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        latin1[i] = boxes_[i]->text().toLatin1();
+        texts[i] = std::string_view(latin1[i].constData(), static_cast<std::size_t>(latin1[i].size()));
+    }
+    views::read_back_properties(state_, texts);
+}
+
+bool PropertyGridWidget::eventFilter(QObject* watched, QEvent* event) {
+    // An unaccepted override lets Ctrl+Z reach the window's Undo; a key press that still
+    // arrives must not undo the box's own text behind the editor's back.
+    if (is_undo_key(event)) {
+        event->setAccepted(event->type() == QEvent::KeyPress);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tessaloon::shell

@@ -1,0 +1,76 @@
+#include "shell/selection_lists.hpp"
+
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "workspace/selection.hpp"
+#include "workspace/selection_operations.hpp"
+#include "workspace/tileset_names.hpp"
+
+namespace tessaloon::shell {
+
+namespace {
+
+constexpr int kListHeight = 24;
+// About 150 pixels of list when it drops down.
+constexpr int kVisibleListItems = 8;
+
+void add_label(QWidget& client_area, const char* text, int x, int y) {
+    auto* label = new QLabel(text, &client_area);
+    label->setMargin(0);
+    label->setIndent(0);
+    label->adjustSize();
+    label->move(x, y);
+}
+
+}  // namespace
+
+SelectionLists::SelectionLists(QWidget& client_area, std::function<void(CommandId, int)> chosen)
+    : chosen_(std::move(chosen)),
+      tileset_list_(add_list(client_area, CommandId::tileset_list, 520, 20, 132)),
+      palette_list_(add_list(client_area, CommandId::palette_list, 597, 50, 55)),
+      subpalette_list_(add_list(client_area, CommandId::subpalette_list, 597, 80, 55)) {
+    add_label(client_area, "Tileset", 520, 3);
+    add_label(client_area, "Palette", 520, 50);
+    add_label(client_area, "Subpalette", 520, 80);
+
+    const QSignalBlocker tilesets(tileset_list_);
+    for (std::string_view name : workspace::kTilesetNames) {
+        tileset_list_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    tileset_list_->setCurrentIndex(0);
+
+    const QSignalBlocker subpalettes(subpalette_list_);
+    for (int s = 0; s < workspace::kSubpaletteCount; ++s) {
+        subpalette_list_->addItem(QString::number(s));
+    }
+    subpalette_list_->setCurrentIndex(0);
+}
+
+QComboBox* SelectionLists::add_list(QWidget& client_area, CommandId id, int x, int y, int width) {
+    auto* list = new QComboBox(&client_area);
+    list->setProperty(kControlIdProperty, static_cast<int>(id));
+    list->setEditable(false);
+    list->setMaxVisibleItems(kVisibleListItems);
+    // A list that drops down below the box, rather than one laid over it.
+    list->setStyleSheet("QComboBox { combobox-popup: 0; }");
+    list->setGeometry(x, y, width, kListHeight);
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [this, id](int position) {
+        if (position >= 0) {
+            chosen_(id, position);
+        }
+    });
+    return list;
+}
+
+void SelectionLists::fill_palette_list(const workspace::Workspace& workspace, workspace::TilesetNumber tileset) {
+    const QSignalBlocker quiet(palette_list_);
+    palette_list_->clear();
+    const int count = workspace.tileset(tileset).catalogue.count;
+    for (int k = 0; k < count; ++k) {
+        palette_list_->addItem(QString::fromStdString(workspace::palette_entry_text(workspace, tileset, k)));
+    }
+    palette_list_->setCurrentIndex(count > 0 ? 0 : -1);
+}
+
+}  // namespace tessaloon::shell

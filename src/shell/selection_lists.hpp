@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include <QComboBox>
+#include <QWidget>
+
+#include "shell/command_ids.hpp"
+#include "workspace/ids.hpp"
+#include "workspace/workspace.hpp"
+
+namespace tessaloon::shell {
+
+// The tileset, palette and subpalette lists of the main window with their labels. Only a
+// selection the user changes is reported; the editor's own selections raise nothing.
+class SelectionLists {
+public:
+    // chosen receives the list's id and the position of the newly selected item.
+    SelectionLists(QWidget& client_area, std::function<void(CommandId, int)> chosen);
+
+    // The current tileset's palette catalogue as "group/index" items, the first selected.
+    void fill_palette_list(const workspace::Workspace& workspace, workspace::TilesetNumber tileset);
+
+    QComboBox& tileset_list() const { return *tileset_list_; }
+    QComboBox& palette_list() const { return *palette_list_; }
+    QComboBox& subpalette_list() const { return *subpalette_list_; }
+
+private:
+    QComboBox* add_list(QWidget& client_area, CommandId id, int x, int y, int width);
+
+    std::function<void(CommandId, int)> chosen_;
+    QComboBox* tileset_list_;
+    QComboBox* palette_list_;
+    QComboBox* subpalette_list_;
+};
+
+}  // namespace tessaloon::shell

@@ -42,7 +42,6 @@ struct PixelBuffer {
     static constexpr int kWidth = Width;
     static constexpr int kHeight = Height;
     static constexpr ClientSize kSize{Width, Height};
-    static constexpr int kBytesPerLine = Width * 4;
 
     std::array<std::uint32_t, std::size_t{Width} * Height> pixels{};
 

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.hpp"
+#include "json_value.hpp"
+#include "rom/address.hpp"
+#include "support/synthetic_rom.hpp"
+#include "workspace/open_rom_image.hpp"
+#include "workspace/save_rom_image.hpp"
+#include "workspace/save_usage.hpp"
+#include "workspace/tileset_names.hpp"
+
+namespace tessaloon::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ImageSize;
+using testing::RomDamage;
+using testing::SyntheticRom;
+using testing::SyntheticRomOptions;
+
+std::string hex_pointer(std::uint32_t pointer) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", pointer);
+    return text;
+}
+
+class ImageCommandsTest : public CliTest {
+protected:
+    SyntheticRom write_image(const std::string& name, const SyntheticRomOptions& options = {}) {
+        SyntheticRom rom = testing::build_synthetic_rom(options);
+        EXPECT_TRUE(rom.write_to(folder / name));
+        return rom;
+    }
+};
+
+TEST_F(ImageCommandsTest, ResaveWritesWhatTheEditorsOpenAndSaveWrite) {
+    struct Case {
+        const char* what;
+        SyntheticRomOptions options;
+    };
+    const std::vector<Case> cases = {
+        {"a 4 MiB image", {}},
+        {"a 3 MiB image", {.size = ImageSize::three_megabytes, .seed = 2}},
+        {"an image an earlier save relocated", {.seed = 3, .relocated_tileset = 11}},
+    };
+    for (const Case& test : cases) {
+        write_image("in.smc", test.options);
+        const ProgramRun run = run_tiles({"resave", path("in.smc"), path("out.smc")});
+        ASSERT_EQ(run.status, 0) << test.what << ": " << run.err;
+
+        auto state = std::make_unique<workspace::EditorState>();
+        ASSERT_EQ(workspace::open_rom_image(*state, folder / "in.smc").outcome, workspace::OpenOutcome::loaded);
+        const workspace::SaveResult saved = workspace::save_rom_image(*state, folder / "expected.smc");
+        ASSERT_EQ(saved.outcome, workspace::SaveOutcome::saved) << test.what;
+
+        EXPECT_EQ(run.out, workspace::save_result_message(saved) + "\n") << test.what;
+        EXPECT_THAT(run.out, ::testing::StartsWith("Stored from 3A0200 to ")) << test.what;
+        const std::vector<std::uint8_t> written = read_bytes("out.smc");
+        EXPECT_EQ(written.size(), rom::kRomImageSize) << test.what;
+        EXPECT_TRUE(written == read_bytes("expected.smc")) << test.what;
+    }
+}
+
+TEST_F(ImageCommandsTest, ResaveOfARefusedImageLeavesTheOutputAlone) {
+    struct Case {
+        RomDamage damage;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {RomDamage::graphics_stream_one_byte_short, "Bad compressed data"},
+        {RomDamage::stream_without_end_marker, "Bad compressed data"},
+        {RomDamage::graphics_pointer_outside, "in.smc"},
+    };
+    for (const Case& test : cases) {
+        write_image("in.smc", {.damage = test.damage});
+        write_bytes("out.smc", {'o', 'l', 'd'});
+        const ProgramRun run = run_tiles({"resave", path("in.smc"), path("out.smc")});
+        EXPECT_EQ(run.status, 1) << test.says;
+        EXPECT_THAT(run.err, HasSubstr(test.says));
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(read_bytes("out.smc"), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << test.says;
+        EXPECT_EQ(folder_entries(), (std::vector<std::string>{"in.smc", "out.smc"}));
+    }
+}
+
+TEST_F(ImageCommandsTest, ResaveNamesTheFileItCouldNotReadOrWrite) {
+    write_image("in.smc");
+    const ProgramRun unreadable = run_tiles({"resave", path("missing.smc"), path("out.smc")});
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_THAT(unreadable.err, HasSubstr("rb"));
+    EXPECT_THAT(unreadable.err, HasSubstr("missing.smc"));
+    EXPECT_THAT(unreadable.err, HasSubstr("No such file or directory"));
+
+    const ProgramRun unwritable = run_tiles({"resave", path("in.smc"), path("no-folder/out.smc")});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_THAT(unwritable.err, HasSubstr("wb"));
+    EXPECT_THAT(unwritable.err, HasSubstr("no-folder/out.smc"));
+    EXPECT_THAT(unwritable.err, HasSubstr("No such file or directory"));
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"in.smc"});
+}
+
+TEST_F(ImageCommandsTest, InfoAsJsonDescribesEveryTilesetAndTheNextSave) {
+    constexpr int kRelocated = 6;
+    const SyntheticRom rom = write_image("in.smc", {.seed = 5, .relocated_tileset = kRelocated});
+    const ProgramRun run = run_tiles({"info", path("in.smc"), "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<JsonValue> json = parse_json(run.out);
+    ASSERT_TRUE(json) << "not JSON:\n" << run.out;
+
+    const JsonValue::Array& tilesets = (*json)["tilesets"].array();
+    ASSERT_EQ(tilesets.size(), std::size_t{workspace::kTilesetCount});
+    std::uint32_t list_words = 0;
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const JsonValue& tileset = tilesets[std::size_t(t)];
+        const testing::SyntheticTileset& expected = rom.tilesets[std::size_t(t)];
+        EXPECT_EQ(tileset["number"].number(), t);
+        EXPECT_EQ(tileset["name"].string(), workspace::kTilesetNames[std::size_t(t)]);
+        EXPECT_EQ(tileset["graphics_pointer"].string(), hex_pointer(expected.graphics_pointer)) << t;
+        EXPECT_EQ(tileset["arrangement_pointer"].string(), hex_pointer(expected.arrangement_pointer)) << t;
+        EXPECT_EQ(tileset["arrangement_count"].number(), expected.arrangement_count) << t;
+        list_words += std::uint32_t(expected.arrangement_count);
+
+        // The stream's length ends on its end marker.
+        const auto stream_end = [&](const char* field, std::uint32_t pointer) {
+            const auto length = static_cast<std::uint32_t>(tileset[field].number());
+            const rom::FileOffset start = rom::to_file_offset(rom::HiromAddress{pointer});
+            return rom.bytes.at(start.value + length - 1);
+        };
+        EXPECT_EQ(stream_end("graphics_stream_bytes", expected.graphics_pointer), 0xFF) << t;
+        EXPECT_EQ(stream_end("arrangement_stream_bytes", expected.arrangement_pointer), 0xFF) << t;
+
+        std::vector<std::string> palettes;
+        for (const JsonValue& palette : tileset["palettes"].array()) palettes.push_back(palette.string());
+        std::vector<std::string> expected_palettes;
+        for (const auto& entry : rom.catalogue_of(workspace::TilesetNumber{t}))
+            expected_palettes.push_back(std::to_string(entry.group) + "/" + std::to_string(entry.index));
+        EXPECT_EQ(palettes, expected_palettes) << t;
+
+        EXPECT_EQ(tileset["graphics_modified"].boolean(), t == kRelocated) << t;
+        EXPECT_EQ(tileset["arrangements_modified"].boolean(), t == kRelocated) << t;
+    }
+
+    auto state = std::make_unique<workspace::EditorState>();
+    ASSERT_EQ(workspace::open_rom_image(*state, folder / "in.smc").outcome, workspace::OpenOutcome::loaded);
+    const workspace::SaveUsage usage = workspace::measure_save(*state);
+    const JsonValue& save = (*json)["save"];
+    EXPECT_GT(usage.relocation_bytes, 0u);
+    EXPECT_EQ(save["relocation_area"]["used_bytes"].number(), usage.relocation_bytes);
+    EXPECT_EQ(save["relocation_area"]["size_bytes"].number(), rom::kRelocationAreaSize);
+    EXPECT_EQ(save["distinct_property_blocks"].number(), usage.distinct_property_blocks);
+    // The bank holds each distinct block once, then one list word per stored arrangement.
+    EXPECT_EQ(save["property_bank"]["used_bytes"].number(), 16.0 * usage.distinct_property_blocks + 2.0 * list_words);
+    EXPECT_EQ(save["property_bank"]["size_bytes"].number(), rom::kPropertyBankSize);
+}
+
+TEST_F(ImageCommandsTest, InfoShowsATableOfTheTilesets) {
+    const SyntheticRom rom = write_image("in.smc", {.seed = 8});
+    const ProgramRun run = run_tiles({"info", path("in.smc")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const testing::SyntheticTileset& expected = rom.tilesets[std::size_t(t)];
+        const std::string name(workspace::kTilesetNames[std::size_t(t)]);
+        const std::size_t row = run.out.find("\n" + name + " ");
+        ASSERT_NE(row, std::string::npos) << name;
+        const std::string line = run.out.substr(row + 1, run.out.find('\n', row + 1) - row - 1);
+        EXPECT_THAT(line, HasSubstr(hex_pointer(expected.graphics_pointer))) << line;
+        EXPECT_THAT(line, HasSubstr(hex_pointer(expected.arrangement_pointer))) << line;
+        EXPECT_THAT(line, HasSubstr(" " + std::to_string(expected.arrangement_count) + " ")) << line;
+    }
+    EXPECT_THAT(run.out, HasSubstr("relocation area"));
+    EXPECT_THAT(run.out, HasSubstr("property bank"));
+}
+
+TEST_F(ImageCommandsTest, InfoRefusesAnImageTheEditorWouldRefuse) {
+    write_image("bad.smc", {.damage = RomDamage::graphics_stream_one_byte_short});
+    const ProgramRun refused = run_tiles({"info", path("bad.smc"), "--json"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err, HasSubstr("Bad compressed data"));
+    EXPECT_EQ(refused.out, "");
+
+    const ProgramRun missing = run_tiles({"info", path("missing.smc")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_THAT(missing.err, HasSubstr("missing.smc"));
+    EXPECT_THAT(missing.err, HasSubstr("No such file or directory"));
+}
+
+}  // namespace
+}  // namespace tessaloon::cli

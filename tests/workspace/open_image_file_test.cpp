@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "rom/image_file.hpp"
+#include "workspace/open_save_fixture.hpp"
+
+namespace tessaloon::workspace {
+namespace {
+
+std::vector<std::uint8_t> patterned_bytes(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = std::uint8_t((i * 7 + 3) % 251);
+    return bytes;
+}
+
+// Lengths other than exactly three megabytes are taken as they are: a short file leaves zeros
+// after it (also where an earlier image stood), a long one gives its first 4 MiB + 512 bytes.
+TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
+    const std::size_t lengths[] = {0,
+                                   1000,
+                                   rom::kThreeMegabyteImageSize - 1,
+                                   rom::kThreeMegabyteImageSize + 1,
+                                   rom::kRomImageSize,
+                                   rom::kRomImageSize + 5000};
+    auto image = std::make_unique<rom::RomImage>();
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        const auto bytes = patterned_bytes(length);
+        std::ranges::fill(image->bytes(), 0xFF);
+
+        const rom::ImageReadResult result = rom::read_image_file(write_file(bytes), *image);
+
+        ASSERT_TRUE(result.read);
+        const std::size_t kept = std::min<std::size_t>(length, rom::kRomImageSize);
+        EXPECT_EQ(result.bytes_read, kept);
+        const auto held = image->bytes();
+        EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(kept), bytes.begin()));
+        EXPECT_TRUE(std::all_of(held.begin() + std::ptrdiff_t(kept), held.end(), [](std::uint8_t b) { return b == 0; }));
+    }
+}
+
+TEST_F(OpenSaveTest, ReportsWhyAFileCouldNotBeRead) {
+    auto image = std::make_unique<rom::RomImage>();
+    const rom::ImageReadResult missing = rom::read_image_file(folder / "missing.smc", *image);
+    EXPECT_FALSE(missing.read);
+    EXPECT_EQ(missing.system_error, ENOENT);
+}
+
+}  // namespace
+}  // namespace tessaloon::workspace

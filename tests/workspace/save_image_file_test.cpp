@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+
+#include "rom/image_file.hpp"
+#include "workspace/open_save_fixture.hpp"
+#include "workspace/save_rom_image.hpp"
+
+namespace tessaloon::workspace {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> listing(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+unsigned mode_of(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    return status.st_mode & 07777;
+}
+
+class SaveFileTest : public OpenSaveTest {
+protected:
+    const std::vector<std::uint8_t> old_contents = std::vector<std::uint8_t>(4096, 0xC3);
+
+    void SetUp() override {
+        state->image.set_byte(rom::FileOffset{0x200}, 0x42);
+        tileset(1).graphics_modified = true;
+        state->unsaved_changes = true;
+    }
+};
+
+TEST_F(SaveFileTest, ReplacesAnExistingFileWholeAndKeepsItsPermissions) {
+    const auto target = write_file(old_contents);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+
+    const SaveResult result = save_rom_image(*state, target);
+
+    ASSERT_EQ(result.outcome, SaveOutcome::saved);
+    EXPECT_TRUE(std::ranges::equal(file_bytes(target), state->image.bytes()));
+    EXPECT_EQ(mode_of(target), 0640u);
+    EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
+    EXPECT_FALSE(state->unsaved_changes);
+}
+
+TEST_F(SaveFileTest, GivesANewFileTheUsualPermissions) {
+    const mode_t mask = ::umask(022);
+    const SaveResult result = save_rom_image(*state, folder / "new.smc");
+    ::umask(mask);
+    ASSERT_EQ(result.outcome, SaveOutcome::saved);
+    EXPECT_EQ(mode_of(folder / "new.smc"), 0644u);
+}
+
+TEST_F(SaveFileTest, SavingThroughASymbolicLinkReplacesTheFileItNames) {
+    const auto target = write_file(old_contents, "real.smc");
+    fs::create_symlink("real.smc", folder / "link.smc");
+
+    ASSERT_EQ(save_rom_image(*state, folder / "link.smc").outcome, SaveOutcome::saved);
+
+    EXPECT_TRUE(fs::is_symlink(folder / "link.smc"));
+    EXPECT_TRUE(std::ranges::equal(file_bytes(target), state->image.bytes()));
+}
+
+// A file that cannot be created leaves the image as it was, not stored into.
+TEST_F(SaveFileTest, AFileThatCannotBeCreatedIsReportedAsWbAndChangesNothing) {
+    fs::create_directory(folder / "folder.smc");
+    const struct {
+        fs::path target;
+        int error;
+    } cases[] = {{folder / "missing" / "game.smc", ENOENT}, {folder / "folder.smc", EISDIR}};
+    const auto before = std::make_unique<rom::RomImage>(state->image);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const SaveResult result = save_rom_image(*state, c.target);
+        EXPECT_EQ(result.outcome, SaveOutcome::cannot_create);
+        EXPECT_EQ(result.system_error, c.error);
+        EXPECT_EQ(save_result_message(result), "wb");
+        EXPECT_TRUE(std::ranges::equal(state->image.bytes(), before->bytes()));
+        EXPECT_TRUE(state->unsaved_changes);
+    }
+}
+
+TEST_F(SaveFileTest, AReadOnlyFolderOrFileIsNotWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    const auto target = write_file(old_contents);
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_EQ(save_rom_image(*state, target).outcome, SaveOutcome::cannot_create);
+
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    const SaveResult result = save_rom_image(*state, target);
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(result.outcome, SaveOutcome::cannot_create);
+    EXPECT_EQ(result.system_error, EACCES);
+    EXPECT_EQ(file_bytes(target), old_contents);
+}
+
+// The process may write no file longer than 1 MiB, so the write fails half way.
+class FileSizeLimit {
+public:
+    FileSizeLimit() {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = 1 << 20;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    const auto target = write_file(old_contents);
+    SaveResult result;
+    {
+        FileSizeLimit limit;
+        result = save_rom_image(*state, target);
+    }
+    EXPECT_EQ(result.outcome, SaveOutcome::write_failed);
+    EXPECT_EQ(result.failed_step, rom::WriteStep::write);
+    EXPECT_EQ(result.system_error, EFBIG);
+    EXPECT_EQ(save_result_message(result),
+              "The image could not be saved: writing the image failed. The file on disk is unchanged.");
+    EXPECT_EQ(file_bytes(target), old_contents);
+    EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
+    EXPECT_TRUE(state->unsaved_changes);
+}
+
+TEST_F(SaveFileTest, AWriterThatIsNeverCommittedRemovesItsTemporaryFile) {
+    const auto target = write_file(old_contents);
+    {
+        rom::ImageFileWriter writer;
+        ASSERT_TRUE(writer.begin(target).written());
+        EXPECT_EQ(listing(folder.path()).size(), 2u);
+    }
+    EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
+    EXPECT_EQ(file_bytes(target), old_contents);
+}
+
+}  // namespace
+}  // namespace tessaloon::workspace

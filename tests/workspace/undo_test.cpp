@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 #include "editor_state_fixture.hpp"
 #include "rom/game_tables.hpp"
@@ -139,6 +140,11 @@ struct RelocationCase {
     std::uint32_t pointer;
     bool flag_after_undo;
 };
+
+void PrintTo(const RelocationCase& test, std::ostream* out) {
+    *out << (test.kind == UndoKind::pixel ? "pixel" : "entry") << " record, pointer 0x" << std::hex
+         << test.pointer;
+}
 
 class UndoOfARelocatedTileset : public UndoTest, public ::testing::WithParamInterface<RelocationCase> {};
 

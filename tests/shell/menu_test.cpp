@@ -1,0 +1,82 @@
+// The menu bar: texts with their access keys, order, command ids and what each command does.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "shell/command_ids.hpp"
+#include "shell_fixture.hpp"
+
+using tessaloon::testing::EditorWindow;
+
+namespace {
+
+// "text=id" for each action, "-" for a separator.
+QStringList describe(const QList<QAction*>& actions) {
+    QStringList items;
+    for (const QAction* action : actions) {
+        items << (action->isSeparator() ? QString("-") : action->text() + "=" + action->data().toString());
+    }
+    return items;
+}
+
+QAction* action_with_id(QMainWindow& window, tessaloon::shell::CommandId id) {
+    for (QAction* action : window.menuBar()->findChildren<QAction*>()) {
+        if (!action->isSeparator() && action->menu() == nullptr && action->data().toInt() == static_cast<int>(id)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_bar_holds_file_edit_and_the_about_command_in_order() {
+        EditorWindow editor;
+        const QList<QAction*> bar = editor.window().menuBar()->actions();
+        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar[0]->text(), QString("&File"));
+        QCOMPARE(bar[1]->text(), QString("&Edit"));
+        QCOMPARE(bar[2]->text(), QString("&About"));
+        QVERIFY(bar[2]->menu() == nullptr);  // a command on the bar itself, not a drop-down
+        QCOMPARE(bar[2]->data().toInt(), 2);
+
+        QCOMPARE(describe(bar[0]->menu()->actions()), QStringList({"&Open...=4", "&Save...=5", "-", "E&xit=1"}));
+        QCOMPARE(describe(bar[1]->menu()->actions()), QStringList({"&Undo=24"}));
+    }
+
+    void about_shows_its_box_with_its_own_caption() {
+        EditorWindow editor;
+        action_with_id(editor.window(), tessaloon::shell::CommandId::about)->trigger();
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(editor.dialogs.messages[0].caption, QString("About"));
+        QVERIFY(editor.dialogs.messages[0].text.startsWith("Tessaloon Tile Editor\n"));
+    }
+
+    void undo_with_an_empty_history_says_so_and_still_rewrites_the_property_boxes() {
+        EditorWindow editor;
+        auto& boxes = editor.window().views().property_grid();
+        QCOMPARE(boxes.box(0).text(), QString());  // empty until the first refresh
+        action_with_id(editor.window(), tessaloon::shell::CommandId::undo)->trigger();
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(editor.dialogs.messages[0].text, QString("Nothing to undo"));
+        QCOMPARE(editor.dialogs.messages[0].caption, QString());
+        for (int i = 0; i < 16; ++i) {
+            QCOMPARE(boxes.box(i).text(), QString("00"));
+        }
+    }
+
+    void exit_closes_the_window_when_nothing_is_unsaved() {
+        EditorWindow editor;
+        action_with_id(editor.window(), tessaloon::shell::CommandId::exit)->trigger();
+        QVERIFY(!editor.window().isVisible());
+        QCOMPARE(editor.dialogs.close_questions, 0);
+    }
+};
+
+QTEST_MAIN(MenuTest)
+#include "menu_test.moc"

@@ -1,0 +1,36 @@
+#include "scripted_dialogs.hpp"
+
+namespace tessaloon::testing {
+
+namespace {
+
+template <typename T>
+std::optional<T> take_front(std::deque<T>& queue) {
+    if (queue.empty()) {
+        return std::nullopt;
+    }
+    T front = queue.front();
+    queue.pop_front();
+    return front;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ScriptedDialogs::choose_file_to_open(QWidget*) {
+    ++open_dialogs;
+    return take_front(files_to_open);
+}
+
+std::optional<std::filesystem::path> ScriptedDialogs::choose_file_to_save(QWidget*) {
+    ++save_dialogs;
+    return take_front(files_to_save);
+}
+
+void ScriptedDialogs::show_message(QWidget*, const shell::Message& message) { messages.push_back(message); }
+
+shell::CloseAnswer ScriptedDialogs::ask_save_before_closing(QWidget*) {
+    ++close_questions;
+    return take_front(close_answers).value_or(shell::CloseAnswer::cancel);
+}
+
+}  // namespace tessaloon::testing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <QPoint>
+#include <QWidget>
+
+#include "scripted_dialogs.hpp"
+#include "shell/main_window.hpp"
+#include "support/synthetic_rom.hpp"
+#include "support/temporary_directory.hpp"
+#include "workspace/editor_state.hpp"
+
+namespace tessaloon::testing {
+
+// A shown editor window over a fresh editor state, with scripted dialogs.
+class EditorWindow {
+public:
+    EditorWindow();
+
+    // Writes a synthetic image into the temporary folder and opens it through the Open command.
+    SyntheticRom open_synthetic_image(const SyntheticRomOptions& options = {});
+
+    shell::ViewFrame& frame(const char* class_name) const;
+    // The view's client widget: the picture, the colour editor or the property grid.
+    QWidget& view(const char* class_name) const;
+
+    workspace::EditorState& state() { return *state_; }
+    shell::MainWindow& window() { return *window_; }
+
+    TemporaryDirectory folder;
+    ScriptedDialogs dialogs;
+
+private:
+    std::unique_ptr<workspace::EditorState> state_;
+    std::unique_ptr<shell::MainWindow> window_;
+};
+
+// Pointer input as the toolkit delivers it: the widget that took the press keeps getting the
+// moves, with positions relative to itself, wherever the pointer goes.
+void press(QWidget& view, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void release(QWidget& view, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+// A move that `grabber` receives while the pointer is over `at` in `over`.
+void move_over(QWidget& grabber, QWidget& over, QPoint at);
+
+// The widget as the screen shows it, as 0x00RRGGBB words row by row.
+std::vector<std::uint32_t> shown_pixels(QWidget& widget);
+
+}  // namespace tessaloon::testing

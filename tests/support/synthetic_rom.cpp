@@ -131,7 +131,7 @@ private:
     }
 
     int arrangement_count_of(int t) {
-        if (t == kFullArrangementsTileset) return kArrangementsPerTileset;
+        if (t == kFullArrangementsTileset || options_.every_arrangement_used) return kArrangementsPerTileset;
         if (t == kNoArrangementsTileset) return 0;
         return 1 + int(rng_() % kArrangementsPerTileset);
     }
@@ -140,16 +140,17 @@ private:
         std::vector<std::uint8_t> bytes(std::size_t(count) * kArrangementBytes, 0);
         for (int a = 0; a < count; ++a) {
             auto arrangement = std::span(bytes).subspan(std::size_t(a) * kArrangementBytes, kArrangementBytes);
+            // Maps reuse their arrangements a lot, with a few palettes and rare flips.
             const auto shape = rng_() % 8;
             if (shape == 0 && a + 1 < count) continue;  // an empty arrangement among used ones
-            if (shape <= 2 && a > 0) {
+            if (shape <= 4 && a > 0) {
                 const auto from = std::size_t(rng_() % std::uint32_t(a)) * kArrangementBytes;
                 std::copy_n(bytes.begin() + std::ptrdiff_t(from), kArrangementBytes, arrangement.begin());
             } else {
-                const std::uint16_t base = static_cast<std::uint16_t>(rng_() % 480);
-                const std::uint16_t palette = static_cast<std::uint16_t>((2 + rng_() % 6) << 10);
+                const std::uint16_t base = static_cast<std::uint16_t>((rng_() % 120) * 4);
+                const std::uint16_t palette = static_cast<std::uint16_t>((2 + rng_() % 3) << 10);
                 for (std::size_t e = 0; e < std::size_t(kEntriesPerArrangement); ++e) {
-                    const std::uint16_t flips = (rng_() % 5 == 0) ? static_cast<std::uint16_t>((rng_() % 4) << 14) : 0;
+                    const std::uint16_t flips = (rng_() % 12 == 0) ? static_cast<std::uint16_t>((rng_() % 4) << 14) : 0;
                     const auto entry = static_cast<std::uint16_t>((base + e) | palette | flips);
                     arrangement[2 * e] = static_cast<std::uint8_t>(entry & 0xFF);
                     arrangement[2 * e + 1] = static_cast<std::uint8_t>(entry >> 8);
@@ -184,7 +185,10 @@ private:
         const bool relocated = options_.relocated_tileset == t;
         const bool short_graphics = options_.damage == RomDamage::graphics_stream_one_byte_short && t == kDamagedTileset;
 
-        tileset.graphics = tile_like_bytes(kGraphicsStreamLength, options_.seed * 1000 + std::uint32_t(t));
+        // Drawn tiles, then the blank ones a tileset leaves unused at its end.
+        const std::size_t drawn_tiles = 448 + rng_() % 320;
+        tileset.graphics = tile_like_bytes(drawn_tiles * workspace::kTileBytes, options_.seed * 1000 + std::uint32_t(t));
+        tileset.graphics.resize(kGraphicsStreamLength, 0);
         const auto graphics_input = std::span<const std::uint8_t>(tileset.graphics).first(kGraphicsStreamLength - (short_graphics ? 1 : 0));
         tileset.graphics_pointer = place_stream(encode(graphics_input), relocated);
         put_pointer(rom::kGraphicsPointerTable, t, tileset.graphics_pointer);

@@ -41,6 +41,8 @@ struct SyntheticRomOptions {
     // (four-megabyte images only).
     std::optional<int> relocated_tileset = std::nullopt;
     RomDamage damage = RomDamage::none;
+    // Every tileset uses all 1,024 arrangements, as the fullest save stores them.
+    bool every_arrangement_used = false;
 };
 
 // What the image holds for one tileset, decoded.
@@ -77,7 +79,8 @@ struct SyntheticRom {
 };
 
 // Groups 4 and 12 are empty, group 7 holds two palettes and 16 bytes more, group 31 ends where
-// the palette data ends. Tileset 0 uses all 1,024 arrangements, tileset 3 none.
+// the palette data ends. Tileset 0 uses all 1,024 arrangements, tileset 3 none (unless every
+// arrangement is used).
 inline constexpr int kEmptyPaletteGroup = 4;
 inline constexpr int kRaggedPaletteGroup = 7;
 inline constexpr int kFullArrangementsTileset = 0;

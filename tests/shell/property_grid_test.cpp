@@ -1,0 +1,135 @@
+// The property boxes: typing stores at once, a refresh rewrites all 16 boxes before anything
+// is read back, and Ctrl+Z in a box is the editor's Undo.
+#include <QLineEdit>
+#include <QTest>
+
+#include "shell_fixture.hpp"
+#include "views/tile_editor.hpp"
+#include "workspace/edit_operations.hpp"
+
+using tessaloon::testing::EditorWindow;
+using tessaloon::testing::press;
+using tessaloon::testing::release;
+namespace workspace = tessaloon::workspace;
+
+namespace {
+
+workspace::PropertyBlock& block_of(EditorWindow& editor, int arrangement) {
+    auto& state = editor.state();
+    return state.workspace.tileset(state.selection.tileset).properties[std::size_t(arrangement)];
+}
+
+workspace::PropertyBlock numbered_block(std::uint8_t first) {
+    workspace::PropertyBlock block{};
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<std::uint8_t>(first + i);
+    }
+    return block;
+}
+
+void choose_arrangement_in_strip(EditorWindow& editor, QPoint at) {
+    press(editor.view("arrange"), at);
+    release(editor.view("arrange"), at);
+}
+
+void retype(QLineEdit& box, const QString& text) {
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, text);
+}
+
+}  // namespace
+
+class PropertyGridTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_boxes_sit_in_a_four_by_four_grid_with_ids_8_to_23() {
+        EditorWindow editor;
+        auto& grid = editor.window().views().property_grid();
+        for (int i = 0; i < 16; ++i) {
+            QCOMPARE(grid.box(i).geometry(), QRect(20 * (i % 4), 20 * (i / 4), 20, 20));
+            QCOMPARE(grid.box(i).property("controlId").toInt(), 8 + i);
+        }
+    }
+
+    void typing_into_a_box_stores_the_byte_at_once_and_keeps_the_other_fifteen() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        block_of(editor, 0) = numbered_block(0x40);
+        editor.window().refresh_views();
+        auto& grid = editor.window().views().property_grid();
+
+        const struct {
+            const char* typed;
+            std::uint8_t stored;
+        } cases[] = {{"7", 0x07}, {"1ff", 0xFF}, {"-1", 0xFF}, {"0x1A", 0x1A}, {"g1", 0x00}, {"", 0x00}};
+        for (const auto& c : cases) {
+            if (*c.typed == '\0') {
+                grid.box(5).setFocus();
+                grid.box(5).selectAll();
+                QTest::keyClick(&grid.box(5), Qt::Key_Delete);
+            } else {
+                retype(grid.box(5), c.typed);
+            }
+            workspace::PropertyBlock expected = numbered_block(0x40);
+            expected[5] = c.stored;
+            QCOMPARE(block_of(editor, 0), expected);
+            QCOMPARE(grid.box(5).text(), QString(c.typed));  // the box keeps what was typed
+        }
+    }
+
+    void a_refresh_shows_the_new_arrangement_without_ever_storing_a_mix_of_two() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        block_of(editor, 0) = numbered_block(0x10);
+        block_of(editor, 4) = numbered_block(0xA0);
+        editor.window().refresh_views();
+        auto& grid = editor.window().views().property_grid();
+
+        // Whatever would read the boxes back while the refresh rewrites them, say a box that
+        // reports an edit as its text changes, must find nothing to store.
+        QObject::connect(&grid.box(0), &QLineEdit::textChanged, &grid.box(0),
+                         [&grid](const QString& text) { emit grid.box(0).textEdited(text); });
+
+        choose_arrangement_in_strip(editor, {33, 0});  // arrangement 4
+        QCOMPARE(editor.state().selection.arrangement.value, 4);
+        QCOMPARE(block_of(editor, 4), numbered_block(0xA0));
+        QCOMPARE(block_of(editor, 0), numbered_block(0x10));
+        for (int i = 0; i < 16; ++i) {
+            QCOMPARE(grid.box(i).text(), QString::asprintf("%02x", 0xA0 + i));
+        }
+    }
+
+    void ctrl_z_in_a_focused_box_undoes_the_last_edit_and_not_the_typing() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        editor.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.window()));
+
+        const workspace::TileNumber tile = tessaloon::views::edited_tile(state, tessaloon::views::Layer::one);
+        auto pixel = [&] { return workspace::read_pixel(state.workspace.tileset(state.selection.tileset).tile(tile), {0, 0}); };
+        const int before = pixel();
+        state.selection.colour = (before + 1) % 16;
+        QVERIFY(workspace::paint_pixel(state, tile, {0, 0}));
+
+        auto& box = editor.window().views().property_grid().box(2);
+        retype(box, "7");
+        QCOMPARE(block_of(editor, 0)[2], std::uint8_t{0x07});
+
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pixel(), before);
+        QVERIFY(state.undo_history.empty());
+        QCOMPARE(block_of(editor, 0)[2], std::uint8_t{0x07});  // properties are not undone
+        QCOMPARE(box.text(), QString("07"));                  // rewritten by the refresh, not reverted
+
+        // With nothing left, the same key says so.
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(editor.dialogs.messages.back().text, QString("Nothing to undo"));
+    }
+};
+
+QTEST_MAIN(PropertyGridTest)
+#include "property_grid_test.moc"

@@ -3,18 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "rom/byte_shapes.hpp"
 #include "rom/decoder.hpp"
 #include "support/generated_bytes.hpp"
 
 namespace tessaloon::rom {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using shapes::Bytes;
 
-Bytes encoded(StreamEncoder& encoder, const Bytes& input) {
+Bytes encoded(const Bytes& input) {
+    StreamEncoder encoder;
     Bytes stream(max_encoded_size(input.size()));
     const std::int32_t size = encoder.encode(input, stream);
     EXPECT_GT(size, 0);
@@ -22,7 +25,26 @@ Bytes encoded(StreamEncoder& encoder, const Bytes& input) {
     return stream;
 }
 
-Bytes repeated(std::size_t count, std::uint8_t value) { return Bytes(count, value); }
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes slice(const Bytes& bytes, std::size_t from, std::size_t count) {
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
+}
+
+// Noise in which no fill or copy qualifies anywhere: no three equal bytes in a row, and
+// at these lengths no five-byte sequence that comes back in any form.
+Bytes unmatched_bytes(std::size_t count) {
+    Bytes bytes = testing::noise_bytes(count, 11);
+    for (std::size_t k = 2; k < count; ++k) {
+        if (bytes[k] == bytes[k - 1] && bytes[k] == bytes[k - 2]) bytes[k] ^= 0x40;
+    }
+    return bytes;
+}
 
 struct ExactCase {
     std::string name;
@@ -30,48 +52,136 @@ struct ExactCase {
     Bytes stream;
 };
 
+void PrintTo(const ExactCase& exact, std::ostream* out) { *out << exact.name; }
+
 class EncoderExactBytes : public ::testing::TestWithParam<ExactCase> {};
 
-TEST_P(EncoderExactBytes, writes_the_stream_the_greedy_steps_give) {
-    StreamEncoder encoder;
-    EXPECT_THAT(encoded(encoder, GetParam().input), ::testing::ElementsAreArray(GetParam().stream));
+TEST_P(EncoderExactBytes, writes_the_stream_the_greedy_choices_give) {
+    EXPECT_THAT(encoded(GetParam().input), ::testing::ElementsAreArray(GetParam().stream));
 }
 
 std::vector<ExactCase> exact_cases() {
     const std::uint8_t a = 0x31, b = 0x9C, v = 0x5A;
+    const Bytes plain = unmatched_bytes(1025);
+    // Distinct values whose bit reversals are not among them.
+    const std::uint8_t p = 0x10, q = 0x20, r = 0x30, s = 0x40, t = 0x50, x = 0x60, f = 0x70, g = 0x90,
+                       h = 0xA0;
+
     std::vector<ExactCase> cases = {
         {"empty_input_is_the_end_marker_alone", {}, {0xFF}},
         {"one_byte_is_a_literal", {v}, {0x00, v, 0xFF}},
         {"two_bytes_are_a_literal", {a, b}, {0x01, a, b, 0xFF}},
         {"three_equal_bytes_are_a_byte_fill", {v, v, v}, {0x22, v, 0xFF}},
-        {"a_thousand_and_twenty_four_equal_bytes_take_one_extended_fill", repeated(1024, v), {0xE7, 0xFF, v, 0xFF}},
-        {"the_byte_after_a_full_fill_is_a_literal", repeated(1025, v), {0xE7, 0xFF, v, 0x00, v, 0xFF}},
+        {"a_full_byte_fill_takes_the_extended_header", Bytes(1024, v), {0xE7, 0xFF, v, 0xFF}},
+        {"the_byte_after_a_full_byte_fill_is_a_literal", Bytes(1025, v), {0xE7, 0xFF, v, 0x00, v, 0xFF}},
         {"three_pairs_are_a_word_fill", {a, b, a, b, a, b}, {0x42, a, b, 0xFF}},
-        {"a_word_fill_is_tried_before_an_increasing_fill", {0x10, 0x11, 0x10, 0x11, 0x10, 0x11}, {0x42, 0x10, 0x11, 0xFF}},
+        {"a_word_fill_is_tried_before_an_increasing_fill", {0x10, 0x11, 0x10, 0x11, 0x10, 0x11},
+         {0x42, 0x10, 0x11, 0xFF}},
         {"an_incomplete_third_pair_is_no_word_fill", {a, b, a, b, a}, {0x04, a, b, a, b, a, 0xFF}},
-        {"an_increasing_fill_stops_after_0xff", {0xFE, 0xFF, 0x00, 0x01}, {0x03, 0xFE, 0xFF, 0x00, 0x01, 0xFF}},
         {"four_increasing_bytes_are_an_increasing_fill", {0x20, 0x21, 0x22, 0x23}, {0x63, 0x20, 0xFF}},
-        {"five_bytes_then_the_same_reversed_are_a_backward_copy",
-         {0x11, 0x42, 0x83, 0x24, 0x65, 0x65, 0x24, 0x83, 0x42, 0x11},
-         {0x04, 0x11, 0x42, 0x83, 0x24, 0x65, 0xC4, 0x00, 0x04, 0xFF}},
+        {"an_increasing_fill_never_wraps_past_0xff", {0xFE, 0xFF, 0x00, 0x01},
+         {0x03, 0xFE, 0xFF, 0x00, 0x01, 0xFF}},
+        {"five_repeated_bytes_are_a_forward_copy", {p, q, r, s, t, p, q, r, s, t},
+         {0x04, p, q, r, s, t, 0x84, 0x00, 0x00, 0xFF}},
+        {"five_bytes_then_the_same_reversed_are_a_backward_copy", {p, q, r, s, t, t, s, r, q, p},
+         {0x04, p, q, r, s, t, 0xC4, 0x00, 0x04, 0xFF}},
         {"five_bytes_then_the_same_bit_reversed_are_a_bit_reversed_copy",
          {0x01, 0x03, 0x07, 0x0F, 0x1F, 0x80, 0xC0, 0xE0, 0xF0, 0xF8},
          {0x04, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0xA4, 0x00, 0x00, 0xFF}},
-        {"five_bytes_repeated_are_a_forward_copy",
-         {0x11, 0x42, 0x83, 0x24, 0x65, 0x11, 0x42, 0x83, 0x24, 0x65},
-         {0x04, 0x11, 0x42, 0x83, 0x24, 0x65, 0x84, 0x00, 0x00, 0xFF}},
+        // The second copy takes the source at 0 although the one at 6 matches three bytes longer.
+        {"the_earliest_source_wins_over_a_longer_later_one",
+         {p, q, r, s, t, x, p, q, r, s, t, f, g, h, p, q, r, s, t, f, g, h},
+         {0x05, p, q, r, s, t, x, 0x84, 0x00, 0x00, 0x02, f, g, h, 0x84, 0x00, 0x00, 0x02, f, g, h, 0xFF}},
+        {"thirty_two_plain_bytes_take_a_short_literal_header", slice(plain, 0, 32),
+         concat({{0x1F}, slice(plain, 0, 32), {0xFF}})},
+        {"thirty_three_plain_bytes_take_an_extended_literal_header", slice(plain, 0, 33),
+         concat({{0xE0, 0x20}, slice(plain, 0, 33), {0xFF}})},
+        {"a_thousand_and_twenty_four_plain_bytes_are_one_literal", slice(plain, 0, 1024),
+         concat({{0xE3, 0xFF}, slice(plain, 0, 1024), {0xFF}})},
+        {"a_literal_run_is_written_out_at_a_thousand_and_twenty_four_bytes", plain,
+         concat({{0xE3, 0xFF}, slice(plain, 0, 1024), {0x00, plain[1024], 0xFF}})},
+        // A copy whose match runs on to the end of the input stops at its last byte.
+        {"a_copy_stops_at_the_end_of_the_input", concat({slice(plain, 0, 40), slice(plain, 0, 20)}),
+         concat({{0xE0, 0x27}, slice(plain, 0, 40), {0x93, 0x00, 0x00, 0xFF}})},
     };
 
-    // 28,673 zero bytes, the graphics stream of a blank tileset.
+    // A byte fill of three is written even where a copy of a hundred bytes would start too.
+    const Bytes block = concat({{v, v, v}, slice(plain, 100, 97)});
+    cases.push_back({"a_byte_fill_is_tried_before_a_longer_copy", concat({block, block}),
+                     concat({{0x22, v, 0xE0, 0x60}, slice(plain, 100, 97), {0x22, v, 0xF0, 0x60, 0x00, 0x03, 0xFF}})});
+
+    // 28,673 zero bytes, the graphics of a blank tileset.
     Bytes blank_graphics;
     for (int k = 0; k < 28; ++k) blank_graphics.insert(blank_graphics.end(), {0xE7, 0xFF, 0x00});
     blank_graphics.insert(blank_graphics.end(), {0x00, 0x00, 0xFF});
-    cases.push_back({"blank_graphics_take_twenty_eight_full_fills_and_a_literal", repeated(28673, 0), blank_graphics});
+    cases.push_back({"blank_graphics_take_twenty_eight_full_fills_and_a_literal", Bytes(28673, 0), blank_graphics});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EncoderExactBytes, ::testing::ValuesIn(exact_cases()),
                          [](const auto& test) { return test.param.name; });
+
+class EncoderRoundTrip : public ::testing::TestWithParam<shapes::Shape> {};
+
+TEST_P(EncoderRoundTrip, decodes_back_to_the_input_within_the_size_bound) {
+    StreamEncoder encoder;
+    for (const std::size_t size : {0u, 1u, 5u, 37u, 1025u, 28673u, 32768u, 65536u}) {
+        const Bytes input = GetParam().make(size, static_cast<std::uint32_t>(size));
+        Bytes stream(max_encoded_size(size));
+        const std::int32_t written = encoder.encode(input, stream);
+        ASSERT_GT(written, 0) << size << " bytes";
+        EXPECT_LE(static_cast<std::size_t>(written), max_encoded_size(size)) << size << " bytes";
+        stream.resize(static_cast<std::size_t>(written));
+
+        // A larger limit changes nothing; the bytes past the input are left alone.
+        for (const std::uint32_t spare : {0u, 1u, 300u}) {
+            Bytes output(size + spare, 0xA5);
+            const auto limit = static_cast<std::uint32_t>(size + spare);
+            ASSERT_EQ(decode_stream(stream, output, limit), static_cast<std::int32_t>(size)) << size << " bytes";
+            EXPECT_TRUE(std::equal(input.begin(), input.end(), output.begin())) << size << " bytes";
+            EXPECT_TRUE(std::all_of(output.begin() + static_cast<std::ptrdiff_t>(size), output.end(),
+                                    [](std::uint8_t byte) { return byte == 0xA5; }));
+        }
+        if (size > 0) {
+            Bytes output(size);
+            EXPECT_EQ(decode_stream(stream, output, static_cast<std::uint32_t>(size - 1)), kStreamRejected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EncoderRoundTrip, ::testing::ValuesIn(shapes::all()),
+                         [](const auto& test) { return test.param.name; });
+
+// Literal runs of 33 bytes, each broken by a byte fill of three, cost one byte more per
+// 36 input bytes than the input itself: the most any input costs.
+TEST(Encoder, stays_within_the_size_bound_on_the_costliest_input) {
+    const Bytes plain = unmatched_bytes(36 * 1820 + 1);
+    Bytes input;
+    for (std::size_t k = 0; input.size() + 36 <= kMaxEncoderInput; ++k) {
+        const Bytes run = slice(plain, 36 * k, 33);
+        // A fill value of its own, so that no five bytes around a fill come back later.
+        std::uint8_t fill = plain[36 * k + 33];
+        while (fill == run.back() || fill == plain[36 * k + 36]) ++fill;
+        input.insert(input.end(), run.begin(), run.end());
+        input.insert(input.end(), 3, fill);
+    }
+    const Bytes stream = encoded(input);
+    EXPECT_EQ(stream.size(), input.size() + input.size() / 36 + 1);
+    EXPECT_LE(stream.size(), max_encoded_size(input.size()));
+}
+
+TEST(Encoder, refuses_input_longer_than_copy_offsets_reach_or_output_without_room) {
+    StreamEncoder encoder;
+    const Bytes too_long(kMaxEncoderInput + 1, 0);
+    Bytes room(max_encoded_size(too_long.size()), 0x77);
+    EXPECT_EQ(encoder.encode(too_long, room), kStreamRejected);
+
+    const Bytes input = testing::noise_bytes(100, 3);
+    Bytes cramped(max_encoded_size(input.size()) - 1, 0x77);
+    EXPECT_EQ(encoder.encode(input, cramped), kStreamRejected);
+    EXPECT_TRUE(std::all_of(cramped.begin(), cramped.end(), [](std::uint8_t byte) { return byte == 0x77; }));
+    EXPECT_TRUE(std::all_of(room.begin(), room.end(), [](std::uint8_t byte) { return byte == 0x77; }));
+}
 
 }  // namespace
 }  // namespace tessaloon::rom

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Drives the real editor under its own X server with real input: opens a fixture image through
+# the file dialog, chooses a colour and a tile, paints, undoes, paints again and saves through
+# the dialog. The saved file and the screen must then equal what the logic alone gives for
+# the same input.
+#
+#   end_to_end.sh <tessaloon-tile-editor> <shell_end_to_end_helper> <work folder>
+set -euo pipefail
+
+editor=$1
+helper=$2
+work=$3
+
+rm -rf "$work"
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+
+xvfb_pid=
+editor_pid=
+stop() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap stop EXIT
+
+# Leaves the screen as it was in the work folder, for a look at what went wrong.
+fail() {
+  echo "end_to_end: $*" >&2
+  [ -n "${DISPLAY:-}" ] && xwd -root -silent -out "$work/failure.xwd" 2>/dev/null
+  exit 1
+}
+
+# Polls a command every tenth of a second for up to $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The X server picks a free display itself and writes its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "the X server did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime"
+
+"$helper" fixture "$work/fixture.smc" || fail "could not write the fixture image"
+
+"$editor" --report-view-geometry >"$work/geometry" 2>"$work/editor.log" &
+editor_pid=$!
+wait_for 20 grep -qx ready "$work/geometry" || fail "the editor did not report its views"
+
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+window_shown() { [ -n "$(window_named "$1")" ]; }
+window_gone() { [ -z "$(window_named "$1")" ]; }
+wait_window() {
+  wait_for 10 window_shown "$1" || fail "no window \"$1\" appeared"
+  window_named "$1"
+}
+wait_gone() { wait_for 10 window_gone "$1" || fail "the window \"$1\" stayed open"; }
+
+main=$(wait_window "Tessaloon Tile Editor")
+focus() { xdotool windowfocus --sync "$1"; }
+
+# Runs a menu item by its access keys, as a user at the keyboard would.
+menu() {
+  focus "$main"
+  xdotool key --delay 100 "alt+$1" "$2"
+}
+
+# Types a path into a file dialog's name field and accepts it with Return.
+choose_file() {
+  local dialog
+  dialog=$(wait_window "$1")
+  focus "$dialog"
+  xdotool type --delay 10 "$2"
+  sleep 0.3
+  xdotool key Return
+  wait_gone "$1"
+}
+
+# The screen position of point (x, y) of a view.
+declare -A origin_x origin_y
+while read -r name x y _; do
+  [ "$name" = ready ] && continue
+  origin_x[$name]=$x
+  origin_y[$name]=$y
+done <"$work/geometry"
+
+play_stroke() {
+  local first=1
+  while [ $# -ge 3 ]; do
+    local gx=$((origin_x[$1] + $2)) gy=$((origin_y[$1] + $3))
+    xdotool mousemove "$gx" "$gy"
+    if [ $first = 1 ]; then
+      xdotool mousedown 1
+      first=0
+    fi
+    # One position at a time, so that the editor sees each of them.
+    sleep 0.05
+    shift 3
+  done
+  xdotool mouseup 1
+  sleep 0.05
+}
+
+menu f o
+choose_file Open "$work/fixture.smc"
+
+focus "$main"
+while read -r kind rest; do
+  case $kind in
+    stroke) play_stroke $rest ;;
+    undo) xdotool key ctrl+z; sleep 0.1 ;;
+  esac
+done < <("$helper" plan)
+
+menu f s
+choose_file "Save As" "$work/saved.smc"
+saved_box=$(wait_window Saved)
+focus "$saved_box"
+xdotool key Return
+wait_gone Saved
+
+"$helper" check-file "$work/fixture.smc" "$work/saved.smc" || fail "the saved file is not what the logic writes"
+
+# The views repaint once the report box is gone; give them a few tries.
+screen_ok=0
+for _ in $(seq 20); do
+  xwd -root -silent -out "$work/screen.xwd"
+  if "$helper" check-screen "$work/fixture.smc" "$work/geometry" "$work/screen.xwd" 2>"$work/screen-check.log"; then
+    screen_ok=1
+    break
+  fi
+  sleep 0.25
+done
+[ $screen_ok = 1 ] || fail "the screen does not show the renders: $(cat "$work/screen-check.log")"
+
+# Everything is saved, so Exit closes without a question.
+menu f x
+editor_gone() { ! kill -0 "$editor_pid" 2>/dev/null; }
+wait_for 10 editor_gone || fail "the editor did not exit"
+editor_pid=
+echo "end_to_end: passed"

@@ -1,0 +1,226 @@
+// The end-to-end run's other half. It writes the fixture image, prints the input plan that the
+// script plays into the real editor, and afterwards replays the same plan on the logic alone:
+// the editor's saved file and its screen must equal what the logic gives.
+//
+//   shell_end_to_end_helper fixture <image>
+//   shell_end_to_end_helper plan
+//   shell_end_to_end_helper check-file <image> <saved>
+//   shell_end_to_end_helper check-screen <image> <view geometry> <screenshot.xwd>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/synthetic_rom.hpp"
+#include "support/temporary_directory.hpp"
+#include "views/palette_strip.hpp"
+#include "views/tile_editor.hpp"
+#include "views/tile_sheet.hpp"
+#include "workspace/edit_operations.hpp"
+#include "workspace/open_rom_image.hpp"
+#include "workspace/save_rom_image.hpp"
+#include "workspace/selection_operations.hpp"
+#include "xwd_image.hpp"
+
+namespace {
+
+using tessaloon::views::ClientPoint;
+namespace views = tessaloon::views;
+namespace workspace = tessaloon::workspace;
+
+// One pointer position over a view, in that view's client coordinates.
+struct Position {
+    std::string view;  // the view's class name
+    ClientPoint point;
+};
+
+// A press at the first position, moves with the left button held through the others, and a
+// release at the last; or, with no positions, Ctrl+Z.
+struct Step {
+    std::vector<Position> positions;
+    bool is_undo() const { return positions.empty(); }
+};
+
+// Choose a colour, choose a tile, paint a stroke that starts in Tiles and runs into Layer 1,
+// undo its last pixel, paint again.
+std::vector<Step> input_plan() {
+    std::vector<Step> plan;
+    plan.push_back({{{"pal", {20, 20}}}});  // colour 9
+    Step first_stroke{{{"tiles", {40, 20}}}};  // tile 34
+    for (int x = 4; x < 64; x += 8) {
+        first_stroke.positions.push_back({"edit1", {x, 12}});
+    }
+    for (int y = 20; y < 64; y += 8) {
+        first_stroke.positions.push_back({"edit1", {60, y}});
+    }
+    plan.push_back(first_stroke);
+    plan.push_back({});
+    Step second_stroke{{{"edit1", {4, 44}}}};
+    for (int x = 12; x < 64; x += 8) {
+        second_stroke.positions.push_back({"edit1", {x, 44}});
+    }
+    plan.push_back(second_stroke);
+    return plan;
+}
+
+void print_plan() {
+    for (const Step& step : input_plan()) {
+        if (step.is_undo()) {
+            std::printf("undo\n");
+            continue;
+        }
+        std::printf("stroke");
+        for (const Position& p : step.positions) {
+            std::printf(" %s %d %d", p.view.c_str(), p.point.x, p.point.y);
+        }
+        std::printf("\n");
+    }
+}
+
+views::ViewUpdate press(workspace::EditorState& state, const Position& p) {
+    if (p.view == "tiles") return views::tile_sheet_press(state, p.point);
+    if (p.view == "pal") return views::palette_strip_press(state, p.point);
+    if (p.view == "edit1") return views::tile_editor_pointer(state, views::Layer::one, p.point, true);
+    return views::ViewUpdate::nothing;
+}
+
+// Only the tile editors act on moves.
+void move(workspace::EditorState& state, const Position& p) {
+    if (p.view == "edit1") views::tile_editor_pointer(state, views::Layer::one, p.point, true);
+}
+
+// Opens the image as the editor's Open does and plays the plan on the logic.
+std::unique_ptr<workspace::EditorState> replay(const char* image) {
+    auto state = std::make_unique<workspace::EditorState>();
+    if (workspace::open_rom_image(*state, image).outcome != workspace::OpenOutcome::loaded) {
+        std::fprintf(stderr, "the fixture image %s does not open\n", image);
+        return nullptr;
+    }
+    workspace::select_tileset(*state, state->selection.tileset);
+    for (const Step& step : input_plan()) {
+        if (step.is_undo()) {
+            workspace::undo(*state);
+            continue;
+        }
+        press(*state, step.positions.front());
+        for (std::size_t i = 1; i < step.positions.size(); ++i) {
+            move(*state, step.positions[i]);
+        }
+    }
+    return state;
+}
+
+std::vector<char> file_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+int check_file(const char* image, const char* saved) {
+    const auto state = replay(image);
+    if (!state) return 1;
+    // A plan that painted nothing would make the comparison prove nothing.
+    if (state->undo_history.size() < 10) {
+        std::fprintf(stderr, "the plan left only %d undo records\n", state->undo_history.size());
+        return 1;
+    }
+    tessaloon::testing::TemporaryDirectory folder;
+    const auto expected_path = folder / "expected.smc";
+    if (workspace::save_rom_image(*state, expected_path).outcome != workspace::SaveOutcome::saved) {
+        std::fprintf(stderr, "the logic could not save the replayed edits\n");
+        return 1;
+    }
+    const std::vector<char> expected = file_bytes(expected_path);
+    const std::vector<char> actual = file_bytes(saved);
+    if (actual != expected) {
+        std::fprintf(stderr, "the editor's saved file (%zu bytes) differs from the logic's (%zu bytes)\n",
+                     actual.size(), expected.size());
+        return 1;
+    }
+    return 0;
+}
+
+std::map<std::string, views::ClientRect> read_geometry(const char* path) {
+    std::map<std::string, views::ClientRect> rects;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        views::ClientRect rect;
+        if (fields >> name >> rect.top_left.x >> rect.top_left.y >> rect.size.width >> rect.size.height) {
+            rects[name] = rect;
+        }
+    }
+    return rects;
+}
+
+// Compares the screen under a view's client area with the view's render.
+template <typename Buffer>
+bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::ClientRect& rect, const Buffer& buffer,
+                  const char* name) {
+    if (rect.size != Buffer::kSize || rect.top_left.x < 0 || rect.top_left.y < 0 ||
+        rect.top_left.x + rect.size.width > screen.width || rect.top_left.y + rect.size.height > screen.height) {
+        std::fprintf(stderr, "%s: its client area does not lie on the screen at its size\n", name);
+        return false;
+    }
+    int differing = 0;
+    for (int y = 0; y < rect.size.height; ++y) {
+        for (int x = 0; x < rect.size.width; ++x) {
+            differing += screen.at(rect.top_left.x + x, rect.top_left.y + y) != (buffer.at(x, y) & 0x00FFFFFF);
+        }
+    }
+    if (differing != 0) {
+        std::fprintf(stderr, "%s: %d pixels differ from its render\n", name, differing);
+    }
+    return differing == 0;
+}
+
+int check_screen(const char* image, const char* geometry, const char* screenshot) {
+    const auto state = replay(image);
+    if (!state) return 1;
+    std::string error;
+    const auto screen = tessaloon::testing::read_xwd(screenshot, error);
+    if (!screen) {
+        std::fprintf(stderr, "%s: %s\n", screenshot, error.c_str());
+        return 1;
+    }
+    const auto rects = read_geometry(geometry);
+    if (!rects.contains("tiles") || !rects.contains("edit1")) {
+        std::fprintf(stderr, "%s does not place Tiles and Layer 1\n", geometry);
+        return 1;
+    }
+    auto sheet = std::make_unique<views::TileSheetBuffer>();
+    views::render_tile_sheet(*state, *sheet);
+    views::TileEditorBuffer layer_one;
+    views::render_tile_editor(*state, views::Layer::one, layer_one);
+    const bool sheet_ok = screen_shows(*screen, rects.at("tiles"), *sheet, "Tiles");
+    const bool layer_ok = screen_shows(*screen, rects.at("edit1"), layer_one, "Layer 1");
+    return sheet_ok && layer_ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "fixture" && argc == 3) {
+        return tessaloon::testing::build_synthetic_rom().write_to(argv[2]) ? 0 : 1;
+    }
+    if (command == "plan" && argc == 2) {
+        print_plan();
+        return 0;
+    }
+    if (command == "check-file" && argc == 4) {
+        return check_file(argv[2], argv[3]);
+    }
+    if (command == "check-screen" && argc == 5) {
+        return check_screen(argv[2], argv[3], argv[4]);
+    }
+    std::fprintf(stderr, "usage: %s fixture <image> | plan | check-file <image> <saved> | "
+                         "check-screen <image> <geometry> <screenshot.xwd>\n", argv[0]);
+    return 2;
+}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 #include "rom/bit_reverse.hpp"
@@ -24,57 +26,90 @@ constexpr std::uint32_t kMaxLength = kMaxCommandLength;
 constexpr std::uint32_t kSequenceLength = kMinCopy;
 using Sequence = std::uint64_t;  // kSequenceLength bytes, the first in the low byte
 
-// First occurrences of kSequenceLength-byte sequences, in an open-addressed table large
-// enough for every sequence start of the longest input. Entries carry the generation of
-// the call that made them, so a new call starts from an empty table without clearing it.
+constexpr Sequence kSequenceMask = (Sequence{1} << (8 * kSequenceLength)) - 1;
+
+// The eight bytes from start, the first in the low byte, read as one word where the input
+// has them; near its end, the bytes that remain.
+std::uint64_t word_at(std::span<const std::uint8_t> input, std::uint32_t start) {
+    std::uint64_t word = 0;
+    if (input.size() - start >= sizeof word) {
+        std::memcpy(&word, input.data() + start, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        return word;
+    }
+    for (std::uint32_t k = 0; start + k < input.size(); ++k) word |= std::uint64_t{input[start + k]} << (8 * k);
+    return word;
+}
+
+Sequence sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
+    return word_at(input, start) & kSequenceMask;
+}
+
+// The sequence at start with its bytes in reverse order: what a backward copy reads.
+Sequence reversed_sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
+    return __builtin_bswap64(sequence_at(input, start)) >> (64 - 8 * kSequenceLength);
+}
+
+// The sequence at start with the bits of each byte reversed: what a bit-reversed copy reads.
+Sequence bit_reversed_sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
+    std::uint64_t word = sequence_at(input, start);
+    word = (word & 0x0F0F0F0F0F0F0F0Fu) << 4 | (word >> 4 & 0x0F0F0F0F0F0F0F0Fu);
+    word = (word & 0x3333333333333333u) << 2 | (word >> 2 & 0x3333333333333333u);
+    word = (word & 0x5555555555555555u) << 1 | (word >> 1 & 0x5555555555555555u);
+    return word;
+}
+
+// First occurrences of kSequenceLength-byte sequences in one input: an open-addressed
+// table of start positions, sized to the input and at most a quarter full, so that it
+// stays in the cache and a new call clears only what it will use. A slot holds only the
+// start; the input itself tells which sequence it is.
 class FirstOccurrences {
 public:
-    static constexpr unsigned kSlotBits = 17;
-    static constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
-    static_assert(kSlotCount >= 2 * kMaxEncoderInput, "the table must stay at most half full");
-
-    struct Slot {
-        Sequence sequence = 0;
-        std::uint32_t first_start = 0;
-        std::uint32_t generation = 0;
-    };
-
-    void start_new_call() {
-        if (++generation == 0) {
-            slots.fill(Slot{});
-            generation = 1;
-        }
-    }
-
-    static std::size_t home_slot(Sequence sequence) {
-        return static_cast<std::size_t>((sequence * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
-    }
-
-    // The slot that holds sequence, or the free slot where it belongs.
-    Slot& slot_for(Sequence sequence) {
-        std::size_t index = home_slot(sequence);
-        while (slots[index].generation == generation && slots[index].sequence != sequence) {
-            index = (index + 1) & (kSlotCount - 1);
-        }
-        return slots[index];
+    void start_new_call(std::span<const std::uint8_t> input) {
+        input_ = input;
+        slot_bits_ = kMinSlotBits;
+        while ((std::size_t{1} << slot_bits_) < kSlotsPerStart * input.size()) ++slot_bits_;
+        std::fill_n(starts_.begin(), std::size_t{1} << slot_bits_, kFree);
     }
 
     // Keeps the earliest start: starts are recorded in increasing order.
     void record(Sequence sequence, std::uint32_t start) {
-        Slot& slot = slot_for(sequence);
-        if (slot.generation == generation) return;
-        slot = Slot{sequence, start, generation};
+        std::uint16_t& slot = slot_for(sequence);
+        if (slot == kFree) slot = static_cast<std::uint16_t>(start);
     }
 
     std::optional<std::uint32_t> first_start(Sequence sequence) {
-        const Slot& slot = slot_for(sequence);
-        if (slot.generation != generation) return std::nullopt;
-        return slot.first_start;
+        const std::uint16_t slot = slot_for(sequence);
+        if (slot == kFree) return std::nullopt;
+        return slot;
     }
 
 private:
-    std::array<Slot, kSlotCount> slots{};
-    std::uint32_t generation = 0;
+    static constexpr unsigned kMinSlotBits = 6;
+    static constexpr std::size_t kSlotsPerStart = 4;
+    static constexpr std::size_t kMaxSlots = kSlotsPerStart * kMaxEncoderInput;
+    // No sequence starts in the last kSequenceLength − 1 bytes, so every start fits 16 bits
+    // and the greatest 16-bit value is free to mark an empty slot.
+    static constexpr std::uint16_t kFree = 0xFFFF;
+    static_assert(kMaxEncoderInput - kSequenceLength < kFree);
+
+    std::size_t home_slot(Sequence sequence) const {
+        return static_cast<std::size_t>((sequence * 0x9E3779B97F4A7C15u) >> (64 - slot_bits_));
+    }
+
+    // The slot that holds sequence's start, or the free slot where it belongs.
+    std::uint16_t& slot_for(Sequence sequence) {
+        const std::size_t mask = (std::size_t{1} << slot_bits_) - 1;
+        std::size_t index = home_slot(sequence);
+        while (starts_[index] != kFree && sequence_at(input_, starts_[index]) != sequence) {
+            index = (index + 1) & mask;
+        }
+        return starts_[index];
+    }
+
+    std::array<std::uint16_t, kMaxSlots> starts_{};
+    std::span<const std::uint8_t> input_;
+    unsigned slot_bits_ = kMinSlotBits;
 };
 
 struct Command {
@@ -162,8 +197,8 @@ private:
         // A backward copy from c reads input[c], input[c - 1], ..., so its first bytes are
         // the sequence starting at c - 4 in reverse order; at one source the forward copy
         // is tried first.
-        const auto forward = sources_.first_start(sequence_at(pos));
-        const auto backward_start = sources_.first_start(reversed_sequence_at(pos));
+        const auto forward = sources_.first_start(sequence_at(input_, pos));
+        const auto backward_start = sources_.first_start(reversed_sequence_at(input_, pos));
         if (forward && (!backward_start || *forward <= *backward_start + (kSequenceLength - 1))) {
             const std::uint32_t cap = std::min({pos - *forward, left_from(pos), kMaxLength});
             return copy_command(CommandCode::forward_copy, matching(*forward, pos, cap), *forward);
@@ -173,7 +208,7 @@ private:
             const std::uint32_t cap = std::min({source + 1, left_from(pos), kMaxLength});
             return copy_command(CommandCode::backward_copy, matching_backward(source, pos, cap), source);
         }
-        if (const auto source = sources_.first_start(bit_reversed_sequence_at(pos))) {
+        if (const auto source = sources_.first_start(bit_reversed_sequence_at(input_, pos))) {
             const std::uint32_t cap = std::min({pos - *source, left_from(pos), kMaxLength});
             return copy_command(CommandCode::bit_reversed_copy, matching_bit_reversed(*source, pos, cap),
                                 *source);
@@ -185,30 +220,8 @@ private:
     // pos − kSequenceLength are the ones a copy to pos may use.
     void record_sources_before(std::uint32_t pos) {
         for (; next_source_ + kSequenceLength <= pos; ++next_source_) {
-            sources_.record(sequence_at(next_source_), next_source_);
+            sources_.record(sequence_at(input_, next_source_), next_source_);
         }
-    }
-
-    Sequence sequence_at(std::uint32_t start) const {
-        Sequence sequence = 0;
-        for (std::uint32_t k = 0; k < kSequenceLength; ++k) sequence |= Sequence{input_[start + k]} << (8 * k);
-        return sequence;
-    }
-
-    Sequence reversed_sequence_at(std::uint32_t start) const {
-        Sequence sequence = 0;
-        for (std::uint32_t k = 0; k < kSequenceLength; ++k) {
-            sequence |= Sequence{input_[start + kSequenceLength - 1 - k]} << (8 * k);
-        }
-        return sequence;
-    }
-
-    Sequence bit_reversed_sequence_at(std::uint32_t start) const {
-        Sequence sequence = 0;
-        for (std::uint32_t k = 0; k < kSequenceLength; ++k) {
-            sequence |= Sequence{bit_reversed(input_[start + k])} << (8 * k);
-        }
-        return sequence;
     }
 
     std::uint32_t matching(std::uint32_t source, std::uint32_t pos, std::uint32_t cap) const {
@@ -278,7 +291,7 @@ std::int32_t StreamEncoder::encode(std::span<const std::uint8_t> input, std::spa
     if (input.size() > kMaxEncoderInput || output.size() < max_encoded_size(input.size())) {
         return kStreamRejected;
     }
-    tables_->sources.start_new_call();
+    tables_->sources.start_new_call(input);
     return Encoding(input, output, tables_->sources).run();
 }
 

@@ -11,8 +11,9 @@ ArrangementsStripWidget::ArrangementsStripWidget(workspace::EditorState& state,
                                                  ApplyUpdate apply_update, QWidget* parent)
     : QWidget(parent),
       state_(state),
-      picture_(new PictureView(buffer.pixels, buffer.kWidth, views::kArrangementsStripSize,
-                               [&state, &buffer] { views::render_arrangements_strip(state, buffer); }, this)),
+      picture_(new PictureView(
+          buffer.pixels, buffer.kWidth, views::kArrangementsStripSize,
+          [&state, &buffer] { views::render_arrangements_strip(state, buffer); }, this)),
       scroll_bar_(new RequestScrollBar(workspace::kLastArrangementScroll, this)) {
     const views::ClientSize shown = views::kArrangementsStripSize;
     setFixedSize(shown.width, shown.height + kScrollBarHeight);

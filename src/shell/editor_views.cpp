@@ -34,22 +34,23 @@ ViewFrame* frame_view(QWidget& client_area, const ViewName& name, views::ClientP
     return frame;
 }
 
-}  // namespace
-
-PictureView* EditorViews::add_picture(std::span<std::uint32_t> pixels, int buffer_width, views::ClientSize size,
-                                      PictureView::Render render, const PictureView::LeftDrag& left_drag) {
-    auto* view = new PictureView(pixels, buffer_width, size, std::move(render));
+// A picture view showing the whole of `buffer`.
+template <typename Buffer>
+PictureView* picture_of(Buffer& buffer, PictureView::Render render, const PictureView::LeftDrag& left_drag) {
+    auto* view = new PictureView(buffer.pixels, Buffer::kWidth, Buffer::kSize, std::move(render));
     view->on_left_drag(left_drag);
     return view;
 }
+
+}  // namespace
 
 EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, const ApplyUpdate& apply_update,
                          const PictureView::LeftDrag& left_drag)
     : state_(state), apply_update_(apply_update), buffers_(std::make_unique<ViewBuffers>()) {
     ViewBuffers& b = *buffers_;
 
-    tile_sheet_ = add_picture(b.tile_sheet.pixels, b.tile_sheet.kWidth, views::kTileSheetSize,
-                              [&state, &b] { views::render_tile_sheet(state, b.tile_sheet); }, left_drag);
+    tile_sheet_ = picture_of(
+        b.tile_sheet, [&state, &b] { views::render_tile_sheet(state, b.tile_sheet); }, left_drag);
     tile_sheet_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
         if (button == Qt::LeftButton) {
             apply_update_(views::tile_sheet_press(state_, point));
@@ -66,21 +67,21 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
         });
 
     const auto tile_editor = [this, &left_drag](views::Layer layer, views::TileEditorBuffer& buffer) {
-        PictureView* view = add_picture(buffer.pixels, buffer.kWidth, views::kTileEditorSize,
-                                        [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); },
-                                        left_drag);
-        view->on_press([this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-            if (button == Qt::LeftButton) {
-                apply_update_(views::tile_editor_pointer(state_, layer, point, true));
-            }
-        });
+        PictureView* view = picture_of(
+            buffer, [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); }, left_drag);
+        view->on_press(
+            [this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
+                if (button == Qt::LeftButton) {
+                    apply_update_(views::tile_editor_pointer(state_, layer, point, true));
+                }
+            });
         return view;
     };
     layer_one_ = tile_editor(views::Layer::one, b.layer_one);
     layer_two_ = tile_editor(views::Layer::two, b.layer_two);
 
-    palette_strip_ = add_picture(b.palette_strip.pixels, b.palette_strip.kWidth, views::kPaletteStripSize,
-                                 [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
+    palette_strip_ = picture_of(
+        b.palette_strip, [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
     palette_strip_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
         if (button == Qt::LeftButton) {
             apply_update_(views::palette_strip_press(state_, point));
@@ -89,9 +90,8 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     colour_editor_ = new ColourEditorWidget(state, apply_update);
 
-    arrange_editor_ = add_picture(b.arrange_editor.pixels, b.arrange_editor.kWidth, views::kArrangeEditorSize,
-                                  [&state, &b] { views::render_arrange_editor(state, b.arrange_editor); },
-                                  left_drag);
+    arrange_editor_ = picture_of(
+        b.arrange_editor, [&state, &b] { views::render_arrange_editor(state, b.arrange_editor); }, left_drag);
     arrange_editor_->on_press(
         [this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers modifiers) {
             const bool shift = modifiers.testFlag(Qt::ShiftModifier);
@@ -117,10 +117,10 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 }
 
 void EditorViews::repaint_pictures() {
-    for (QWidget* view : {static_cast<QWidget*>(tile_sheet_), static_cast<QWidget*>(layer_one_),
-                          static_cast<QWidget*>(layer_two_), static_cast<QWidget*>(palette_strip_),
-                          static_cast<QWidget*>(&arrangements_strip_->picture()),
-                          static_cast<QWidget*>(arrange_editor_)}) {
+    for (QWidget* view :
+         {static_cast<QWidget*>(tile_sheet_), static_cast<QWidget*>(layer_one_),
+          static_cast<QWidget*>(layer_two_), static_cast<QWidget*>(palette_strip_),
+          static_cast<QWidget*>(&arrangements_strip_->picture()), static_cast<QWidget*>(arrange_editor_)}) {
         view->update();
     }
 }
@@ -132,7 +132,8 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {
-            apply_update_(views::tile_editor_pointer(state_, layer, client_point(view->mapFromGlobal(global)), true));
+            apply_update_(
+                views::tile_editor_pointer(state_, layer, client_point(view->mapFromGlobal(global)), true));
         }
     }
 }

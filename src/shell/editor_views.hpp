@@ -55,9 +55,6 @@ public:
     const std::array<ViewFrame*, kViewCount>& frames() const { return frames_; }
 
 private:
-    PictureView* add_picture(std::span<std::uint32_t> pixels, int buffer_width, views::ClientSize size,
-                             PictureView::Render render, const PictureView::LeftDrag& left_drag);
-
     workspace::EditorState& state_;
     ApplyUpdate apply_update_;
     std::unique_ptr<ViewBuffers> buffers_;

@@ -35,10 +35,10 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
 
     const auto left_drag = [this](QPointF global) { views_->drag_over(*client_area_, global); };
     client_area_->on_left_drag(left_drag);
-    views_ = std::make_unique<EditorViews>(state_, *client_area_, [this](views::ViewUpdate u) { apply(u); },
-                                           left_drag);
-    lists_ = std::make_unique<SelectionLists>(*client_area_,
-                                              [this](CommandId list, int position) { list_chosen(list, position); });
+    views_ = std::make_unique<EditorViews>(
+        state_, *client_area_, [this](views::ViewUpdate u) { apply(u); }, left_drag);
+    lists_ = std::make_unique<SelectionLists>(
+        *client_area_, [this](CommandId list, int position) { list_chosen(list, position); });
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }

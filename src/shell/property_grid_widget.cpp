@@ -29,7 +29,6 @@ PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* p
         edit->setGeometry(place.top_left.x, place.top_left.y, place.size.width, place.size.height);
         edit->setObjectName(QString("property%1").arg(i));
         edit->setProperty(kControlIdProperty, views::property_box_id(i));
-        edit->setTextMargins(0, 0, 0, 0);
         edit->installEventFilter(this);
         // textEdited comes from the user only, never from show_properties' setText.
         connect(edit, &QLineEdit::textEdited, this, [this] { read_back(); });
@@ -41,7 +40,8 @@ void PropertyGridWidget::show_properties() {
     const views::PropertyBoxTexts texts = views::property_box_texts(state_);
     rewriting_ = true;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        boxes_[i]->setText(QString::fromLatin1(texts[i].view().data(), static_cast<qsizetype>(texts[i].view().size())));
+        boxes_[i]->setText(
+            QString::fromLatin1(texts[i].view().data(), static_cast<qsizetype>(texts[i].view().size())));
     }
     rewriting_ = false;
 }

@@ -50,7 +50,7 @@ struct Step {
 // undo its last pixel, paint again.
 std::vector<Step> input_plan() {
     std::vector<Step> plan;
-    plan.push_back({{{"pal", {20, 20}}}});  // colour 9
+    plan.push_back({{{"pal", {20, 20}}}});     // colour 9
     Step first_stroke{{{"tiles", {40, 20}}}};  // tile 34
     for (int x = 4; x < 64; x += 8) {
         first_stroke.positions.push_back({"edit1", {x, 12}});
@@ -83,15 +83,19 @@ void print_plan() {
 }
 
 views::ViewUpdate press(workspace::EditorState& state, const Position& p) {
-    if (p.view == "tiles") return views::tile_sheet_press(state, p.point);
-    if (p.view == "pal") return views::palette_strip_press(state, p.point);
-    if (p.view == "edit1") return views::tile_editor_pointer(state, views::Layer::one, p.point, true);
+    if (p.view == "tiles")
+        return views::tile_sheet_press(state, p.point);
+    if (p.view == "pal")
+        return views::palette_strip_press(state, p.point);
+    if (p.view == "edit1")
+        return views::tile_editor_pointer(state, views::Layer::one, p.point, true);
     return views::ViewUpdate::nothing;
 }
 
 // Only the tile editors act on moves.
 void move(workspace::EditorState& state, const Position& p) {
-    if (p.view == "edit1") views::tile_editor_pointer(state, views::Layer::one, p.point, true);
+    if (p.view == "edit1")
+        views::tile_editor_pointer(state, views::Layer::one, p.point, true);
 }
 
 // Opens the image as the editor's Open does and plays the plan on the logic.
@@ -122,7 +126,8 @@ std::vector<char> file_bytes(const std::filesystem::path& path) {
 
 int check_file(const char* image, const char* saved) {
     const auto state = replay(image);
-    if (!state) return 1;
+    if (!state)
+        return 1;
     // A plan that painted nothing would make the comparison prove nothing.
     if (state->undo_history.size() < 10) {
         std::fprintf(stderr, "the plan left only %d undo records\n", state->undo_history.size());
@@ -161,17 +166,19 @@ std::map<std::string, views::ClientRect> read_geometry(const char* path) {
 
 // Compares the screen under a view's client area with the view's render.
 template <typename Buffer>
-bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::ClientRect& rect, const Buffer& buffer,
-                  const char* name) {
+bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::ClientRect& rect,
+                  const Buffer& buffer, const char* name) {
     if (rect.size != Buffer::kSize || rect.top_left.x < 0 || rect.top_left.y < 0 ||
-        rect.top_left.x + rect.size.width > screen.width || rect.top_left.y + rect.size.height > screen.height) {
+        rect.top_left.x + rect.size.width > screen.width ||
+        rect.top_left.y + rect.size.height > screen.height) {
         std::fprintf(stderr, "%s: its client area does not lie on the screen at its size\n", name);
         return false;
     }
     int differing = 0;
     for (int y = 0; y < rect.size.height; ++y) {
         for (int x = 0; x < rect.size.width; ++x) {
-            differing += screen.at(rect.top_left.x + x, rect.top_left.y + y) != (buffer.at(x, y) & 0x00FFFFFF);
+            differing +=
+                screen.at(rect.top_left.x + x, rect.top_left.y + y) != (buffer.at(x, y) & 0x00FFFFFF);
         }
     }
     if (differing != 0) {
@@ -182,7 +189,8 @@ bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::Clien
 
 int check_screen(const char* image, const char* geometry, const char* screenshot) {
     const auto state = replay(image);
-    if (!state) return 1;
+    if (!state)
+        return 1;
     std::string error;
     const auto screen = tessaloon::testing::read_xwd(screenshot, error);
     if (!screen) {
@@ -220,7 +228,9 @@ int main(int argc, char** argv) {
     if (command == "check-screen" && argc == 5) {
         return check_screen(argv[2], argv[3], argv[4]);
     }
-    std::fprintf(stderr, "usage: %s fixture <image> | plan | check-file <image> <saved> | "
-                         "check-screen <image> <geometry> <screenshot.xwd>\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s fixture <image> | plan | check-file <image> <saved> | "
+                 "check-screen <image> <geometry> <screenshot.xwd>\n",
+                 argv[0]);
     return 2;
 }

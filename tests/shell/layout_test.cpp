@@ -34,14 +34,22 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QSize>("client");
-        QTest::newRow("tiles") << "tiles" << "Tiles" << QPoint(0, 0) << QSize(512, 256);
-        QTest::newRow("arrange") << "arrange" << "Arrangements" << QPoint(0, H + 256) << QSize(494, 131);
-        QTest::newRow("edit1") << "edit1" << "Layer 1" << QPoint(W + 512, 105) << QSize(64, 64);
-        QTest::newRow("edit2") << "edit2" << "Layer 2" << QPoint(2 * W + 576, 105) << QSize(64, 64);
-        QTest::newRow("pal") << "pal" << "Palette" << QPoint(W + 512, H + 169) << QSize(128, 32);
-        QTest::newRow("pedit") << "pedit" << "Palette Edit" << QPoint(W + 512, 2 * H + 201) << QSize(129, 48);
-        QTest::newRow("aedit") << "aedit" << "Arrange" << QPoint(2 * W + 574, 3 * H + 249) << QSize(67, 67);
-        QTest::newRow("cedit") << "cedit" << "Properties" << QPoint(W + 494, 3 * H + 249) << QSize(80, 80);
+        QTest::newRow("tiles") << "tiles"
+                               << "Tiles" << QPoint(0, 0) << QSize(512, 256);
+        QTest::newRow("arrange") << "arrange"
+                                 << "Arrangements" << QPoint(0, H + 256) << QSize(494, 131);
+        QTest::newRow("edit1") << "edit1"
+                               << "Layer 1" << QPoint(W + 512, 105) << QSize(64, 64);
+        QTest::newRow("edit2") << "edit2"
+                               << "Layer 2" << QPoint(2 * W + 576, 105) << QSize(64, 64);
+        QTest::newRow("pal") << "pal"
+                             << "Palette" << QPoint(W + 512, H + 169) << QSize(128, 32);
+        QTest::newRow("pedit") << "pedit"
+                               << "Palette Edit" << QPoint(W + 512, 2 * H + 201) << QSize(129, 48);
+        QTest::newRow("aedit") << "aedit"
+                               << "Arrange" << QPoint(2 * W + 574, 3 * H + 249) << QSize(67, 67);
+        QTest::newRow("cedit") << "cedit"
+                               << "Properties" << QPoint(W + 494, 3 * H + 249) << QSize(80, 80);
     }
 
     void each_view_has_its_class_title_place_and_client_size() {
@@ -121,7 +129,8 @@ private slots:
         QCOMPARE(lists.subpalette_list().currentIndex(), 0);
 
         QMap<QString, QPoint> labels;
-        for (const QLabel* label : editor.window().client_area().findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        for (const QLabel* label :
+             editor.window().client_area().findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
             labels[label->text()] = label->pos();
         }
         QCOMPARE(labels.value("Tileset"), QPoint(520, 3));
@@ -132,7 +141,8 @@ private slots:
     void resizing_the_window_moves_no_view_or_list() {
         EditorWindow editor;
         QList<QPair<const QWidget*, QRect>> before;
-        for (const QWidget* child : editor.window().client_area().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (const QWidget* child :
+             editor.window().client_area().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             before.append({child, child->geometry()});
         }
         for (const QSize size : {QSize(400, 300), QSize(1600, 1000)}) {

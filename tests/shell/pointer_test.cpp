@@ -50,7 +50,8 @@ private slots:
         const struct {
             QPoint at;
             int tile;
-        } cases[] = {{{0, 0}, 0}, {{16, 0}, 1}, {{0, 16}, 32}, {{15, 15}, 0}, {{511, 255}, 511}, {{100, 40}, 70}};
+        } cases[] = {{{0, 0}, 0},   {{16, 0}, 1},      {{0, 16}, 32},
+                     {{15, 15}, 0}, {{511, 255}, 511}, {{100, 40}, 70}};
         for (const auto& c : cases) {
             press(sheet, c.at);
             release(sheet, c.at);
@@ -117,23 +118,26 @@ private slots:
         QWidget& layer1 = editor.view("edit1");
         QWidget& layer2 = editor.view("edit2");
         const std::vector<std::uint8_t> layer2_tile_before = [&] {
-            auto bytes = editor.state().workspace.tileset(editor.state().selection.tileset).tile(
-                tessaloon::views::edited_tile(editor.state(), tessaloon::views::Layer::two));
+            auto bytes =
+                editor.state()
+                    .workspace.tileset(editor.state().selection.tileset)
+                    .tile(tessaloon::views::edited_tile(editor.state(), tessaloon::views::Layer::two));
             return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         }();
 
         press(layer1, {4, 60});
-        move_over(layer1, layer1, {-5, 60});          // left of the editor, over Palette's frame
-        move_over(layer1, layer1, {4, 70});           // below it
+        move_over(layer1, layer1, {-5, 60});  // left of the editor, over Palette's frame
+        move_over(layer1, layer1, {4, 70});   // below it
         move_over(layer1, editor.view("tiles"), {500, 250});
-        move_over(layer1, layer1, {12, 60});          // back in
+        move_over(layer1, layer1, {12, 60});  // back in
         release(layer1, {12, 60});
 
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 7, 0), colour);
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 7, 1), colour);
         QCOMPARE(editor.state().undo_history.size(), 2);
-        auto after = editor.state().workspace.tileset(editor.state().selection.tileset).tile(
-            tessaloon::views::edited_tile(editor.state(), tessaloon::views::Layer::two));
+        auto after = editor.state()
+                         .workspace.tileset(editor.state().selection.tileset)
+                         .tile(tessaloon::views::edited_tile(editor.state(), tessaloon::views::Layer::two));
         QVERIFY(std::equal(after.begin(), after.end(), layer2_tile_before.begin()));
 
         // The same stroke may go on into Layer 2, which paints its own tile.
@@ -185,7 +189,9 @@ private slots:
         press(editor.view("aedit"), {16, 16});
         release(editor.view("aedit"), {16, 16});
         const auto cell = [&] {
-            return state.workspace.tileset(state.selection.tileset).entry(state.selection.arrangement, {0, 0}).value;
+            return state.workspace.tileset(state.selection.tileset)
+                .entry(state.selection.arrangement, {0, 0})
+                .value;
         };
         QCOMPARE(cell(), std::uint16_t{0x1D2C});
         press(editor.view("aedit"), {0, 0}, Qt::RightButton);

@@ -109,7 +109,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&editor.window()));
 
         const workspace::TileNumber tile = tessaloon::views::edited_tile(state, tessaloon::views::Layer::one);
-        auto pixel = [&] { return workspace::read_pixel(state.workspace.tileset(state.selection.tileset).tile(tile), {0, 0}); };
+        auto pixel = [&] {
+            return workspace::read_pixel(state.workspace.tileset(state.selection.tileset).tile(tile), {0, 0});
+        };
         const int before = pixel();
         state.selection.colour = (before + 1) % 16;
         QVERIFY(workspace::paint_pixel(state, tile, {0, 0}));
@@ -122,7 +124,7 @@ private slots:
         QCOMPARE(pixel(), before);
         QVERIFY(state.undo_history.empty());
         QCOMPARE(block_of(editor, 0)[2], std::uint8_t{0x07});  // properties are not undone
-        QCOMPARE(box.text(), QString("07"));                  // rewritten by the refresh, not reverted
+        QCOMPARE(box.text(), QString("07"));                   // rewritten by the refresh, not reverted
 
         // With nothing left, the same key says so.
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);

@@ -117,10 +117,8 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 }
 
 void EditorViews::repaint_pictures() {
-    for (QWidget* view :
-         {static_cast<QWidget*>(tile_sheet_), static_cast<QWidget*>(layer_one_),
-          static_cast<QWidget*>(layer_two_), static_cast<QWidget*>(palette_strip_),
-          static_cast<QWidget*>(&arrangements_strip_->picture()), static_cast<QWidget*>(arrange_editor_)}) {
+    for (PictureView* view : {tile_sheet_, layer_one_, layer_two_, palette_strip_, &arrangements_strip_->picture(),
+                              arrange_editor_}) {
         view->update();
     }
 }

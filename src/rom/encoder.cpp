@@ -61,15 +61,16 @@ Sequence bit_reversed_sequence_at(std::span<const std::uint8_t> input, std::uint
 
 // First occurrences of kSequenceLength-byte sequences in one input: an open-addressed
 // table of start positions, sized to the input and at most a quarter full, so that it
-// stays in the cache and a new call clears only what it will use. A slot holds only the
-// start; the input itself tells which sequence it is.
+// stays in the cache and a new call clears only what it will use, and only once it is
+// used: fills alone never need it. A slot holds only the start; the input itself tells
+// which sequence it is.
 class FirstOccurrences {
 public:
     void start_new_call(std::span<const std::uint8_t> input) {
         input_ = input;
         slot_bits_ = kMinSlotBits;
         while ((std::size_t{1} << slot_bits_) < kSlotsPerStart * input.size()) ++slot_bits_;
-        std::fill_n(starts_.begin(), std::size_t{1} << slot_bits_, kFree);
+        cleared_ = false;
     }
 
     // Keeps the earliest start: starts are recorded in increasing order.
@@ -100,6 +101,10 @@ private:
     // The slot that holds sequence's start, or the free slot where it belongs.
     std::uint16_t& slot_for(Sequence sequence) {
         const std::size_t mask = (std::size_t{1} << slot_bits_) - 1;
+        if (!cleared_) {
+            std::fill_n(starts_.begin(), mask + 1, kFree);
+            cleared_ = true;
+        }
         std::size_t index = home_slot(sequence);
         while (starts_[index] != kFree && sequence_at(input_, starts_[index]) != sequence) {
             index = (index + 1) & mask;
@@ -110,6 +115,7 @@ private:
     std::array<std::uint16_t, kMaxSlots> starts_{};
     std::span<const std::uint8_t> input_;
     unsigned slot_bits_ = kMinSlotBits;
+    bool cleared_ = false;
 };
 
 struct Command {

@@ -5,7 +5,8 @@ function(tessaloon_warnings target)
     -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
     -Werror)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # GCC 12 reports overlapping copies inside libstdc++'s string concatenation at -O3.
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    # At -O3 GCC 12 reports overlapping copies in libstdc++'s string concatenation and
+    # frees of non-heap objects in its vectors, neither of which happens.
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-free-nonheap-object)
   endif()
 endfunction()

@@ -20,8 +20,7 @@ struct FileContents {
 // Reads the file whole, or its first `most` bytes with `longer` telling whether more follow.
 FileContents read_file(const std::filesystem::path& path, std::size_t most = SIZE_MAX);
 
-// Writes bytes to a temporary file beside the target, forces it to the disk and renames it
-// over the target, so the target is either replaced whole or left as it was. An existing
+// Replaces the file whole or leaves it as it was (rom::ReplacingFileWriter); an existing
 // target keeps its permissions. Returns 0 or the errno of the step that failed.
 int write_file_replacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 

@@ -1,27 +1,14 @@
 #include "rom/image_file.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace tessaloon::rom {
 
 namespace {
-
-static_assert(PATH_MAX <= 4096, "ImageFileWriter's path buffers hold one resolved path");
-
-// Leaves *descriptor closed whatever happens, so that no path below leaks it.
-int close_descriptor(int& descriptor) {
-    const int result = ::close(descriptor);
-    descriptor = -1;
-    return result;
-}
 
 // Reads until count bytes arrived or the file ended; -1 on a read error.
 ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
@@ -38,134 +25,22 @@ ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
     return static_cast<ssize_t>(total);
 }
 
-bool write_fully(int descriptor, const std::uint8_t* from, std::size_t count) {
-    std::size_t total = 0;
-    while (total < count) {
-        const ssize_t put = ::write(descriptor, from + total, count - total);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        total += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// The folder part of path ("." for a bare name), written into folder.
-void folder_of(const char* path, char* folder, std::size_t capacity) {
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-        std::snprintf(folder, capacity, ".");
-    } else if (slash == path) {
-        std::snprintf(folder, capacity, "/");
-    } else {
-        std::snprintf(folder, capacity, "%.*s", static_cast<int>(slash - path), path);
-    }
-}
-
-// Once the rename is done the new file is in place; syncing the folder only makes the rename
-// itself survive a crash, so a failure here is not a failed save.
-void sync_folder_of(const char* path) {
-    char folder[PATH_MAX + 1];
-    folder_of(path, folder, sizeof folder);
-    const int descriptor = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
 }  // namespace
 
 ImageReadResult read_image_file(const std::filesystem::path& path, RomImage& image) {
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return {.read = false, .system_error = errno};
 
     auto bytes = image.bytes();
     const ssize_t got = read_fully(descriptor, bytes.data(), bytes.size());
     const int read_error = errno;
-    close_descriptor(descriptor);
+    ::close(descriptor);
     if (got < 0) return {.read = false, .system_error = read_error};
 
     const auto bytes_read = static_cast<std::uint32_t>(got);
     std::memset(bytes.data() + bytes_read, 0, bytes.size() - bytes_read);
     if (bytes_read == kThreeMegabyteImageSize) image.expand_three_megabyte_image();
     return {.read = true, .system_error = 0, .bytes_read = bytes_read};
-}
-
-ImageFileWriter::~ImageFileWriter() { discard_temporary(); }
-
-ImageWriteResult ImageFileWriter::fail(WriteStep step, int error) {
-    discard_temporary();
-    return {.failed_step = step, .system_error = error};
-}
-
-void ImageFileWriter::discard_temporary() {
-    if (descriptor_ >= 0) close_descriptor(descriptor_);
-    if (temporary_path_[0] != '\0') ::unlink(temporary_path_);
-    temporary_path_[0] = '\0';
-}
-
-ImageWriteResult ImageFileWriter::begin(const std::filesystem::path& target) {
-    discard_temporary();
-
-    // Saving through a symbolic link replaces the file it names, not the link.
-    if (::realpath(target.c_str(), target_path_) == nullptr) {
-        if (errno != ENOENT) return fail(WriteStep::create, errno);
-        if (std::snprintf(target_path_, sizeof target_path_, "%s", target.c_str()) >=
-            static_cast<int>(sizeof target_path_)) {
-            return fail(WriteStep::create, ENAMETOOLONG);
-        }
-    }
-
-    struct stat target_status {};
-    target_exists_ = ::stat(target_path_, &target_status) == 0;
-    if (target_exists_) {
-        if (S_ISDIR(target_status.st_mode)) return fail(WriteStep::create, EISDIR);
-        // Renaming would replace a file the user may not write; refuse it as opening would.
-        if (::access(target_path_, W_OK) != 0) return fail(WriteStep::create, errno);
-        target_mode_ = target_status.st_mode & 07777;
-    }
-
-    char folder[PATH_MAX + 1];
-    folder_of(target_path_, folder, sizeof folder);
-    const char* slash = std::strrchr(target_path_, '/');
-    const char* name = slash == nullptr ? target_path_ : slash + 1;
-
-    constexpr int kNameAttempts = 100;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        if (std::snprintf(temporary_path_, sizeof temporary_path_, "%s/.%s.%ld-%d.tmp", folder, name,
-                          static_cast<long>(::getpid()), attempt) >=
-            static_cast<int>(sizeof temporary_path_)) {
-            temporary_path_[0] = '\0';
-            return fail(WriteStep::create, ENAMETOOLONG);
-        }
-        // A new file gets the usual 0666 less the umask, as any newly saved file would.
-        descriptor_ = ::open(temporary_path_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor_ >= 0) break;
-        const int error = errno;
-        temporary_path_[0] = '\0';
-        if (error != EEXIST) return fail(WriteStep::create, error);
-    }
-    if (descriptor_ < 0) return fail(WriteStep::create, EEXIST);
-
-    if (target_exists_ && ::fchmod(descriptor_, target_mode_) != 0) {
-        return fail(WriteStep::permissions, errno);
-    }
-    return {};
-}
-
-ImageWriteResult ImageFileWriter::commit(const RomImage& image) {
-    if (descriptor_ < 0) return fail(WriteStep::create, EBADF);
-
-    const auto bytes = image.bytes();
-    if (!write_fully(descriptor_, bytes.data(), bytes.size())) return fail(WriteStep::write, errno);
-    if (::fsync(descriptor_) != 0) return fail(WriteStep::flush, errno);
-    if (close_descriptor(descriptor_) != 0) return fail(WriteStep::close, errno);
-    if (::rename(temporary_path_, target_path_) != 0) return fail(WriteStep::replace, errno);
-
-    temporary_path_[0] = '\0';
-    sync_folder_of(target_path_);
-    return {};
 }
 
 }  // namespace tessaloon::rom

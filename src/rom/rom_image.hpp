@@ -15,8 +15,8 @@ inline constexpr std::uint32_t kRomImageSize = 0x400200;
 // A 3 MiB image, which opening expands to the full size.
 inline constexpr std::uint32_t kThreeMegabyteImageSize = 0x300200;
 
-// The one in-memory copy of the ROM image file. Fixed capacity, never reallocated;
-// every access is bounds-checked against the image, whatever a pointer in it says.
+// The one in-memory copy of the ROM image file. Fixed capacity, never reallocated. Offsets
+// taken from the image's own tables are checked with contains() before they are followed.
 class RomImage {
 public:
     std::span<std::uint8_t, kRomImageSize> bytes() { return bytes_; }

@@ -19,7 +19,7 @@ SaveResult refused(const StorePlan& plan) {
     return result;
 }
 
-SaveResult write_failed(const rom::ImageWriteResult& written) {
+SaveResult write_failed(const rom::FileWriteResult& written) {
     SaveResult result;
     result.outcome =
         written.failed_step == rom::WriteStep::create ? SaveOutcome::cannot_create : SaveOutcome::write_failed;
@@ -62,11 +62,11 @@ SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path)
 
     // The file is created before the image changes, so a folder that cannot be written leaves
     // the image as it was.
-    rom::ImageFileWriter writer;
+    rom::ReplacingFileWriter writer;
     if (const auto created = writer.begin(path); !created.written()) return write_failed(created);
 
     apply_store(state);
-    if (const auto written = writer.commit(state.image); !written.written()) return write_failed(written);
+    if (const auto written = writer.commit(state.image.bytes()); !written.written()) return write_failed(written);
 
     state.unsaved_changes = false;
     return saved(plan);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rom/address.hpp"
-#include "rom/image_file.hpp"
+#include "rom/replacing_file_writer.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::workspace {

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <memory>
 
-#include "rom/image_file.hpp"
+#include "rom/replacing_file_writer.hpp"
 #include "workspace/open_save_fixture.hpp"
 #include "workspace/save_rom_image.hpp"
 
@@ -148,7 +148,7 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 TEST_F(SaveFileTest, AWriterThatIsNeverCommittedRemovesItsTemporaryFile) {
     const auto target = write_file(old_contents);
     {
-        rom::ImageFileWriter writer;
+        rom::ReplacingFileWriter writer;
         ASSERT_TRUE(writer.begin(target).written());
         EXPECT_EQ(listing(folder.path()).size(), 2u);
     }

@@ -142,16 +142,19 @@ void require_unchanged(const EditorState& state, const VisibleState& snapshot) {
     require(state.unsaved_changes == snapshot.unsaved_changes, "a refused open changed the unsaved-changes mark");
 }
 
+// Overwrites the file in place and then sets its length: truncating it first would make the
+// file system free and find again its 4 MiB of blocks on every run.
 bool write_whole_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) return false;
     std::size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t put = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        const ssize_t put = ::pwrite(descriptor, bytes.data() + written, bytes.size() - written, off_t(written));
         if (put <= 0) break;
         written += static_cast<std::size_t>(put);
     }
-    return ::close(descriptor) == 0 && written == bytes.size();
+    const bool sized = ::ftruncate(descriptor, off_t(bytes.size())) == 0;
+    return ::close(descriptor) == 0 && sized && written == bytes.size();
 }
 
 // Everything built once: the sound image, the places patches aim at, and an editor state

@@ -1,4 +1,7 @@
 if(TESSALOON_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The address sanitizer cannot see an index that stays inside one large object, such as a
+  # span over one tileset's slot within the editor state; the library's own checks can.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()

@@ -45,38 +45,89 @@ Sequence sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
     return word_at(input, start) & kSequenceMask;
 }
 
-// The sequence at start with its bytes in reverse order: what a backward copy reads.
-Sequence reversed_sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
-    return __builtin_bswap64(sequence_at(input, start)) >> (64 - 8 * kSequenceLength);
+// The sequence with its bytes in reverse order: what a backward copy reads.
+Sequence reversed(Sequence sequence) { return __builtin_bswap64(sequence) >> (64 - 8 * kSequenceLength); }
+
+// The sequence with the bits of each byte reversed: what a bit-reversed copy reads.
+Sequence bit_reversed_bytes(Sequence sequence) {
+    sequence = (sequence & 0x0F0F0F0F0F0F0F0Fu) << 4 | (sequence >> 4 & 0x0F0F0F0F0F0F0F0Fu);
+    sequence = (sequence & 0x3333333333333333u) << 2 | (sequence >> 2 & 0x3333333333333333u);
+    sequence = (sequence & 0x5555555555555555u) << 1 | (sequence >> 1 & 0x5555555555555555u);
+    return sequence;
 }
 
-// The sequence at start with the bits of each byte reversed: what a bit-reversed copy reads.
-Sequence bit_reversed_sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
-    std::uint64_t word = sequence_at(input, start);
-    word = (word & 0x0F0F0F0F0F0F0F0Fu) << 4 | (word >> 4 & 0x0F0F0F0F0F0F0F0Fu);
-    word = (word & 0x3333333333333333u) << 2 | (word >> 2 & 0x3333333333333333u);
-    word = (word & 0x5555555555555555u) << 1 | (word >> 1 & 0x5555555555555555u);
-    return word;
+// A sequence, its reversed and bit-reversed forms and both at once make one family, named
+// here by its least member. Whatever a copy to some position reads at its source belongs
+// to the family of the sequence at that position.
+Sequence family_of(Sequence sequence) {
+    const Sequence bit_reversed = bit_reversed_bytes(sequence);
+    return std::min({sequence, reversed(sequence), bit_reversed, reversed(bit_reversed)});
 }
+
+std::uint64_t hash_of(Sequence sequence) { return sequence * 0x9E3779B97F4A7C15u; }
+
+unsigned bits_for(std::size_t count, unsigned min_bits) {
+    unsigned bits = min_bits;
+    while ((std::size_t{1} << bits) < count) ++bits;
+    return bits;
+}
+
+// Which families the input has shown so far: one bit per hash value. A family whose bit is
+// clear has not been seen, so no copy can start where it comes next. Small enough to stay
+// in a near cache, so that on input with few repeats one bit settles most positions.
+class SeenFamilies {
+public:
+    void start_new_call(std::size_t input_size) {
+        const unsigned bits = bits_for(kBitsPerSequence * input_size, kMinBits);
+        shift_ = 64 - bits;
+        std::fill_n(words_.begin(), (std::size_t{1} << bits) / 64, 0);
+    }
+
+    // Whether the family may have been seen before, which it certainly has afterwards.
+    bool check_and_add(Sequence family) {
+        const std::size_t bit = bit_of(family);
+        std::uint64_t& word = words_[bit / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        const bool seen = (word & mask) != 0;
+        word |= mask;
+        return seen;
+    }
+
+private:
+    static constexpr std::size_t kBitsPerSequence = 16;
+    static constexpr unsigned kMinBits = 6;
+    static constexpr std::size_t kMaxWords = kBitsPerSequence * kMaxEncoderInput / 64;
+
+    std::size_t bit_of(Sequence family) const { return static_cast<std::size_t>(hash_of(family) >> shift_); }
+
+    std::array<std::uint64_t, kMaxWords> words_{};
+    unsigned shift_ = 64 - kMinBits;
+};
 
 // First occurrences of kSequenceLength-byte sequences in one input: an open-addressed
-// table of start positions, sized to the input and at most a quarter full, so that it
-// stays in the cache and a new call clears only what it will use, and only once it is
-// used: fills alone never need it. A slot holds only the start; the input itself tells
-// which sequence it is.
+// table of start positions, sized to the input and at most a quarter full. Starts enter
+// only when a lookup needs them and the table is cleared only when a call first does, so
+// input that is all fills or has no repeats never pays for it. A slot holds only the
+// start; the input itself tells which sequence it is.
 class FirstOccurrences {
 public:
     void start_new_call(std::span<const std::uint8_t> input) {
         input_ = input;
-        slot_bits_ = kMinSlotBits;
-        while ((std::size_t{1} << slot_bits_) < kSlotsPerStart * input.size()) ++slot_bits_;
+        slot_bits_ = bits_for(kSlotsPerStart * input.size(), kMinSlotBits);
+        recorded_ = 0;
         cleared_ = false;
     }
 
-    // Keeps the earliest start: starts are recorded in increasing order.
-    void record(Sequence sequence, std::uint32_t start) {
-        std::uint16_t& slot = slot_for(sequence);
-        if (slot == kFree) slot = static_cast<std::uint16_t>(start);
+    // Records the sequences that start before end, keeping the earliest start of each.
+    void record_starts_before(std::uint32_t end) {
+        if (!cleared_) {
+            std::fill_n(starts_.begin(), std::size_t{1} << slot_bits_, kFree);
+            cleared_ = true;
+        }
+        for (; recorded_ < end; ++recorded_) {
+            std::uint16_t& slot = slot_for(sequence_at(input_, recorded_));
+            if (slot == kFree) slot = static_cast<std::uint16_t>(recorded_);
+        }
     }
 
     std::optional<std::uint32_t> first_start(Sequence sequence) {
@@ -94,18 +145,10 @@ private:
     static constexpr std::uint16_t kFree = 0xFFFF;
     static_assert(kMaxEncoderInput - kSequenceLength < kFree);
 
-    std::size_t home_slot(Sequence sequence) const {
-        return static_cast<std::size_t>((sequence * 0x9E3779B97F4A7C15u) >> (64 - slot_bits_));
-    }
-
     // The slot that holds sequence's start, or the free slot where it belongs.
     std::uint16_t& slot_for(Sequence sequence) {
         const std::size_t mask = (std::size_t{1} << slot_bits_) - 1;
-        if (!cleared_) {
-            std::fill_n(starts_.begin(), mask + 1, kFree);
-            cleared_ = true;
-        }
-        std::size_t index = home_slot(sequence);
+        std::size_t index = static_cast<std::size_t>(hash_of(sequence) >> (64 - slot_bits_));
         while (starts_[index] != kFree && sequence_at(input_, starts_[index]) != sequence) {
             index = (index + 1) & mask;
         }
@@ -115,6 +158,7 @@ private:
     std::array<std::uint16_t, kMaxSlots> starts_{};
     std::span<const std::uint8_t> input_;
     unsigned slot_bits_ = kMinSlotBits;
+    std::uint32_t recorded_ = 0;  // the first start not yet in the table
     bool cleared_ = false;
 };
 
@@ -136,9 +180,13 @@ Command copy_command(CommandCode code, std::uint32_t length, std::uint32_t sourc
 // copy are tried in that order, and the first that qualifies is written.
 class Encoding {
 public:
-    Encoding(std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
+    Encoding(std::span<const std::uint8_t> input, std::span<std::uint8_t> output, SeenFamilies& families,
              FirstOccurrences& sources)
-        : input_(input), size_(static_cast<std::uint32_t>(input.size())), output_(output), sources_(sources) {}
+        : input_(input),
+          size_(static_cast<std::uint32_t>(input.size())),
+          output_(output),
+          families_(families),
+          sources_(sources) {}
 
     std::int32_t run() {
         std::uint32_t pos = 0;
@@ -160,10 +208,23 @@ public:
 
 private:
     std::optional<Command> command_at(std::uint32_t pos) {
-        if (auto fill = byte_fill_at(pos)) return fill;
-        if (auto fill = word_fill_at(pos)) return fill;
-        if (auto fill = increasing_fill_at(pos)) return fill;
+        if (may_start_fill(pos)) {
+            if (auto fill = byte_fill_at(pos)) return fill;
+            if (auto fill = word_fill_at(pos)) return fill;
+            if (auto fill = increasing_fill_at(pos)) return fill;
+        }
         return copy_at(pos);
+    }
+
+    // Every fill shows in its first four bytes: a repeated byte, a repeated pair or a byte
+    // one greater than the first. Ruling all three out at once spares varied input the
+    // three counts. Past the end of the input the word reads zeros, which can only let a
+    // count run that then finds nothing.
+    bool may_start_fill(std::uint32_t pos) const {
+        const std::uint64_t ahead = word_at(input_, pos);
+        const std::uint64_t first = ahead & 0xFF;
+        const std::uint64_t second = ahead >> 8 & 0xFF;
+        return second == first || second == first + 1 || (ahead & 0xFFFF) == (ahead >> 16 & 0xFFFF);
     }
 
     std::uint32_t left_from(std::uint32_t pos) const { return size_ - pos; }
@@ -198,13 +259,21 @@ private:
 
     std::optional<Command> copy_at(std::uint32_t pos) {
         if (left_from(pos) < kSequenceLength) return std::nullopt;
-        record_sources_before(pos);
+        add_families_before(pos);
+        const Sequence ahead = sequence_at(input_, pos);
+        const bool family_seen = families_.check_and_add(family_of(ahead));
+        families_added_ = pos + 1;
+        if (!family_seen || pos < kSequenceLength) return std::nullopt;
+
+        // A source must end at or before pos (a backward one reads only bytes before it),
+        // so sequences starting up to pos − kSequenceLength are the ones it may use.
+        sources_.record_starts_before(pos - kSequenceLength + 1);
 
         // A backward copy from c reads input[c], input[c - 1], ..., so its first bytes are
         // the sequence starting at c - 4 in reverse order; at one source the forward copy
         // is tried first.
-        const auto forward = sources_.first_start(sequence_at(input_, pos));
-        const auto backward_start = sources_.first_start(reversed_sequence_at(input_, pos));
+        const auto forward = sources_.first_start(ahead);
+        const auto backward_start = sources_.first_start(reversed(ahead));
         if (forward && (!backward_start || *forward <= *backward_start + (kSequenceLength - 1))) {
             const std::uint32_t cap = std::min({pos - *forward, left_from(pos), kMaxLength});
             return copy_command(CommandCode::forward_copy, matching(*forward, pos, cap), *forward);
@@ -214,7 +283,7 @@ private:
             const std::uint32_t cap = std::min({source + 1, left_from(pos), kMaxLength});
             return copy_command(CommandCode::backward_copy, matching_backward(source, pos, cap), source);
         }
-        if (const auto source = sources_.first_start(bit_reversed_sequence_at(input_, pos))) {
+        if (const auto source = sources_.first_start(bit_reversed_bytes(ahead))) {
             const std::uint32_t cap = std::min({pos - *source, left_from(pos), kMaxLength});
             return copy_command(CommandCode::bit_reversed_copy, matching_bit_reversed(*source, pos, cap),
                                 *source);
@@ -222,11 +291,10 @@ private:
         return std::nullopt;
     }
 
-    // A forward source must end at or before pos, so sequences starting up to
-    // pos − kSequenceLength are the ones a copy to pos may use.
-    void record_sources_before(std::uint32_t pos) {
-        for (; next_source_ + kSequenceLength <= pos; ++next_source_) {
-            sources_.record(sequence_at(input_, next_source_), next_source_);
+    // The families of the sequences that commands covered, which no lookup added.
+    void add_families_before(std::uint32_t pos) {
+        for (; families_added_ < pos; ++families_added_) {
+            families_.check_and_add(family_of(sequence_at(input_, families_added_)));
         }
     }
 
@@ -275,15 +343,17 @@ private:
     std::span<const std::uint8_t> input_;
     std::uint32_t size_;
     std::span<std::uint8_t> output_;
+    SeenFamilies& families_;
     FirstOccurrences& sources_;
     std::uint32_t written_ = 0;
     std::uint32_t literal_start_ = 0;
-    std::uint32_t next_source_ = 0;  // the first sequence start not yet recorded
+    std::uint32_t families_added_ = 0;  // the first start whose family is not yet seen
 };
 
 }  // namespace
 
 struct StreamEncoder::Tables {
+    SeenFamilies families;
     FirstOccurrences sources;
 };
 
@@ -297,8 +367,9 @@ std::int32_t StreamEncoder::encode(std::span<const std::uint8_t> input, std::spa
     if (input.size() > kMaxEncoderInput || output.size() < max_encoded_size(input.size())) {
         return kStreamRejected;
     }
+    tables_->families.start_new_call(input.size());
     tables_->sources.start_new_call(input);
-    return Encoding(input, output, tables_->sources).run();
+    return Encoding(input, output, tables_->families, tables_->sources).run();
 }
 
 }  // namespace tessaloon::rom

@@ -208,20 +208,20 @@ public:
 
 private:
     std::optional<Command> command_at(std::uint32_t pos) {
-        if (may_start_fill(pos)) {
+        const std::uint64_t ahead = word_at(input_, pos);
+        if (may_start_fill(ahead)) {
             if (auto fill = byte_fill_at(pos)) return fill;
             if (auto fill = word_fill_at(pos)) return fill;
             if (auto fill = increasing_fill_at(pos)) return fill;
         }
-        return copy_at(pos);
+        return copy_at(pos, ahead & kSequenceMask);
     }
 
     // Every fill shows in its first four bytes: a repeated byte, a repeated pair or a byte
     // one greater than the first. Ruling all three out at once spares varied input the
     // three counts. Past the end of the input the word reads zeros, which can only let a
     // count run that then finds nothing.
-    bool may_start_fill(std::uint32_t pos) const {
-        const std::uint64_t ahead = word_at(input_, pos);
+    static bool may_start_fill(std::uint64_t ahead) {
         const std::uint64_t first = ahead & 0xFF;
         const std::uint64_t second = ahead >> 8 & 0xFF;
         return second == first || second == first + 1 || (ahead & 0xFFFF) == (ahead >> 16 & 0xFFFF);
@@ -257,10 +257,10 @@ private:
         return Command{CommandCode::increasing_fill, run, run, {input_[pos], 0}, 1};
     }
 
-    std::optional<Command> copy_at(std::uint32_t pos) {
+    // ahead: the sequence at pos.
+    std::optional<Command> copy_at(std::uint32_t pos, Sequence ahead) {
         if (left_from(pos) < kSequenceLength) return std::nullopt;
         add_families_before(pos);
-        const Sequence ahead = sequence_at(input_, pos);
         const bool family_seen = families_.check_and_add(family_of(ahead));
         families_added_ = pos + 1;
         if (!family_seen || pos < kSequenceLength) return std::nullopt;

@@ -107,8 +107,8 @@ private:
 // First occurrences of kSequenceLength-byte sequences in one input: an open-addressed
 // table of start positions, sized to the input and at most a quarter full. Starts enter
 // only when a lookup needs them and the table is cleared only when a call first does, so
-// input that is all fills or has no repeats never pays for it. A slot holds only the
-// start; the input itself tells which sequence it is.
+// input that is all fills never pays for it. A slot holds only the start; the input
+// itself tells which sequence it is.
 class FirstOccurrences {
 public:
     void start_new_call(std::span<const std::uint8_t> input) {

@@ -130,6 +130,15 @@ public:
         }
     }
 
+    // Passes over the starts in [begin, end), whose sequences each repeat one that starts
+    // before begin: recording them would change nothing. A table not yet in use records
+    // every start from the first once it is, so it has nothing to pass over.
+    void skip_repeats(std::uint32_t begin, std::uint32_t end) {
+        if (!cleared_) return;
+        record_starts_before(begin);
+        recorded_ = std::max(recorded_, end);
+    }
+
     std::optional<std::uint32_t> first_start(Sequence sequence) {
         const std::uint16_t slot = slot_for(sequence);
         if (slot == kFree) return std::nullopt;
@@ -160,6 +169,14 @@ private:
     unsigned slot_bits_ = kMinSlotBits;
     std::uint32_t recorded_ = 0;  // the first start not yet in the table
     bool cleared_ = false;
+};
+
+// Starts inside a command's cover whose sequences, or at least their families, already
+// started earlier: begin..end − 1.
+struct RepeatedStarts {
+    std::uint32_t begin;
+    std::uint32_t end;
+    bool same_sequence;  // rather than only the same family
 };
 
 struct Command {
@@ -194,6 +211,7 @@ public:
             if (const auto command = command_at(pos)) {
                 flush_literals(pos);
                 emit(*command);
+                skip_repeated_starts(repeated_starts(pos, *command));
                 pos += command->covered;
                 literal_start_ = pos;
             } else if (++pos - literal_start_ == kMaxLength) {
@@ -289,6 +307,31 @@ private:
                                 *source);
         }
         return std::nullopt;
+    }
+
+    // Every sequence that lies wholly inside a command's cover repeats an earlier one: a
+    // copy's is in the family of the one its source holds (the same sequence for a forward
+    // copy), a byte or word fill's is the fill's first or second. Only an increasing fill
+    // has no repeats.
+    static RepeatedStarts repeated_starts(std::uint32_t pos, const Command& command) {
+        const std::uint32_t end = pos + command.covered - (kSequenceLength - 1);
+        switch (command.code) {
+        case CommandCode::forward_copy: return {pos, end, true};
+        case CommandCode::backward_copy:
+        case CommandCode::bit_reversed_copy: return {pos, end, false};
+        case CommandCode::byte_fill: return {pos + 1, end, true};
+        case CommandCode::word_fill: return {pos + 2, end, true};
+        default: return {pos, pos, false};
+        }
+    }
+
+    // A repeat adds no family and, for the same sequence, no first occurrence, so the two
+    // tables pass over it rather than walk it.
+    void skip_repeated_starts(const RepeatedStarts& repeats) {
+        if (repeats.end <= repeats.begin) return;
+        add_families_before(repeats.begin);
+        families_added_ = std::max(families_added_, repeats.end);
+        if (repeats.same_sequence) sources_.skip_repeats(repeats.begin, repeats.end);
     }
 
     // The families of the sequences that commands covered, which no lookup added.

@@ -314,7 +314,9 @@ private:
     // copy), a byte or word fill's is the fill's first or second. Only an increasing fill
     // has no repeats.
     static RepeatedStarts repeated_starts(std::uint32_t pos, const Command& command) {
-        const std::uint32_t end = pos + command.covered - (kSequenceLength - 1);
+        // One past the last start whose sequence lies wholly inside the cover; a cover
+        // shorter than a sequence holds none.
+        const std::uint32_t end = pos + std::max(command.covered, kSequenceLength - 1) - (kSequenceLength - 1);
         switch (command.code) {
         case CommandCode::forward_copy: return {pos, end, true};
         case CommandCode::backward_copy:

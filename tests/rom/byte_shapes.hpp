@@ -136,6 +136,16 @@ inline Bytes palindromes(std::size_t n, std::uint32_t seed) {
     return bytes;
 }
 
+// A fill of three or four bytes at the very start, then blocks that repeat earlier ones:
+// what a command covers that close to the start must still count as a source.
+inline Bytes short_fill_first(std::size_t n, std::uint32_t seed) {
+    Bytes bytes(3 + seed % 2, static_cast<std::uint8_t>(seed));
+    const Bytes rest = mixed_blocks(n, seed);
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    bytes.resize(n);
+    return bytes;
+}
+
 inline std::vector<Shape> all() {
     return {
         {"noise", testing::noise_bytes},
@@ -144,6 +154,7 @@ inline std::vector<Shape> all() {
         {"long_runs", long_runs},
         {"long_word_fills", long_word_fills},
         {"mixed_blocks", mixed_blocks},
+        {"short_fill_first", short_fill_first},
         {"mirrored_repeats", mirrored_repeats},
         {"bit_reversed_pairs", bit_reversed_pairs},
         {"palindromes", palindromes},

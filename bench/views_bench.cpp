@@ -10,7 +10,7 @@
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
 #include "views/palette_strip.hpp"
-#include "views/pixel_buffer.hpp"
+#include "views/view_buffers.hpp"
 #include "views/property_grid.hpp"
 #include "views/tile_editor.hpp"
 #include "views/tile_sheet.hpp"
@@ -20,16 +20,6 @@
 namespace {
 
 using namespace tessaloon;
-
-// The pictures the shell keeps, one of each, for the whole run.
-struct ViewBuffers {
-    views::TileSheetBuffer tile_sheet;
-    views::TileEditorBuffer layer_one;
-    views::TileEditorBuffer layer_two;
-    views::PaletteStripBuffer palette_strip;
-    views::ArrangementsStripBuffer arrangements_strip;
-    views::ArrangeEditorBuffer arrange_editor;
-};
 
 // An opened image's worth of tile-like graphics, arrangements using every palette number,
 // property bytes and a colourful working palette.
@@ -52,7 +42,7 @@ std::unique_ptr<workspace::EditorState> loaded_state() {
     return state;
 }
 
-void repaint(const workspace::EditorState& state, ViewBuffers& buffers) {
+void repaint(const workspace::EditorState& state, views::ViewBuffers& buffers) {
     views::render_tile_sheet(state, buffers.tile_sheet);
     views::render_tile_editor(state, views::Layer::one, buffers.layer_one);
     views::render_tile_editor(state, views::Layer::two, buffers.layer_two);
@@ -71,7 +61,7 @@ void next_colour(workspace::EditorState& state) {
 // The repaint that follows one painted pixel: the six picture views and the 16 property texts.
 void BM_RepaintAfterOnePaintedPixel(benchmark::State& run) {
     auto state = loaded_state();
-    auto buffers = std::make_unique<ViewBuffers>();
+    auto buffers = std::make_unique<views::ViewBuffers>();
     const workspace::TileNumber tile = state->selection.tile;
     const workspace::CellPosition pixel{35 / 8, 27 / 8};
     for (auto _ : run) {
@@ -88,7 +78,7 @@ BENCHMARK(BM_RepaintAfterOnePaintedPixel)->Unit(benchmark::kMicrosecond);
 // A stroke across all 64 pixels of the Layer 1 editor, repainting after every changed pixel.
 void BM_StrokeOf64Positions(benchmark::State& run) {
     auto state = loaded_state();
-    auto buffers = std::make_unique<ViewBuffers>();
+    auto buffers = std::make_unique<views::ViewBuffers>();
     int repaints = 0;
     for (auto _ : run) {
         next_colour(*state);

@@ -46,8 +46,8 @@ PictureView* picture_of(Buffer& buffer, PictureView::Render render, const Pictur
 
 EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, const ApplyUpdate& apply_update,
                          const PictureView::LeftDrag& left_drag)
-    : state_(state), apply_update_(apply_update), buffers_(std::make_unique<ViewBuffers>()) {
-    ViewBuffers& b = *buffers_;
+    : state_(state), apply_update_(apply_update), buffers_(std::make_unique<views::ViewBuffers>()) {
+    views::ViewBuffers& b = *buffers_;
 
     tile_sheet_ = picture_of(
         b.tile_sheet, [&state, &b] { views::render_tile_sheet(state, b.tile_sheet); }, left_drag);

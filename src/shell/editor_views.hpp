@@ -12,21 +12,11 @@
 #include "shell/picture_view.hpp"
 #include "shell/property_grid_widget.hpp"
 #include "shell/view_frame.hpp"
-#include "views/pixel_buffer.hpp"
+#include "views/view_buffers.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::shell {
-
-// The picture views' buffers, made once and kept for the whole run.
-struct ViewBuffers {
-    views::TileSheetBuffer tile_sheet;
-    views::TileEditorBuffer layer_one;
-    views::TileEditorBuffer layer_two;
-    views::PaletteStripBuffer palette_strip;
-    views::ArrangementsStripBuffer arrangements_strip;
-    views::ArrangeEditorBuffer arrange_editor;
-};
 
 // The eight views in their frames, placed in the main window's client area at fixed positions,
 // and wired to the logic. Input goes to the views' mappings; what those ask for next goes to
@@ -57,7 +47,7 @@ public:
 private:
     workspace::EditorState& state_;
     ApplyUpdate apply_update_;
-    std::unique_ptr<ViewBuffers> buffers_;
+    std::unique_ptr<views::ViewBuffers> buffers_;
     PictureView* tile_sheet_ = nullptr;
     PictureView* layer_one_ = nullptr;
     PictureView* layer_two_ = nullptr;

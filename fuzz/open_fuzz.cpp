@@ -114,22 +114,15 @@ bool same_bytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-void take_snapshot(VisibleState& snapshot, const EditorState& state) {
-    copy_bytes(snapshot.image, state.image);
-    copy_bytes(snapshot.workspace, state.workspace);
-    copy_bytes(snapshot.selection, state.selection);
-    copy_bytes(snapshot.working_palette, state.working_palette);
-    copy_bytes(snapshot.undo_history, state.undo_history);
-    snapshot.unsaved_changes = state.unsaved_changes;
-}
-
-void restore_snapshot(EditorState& state, const VisibleState& snapshot) {
-    copy_bytes(state.image, snapshot.image);
-    copy_bytes(state.workspace, snapshot.workspace);
-    copy_bytes(state.selection, snapshot.selection);
-    copy_bytes(state.working_palette, snapshot.working_palette);
-    copy_bytes(state.undo_history, snapshot.undo_history);
-    state.unsaved_changes = snapshot.unsaved_changes;
+// What a refused open must leave alone, from the editor state into a snapshot or back.
+template <typename To, typename From>
+void copy_visible_state(To& to, const From& from) {
+    copy_bytes(to.image, from.image);
+    copy_bytes(to.workspace, from.workspace);
+    copy_bytes(to.selection, from.selection);
+    copy_bytes(to.working_palette, from.working_palette);
+    copy_bytes(to.undo_history, from.undo_history);
+    to.unsaved_changes = from.unsaved_changes;
 }
 
 void require_unchanged(const EditorState& state, const VisibleState& snapshot) {
@@ -174,7 +167,7 @@ public:
         require(workspace::open_rom_image(*state_, file_).outcome == workspace::OpenOutcome::loaded,
                 "the sound synthetic image does not open");
         leave_edited();
-        take_snapshot(*before_, *state_);
+        copy_visible_state(*before_, *state_);
     }
 
     void run(std::span<const std::uint8_t> input) {
@@ -190,7 +183,7 @@ public:
             require_sound_workspace();
             // What the editor does next: the current tileset's first palette is read.
             workspace::select_tileset(*state_, state_->selection.tileset);
-            restore_snapshot(*state_, *before_);
+            copy_visible_state(*state_, *before_);
             return;
         }
         require(result.outcome != workspace::OpenOutcome::cannot_open, "a readable file was reported unreadable");

@@ -10,10 +10,10 @@
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
 #include "views/palette_strip.hpp"
-#include "views/view_buffers.hpp"
 #include "views/property_grid.hpp"
 #include "views/tile_editor.hpp"
 #include "views/tile_sheet.hpp"
+#include "views/view_buffers.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/tile.hpp"
 
@@ -38,7 +38,8 @@ std::unique_ptr<workspace::EditorState> loaded_state() {
     std::copy(noise.begin(), noise.end(), tileset.arrangements.begin());
     for (std::size_t a = 0; a < tileset.properties.size(); ++a) tileset.properties[a].fill(std::uint8_t(a));
     std::mt19937 rng(3);
-    for (auto& colour : state->working_palette.colours) colour = workspace::DisplayColour{std::uint32_t(rng() & 0x00F8F8F8)};
+    for (auto& colour : state->working_palette.colours)
+        colour = workspace::DisplayColour{std::uint32_t(rng() & 0x00F8F8F8)};
     return state;
 }
 
@@ -67,7 +68,8 @@ void BM_RepaintAfterOnePaintedPixel(benchmark::State& run) {
     for (auto _ : run) {
         // A colour the pixel does not have, so that every paint changes it.
         const workspace::Tileset& tileset = state->workspace.tileset(state->selection.tileset);
-        state->selection.colour = (workspace::read_pixel(tileset.tile(tile), pixel) + 1) % workspace::kColoursPerSubpalette;
+        state->selection.colour =
+            (workspace::read_pixel(tileset.tile(tile), pixel) + 1) % workspace::kColoursPerSubpalette;
         const views::ViewUpdate update = views::tile_editor_pointer(*state, views::Layer::one, {27, 35}, true);
         if (update != views::ViewUpdate::refresh_views) run.SkipWithError("the pixel did not change");
         repaint(*state, *buffers);

@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(output.get(), kUntouched, limit);
 
     const auto decoded = tessaloon::rom::decode_stream_with_length(
-        std::span<const std::uint8_t>(stream.get(), stream_size), std::span<std::uint8_t>(output.get(), limit),
-        limit);
+        std::span<const std::uint8_t>(stream.get(), stream_size), std::span<std::uint8_t>(output.get(), limit), limit);
     if (decoded.produced == tessaloon::rom::kStreamRejected) {
         require(decoded.stream_length == 0);
         return 0;
@@ -47,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The stream decodes the same way with the bytes after its end marker cut off.
     auto again = std::make_unique<std::uint8_t[]>(limit);
     std::memset(again.get(), kUntouched, limit);
-    const std::int32_t produced = tessaloon::rom::decode_stream(
-        std::span<const std::uint8_t>(stream.get(), decoded.stream_length),
-        std::span<std::uint8_t>(again.get(), limit), limit);
+    const std::int32_t produced =
+        tessaloon::rom::decode_stream(std::span<const std::uint8_t>(stream.get(), decoded.stream_length),
+                                      std::span<std::uint8_t>(again.get(), limit), limit);
     require(produced == decoded.produced);
     require(std::memcmp(again.get(), output.get(), limit) == 0);
     return 0;

@@ -129,8 +129,7 @@ void require_unchanged(const EditorState& state, const VisibleState& snapshot) {
     require(same_bytes(state.image, snapshot.image), "a refused open changed the ROM image");
     require(same_bytes(state.workspace, snapshot.workspace), "a refused open changed the workspace");
     require(same_bytes(state.selection, snapshot.selection), "a refused open changed the selection");
-    require(same_bytes(state.working_palette, snapshot.working_palette),
-            "a refused open changed the working palette");
+    require(same_bytes(state.working_palette, snapshot.working_palette), "a refused open changed the working palette");
     require(same_bytes(state.undo_history, snapshot.undo_history), "a refused open changed the undo history");
     require(state.unsaved_changes == snapshot.unsaved_changes, "a refused open changed the unsaved-changes mark");
 }
@@ -218,7 +217,8 @@ private:
         switch (place) {
         case Place::palette_group_table:
             return {rom::kPaletteGroupTable, rom::kPaletteGroupCount * rom::kPaletteGroupEntrySize};
-        case Place::graphics_pointers: return {rom::kGraphicsPointerTable, workspace::kTilesetCount * rom::kPointerSize};
+        case Place::graphics_pointers:
+            return {rom::kGraphicsPointerTable, workspace::kTilesetCount * rom::kPointerSize};
         case Place::arrangement_pointers:
             return {rom::kArrangementPointerTable, workspace::kTilesetCount * rom::kPointerSize};
         case Place::palette_pointers: return {rom::kPalettePointerTable, rom::kPaletteGroupCount * rom::kPointerSize};

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto input = std::make_unique<std::uint8_t[]>(n);
     if (n > 0) std::memcpy(input.get(), data, n);
     auto stream = std::make_unique<std::uint8_t[]>(room);
-    const std::int32_t written = encoder.encode(std::span<const std::uint8_t>(input.get(), n),
-                                                std::span<std::uint8_t>(stream.get(), room));
+    const std::int32_t written =
+        encoder.encode(std::span<const std::uint8_t>(input.get(), n), std::span<std::uint8_t>(stream.get(), room));
     require(written >= 1 && static_cast<std::size_t>(written) <= room);
     require(stream[static_cast<std::size_t>(written) - 1] == 0xFF);
 
@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto exact = std::make_unique<std::uint8_t[]>(length);
     std::memcpy(exact.get(), stream.get(), length);
     auto output = std::make_unique<std::uint8_t[]>(n);
-    const auto decoded = tessaloon::rom::decode_stream_with_length(
-        std::span<const std::uint8_t>(exact.get(), length), std::span<std::uint8_t>(output.get(), n),
-        static_cast<std::uint32_t>(n));
+    const auto decoded = tessaloon::rom::decode_stream_with_length(std::span<const std::uint8_t>(exact.get(), length),
+                                                                   std::span<std::uint8_t>(output.get(), n),
+                                                                   static_cast<std::uint32_t>(n));
     require(decoded.produced == static_cast<std::int32_t>(n));
     require(decoded.stream_length == length);
     require(n == 0 || std::memcmp(output.get(), input.get(), n) == 0);

@@ -46,8 +46,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint &&
-            std::find(painted_.begin(), painted_.end(), watched) == painted_.end()) {
+        if (event->type() == QEvent::Paint && std::find(painted_.begin(), painted_.end(), watched) == painted_.end()) {
             painted_.push_back(watched);
         }
         return false;
@@ -79,8 +78,8 @@ Summary summarise(std::vector<double> ms) {
 }
 
 void report(const char* what, const Summary& s, std::size_t runs) {
-    std::printf("%-48s median %8.3f ms   fastest %8.3f ms   slowest %8.3f ms   (%zu runs)\n", what,
-                s.median_ms, s.fastest_ms, s.slowest_ms, runs);
+    std::printf("%-48s median %8.3f ms   fastest %8.3f ms   slowest %8.3f ms   (%zu runs)\n", what, s.median_ms,
+                s.fastest_ms, s.slowest_ms, runs);
 }
 
 double elapsed_ms(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
@@ -125,8 +124,7 @@ int main(int argc, char** argv) {
         open.push_back(elapsed_ms(timer));
     }
 
-    std::printf("Editor window timings on the \"%s\" platform\n",
-                qPrintable(QGuiApplication::platformName()));
+    std::printf("Editor window timings on the \"%s\" platform\n", qPrintable(QGuiApplication::platformName()));
     std::printf("%-48s %8.3f ms\n", "application created to first painted window", first_start_up_ms);
     report("window created and shown to all views painted", summarise(start_up), runs);
     report("file chosen in Open to all views repainted", summarise(open), runs);

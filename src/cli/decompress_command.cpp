@@ -62,8 +62,9 @@ int run_decompress(std::span<const std::string_view> words) {
     if (const auto status = settle_command_line(kCommand, kHelp, line, 2)) return *status;
     const auto place = stream_place(line);
     if (!place) {
-        return usage_error(kCommand, "--offset takes a number, --limit a number up to 65536 "
-                                     "(decimal, or hexadecimal after 0x)");
+        return usage_error(kCommand,
+                           "--offset takes a number, --limit a number up to 65536 "
+                           "(decimal, or hexadecimal after 0x)");
     }
     const std::filesystem::path in(line.operands[0]);
     const std::filesystem::path out(line.operands[1]);
@@ -75,8 +76,7 @@ int run_decompress(std::span<const std::string_view> words) {
     }
     if (place->offset > input.bytes.size()) {
         return usage_error(kCommand, "offset " + std::to_string(place->offset) + " lies past the end of '" +
-                                         in.string() + "' (" + std::to_string(input.bytes.size()) +
-                                         " bytes)");
+                                         in.string() + "' (" + std::to_string(input.bytes.size()) + " bytes)");
     }
 
     std::vector<std::uint8_t> output(place->limit);

@@ -14,13 +14,13 @@ void print_error(std::string_view message) {
 
 int usage_error(std::string_view command, std::string_view message) {
     print_error(std::string(command) + ": " + std::string(message));
-    std::fprintf(stderr, "Try '%.*s %.*s --help'.\n", static_cast<int>(kProgramName.size()),
-                 kProgramName.data(), static_cast<int>(command.size()), command.data());
+    std::fprintf(stderr, "Try '%.*s %.*s --help'.\n", static_cast<int>(kProgramName.size()), kProgramName.data(),
+                 static_cast<int>(command.size()), command.data());
     return kUsageOrFile;
 }
 
-std::optional<int> settle_command_line(std::string_view command, std::string_view help,
-                                       const CommandLine& line, std::size_t operand_count) {
+std::optional<int> settle_command_line(std::string_view command, std::string_view help, const CommandLine& line,
+                                       std::size_t operand_count) {
     if (!line.error.empty()) return usage_error(command, line.error);
     if (line.help) {
         std::fwrite(help.data(), 1, help.size(), stdout);

@@ -19,7 +19,7 @@ int usage_error(std::string_view command, std::string_view message);
 // The checks every command makes before it runs: a refused line or a wrong operand count is a
 // usage error, and --help prints the command's help. Returns the exit status to end with, or
 // nothing when the command should run.
-std::optional<int> settle_command_line(std::string_view command, std::string_view help,
-                                       const CommandLine& line, std::size_t operand_count);
+std::optional<int> settle_command_line(std::string_view command, std::string_view help, const CommandLine& line,
+                                       std::size_t operand_count);
 
 }  // namespace tessaloon::cli

@@ -21,8 +21,7 @@ std::optional<std::uint32_t> stream_bytes(const rom::RomImage& image, std::uint3
     return decoded.stream_length;
 }
 
-TilesetReport describe_tileset(const workspace::EditorState& state, int number,
-                               std::span<std::uint8_t> scratch) {
+TilesetReport describe_tileset(const workspace::EditorState& state, int number, std::span<std::uint8_t> scratch) {
     const workspace::TilesetNumber t{number};
     const workspace::Tileset& tileset = state.workspace.tileset(t);
     TilesetReport report;

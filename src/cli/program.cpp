@@ -25,23 +25,23 @@ constexpr std::array kCommands = {
 
 void print_program_help(std::FILE* out) {
     std::fprintf(out,
-        "Usage: tessaloon-tiles COMMAND [ARGUMENTS]\n"
-        "\n"
-        "Works on the map tilesets of a Tessaloon ROM image and on the game's compressed\n"
-        "streams, for scripts and batch jobs.\n"
-        "\n"
-        "Commands:\n");
+                 "Usage: tessaloon-tiles COMMAND [ARGUMENTS]\n"
+                 "\n"
+                 "Works on the map tilesets of a Tessaloon ROM image and on the game's compressed\n"
+                 "streams, for scripts and batch jobs.\n"
+                 "\n"
+                 "Commands:\n");
     for (const Command& command : kCommands) {
         std::fprintf(out, "  %-12.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
-                    static_cast<int>(command.summary.size()), command.summary.data());
+                     static_cast<int>(command.summary.size()), command.summary.data());
     }
     std::fprintf(out,
-        "\n"
-        "Run 'tessaloon-tiles COMMAND --help' for a command's arguments. Numbers may be given\n"
-        "in decimal or, with a 0x prefix, in hexadecimal.\n"
-        "\n"
-        "Exit status: 0 done, 1 the data was refused, 2 wrong usage or a file that could not\n"
-        "be read or written. A command that fails leaves no output file behind.\n");
+                 "\n"
+                 "Run 'tessaloon-tiles COMMAND --help' for a command's arguments. Numbers may be given\n"
+                 "in decimal or, with a 0x prefix, in hexadecimal.\n"
+                 "\n"
+                 "Exit status: 0 done, 1 the data was refused, 2 wrong usage or a file that could not\n"
+                 "be read or written. A command that fails leaves no output file behind.\n");
 }
 
 }  // namespace

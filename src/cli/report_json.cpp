@@ -34,9 +34,7 @@ std::string hex_pointer(std::uint32_t pointer) {
     return json_string(text);
 }
 
-std::string json_size(const std::optional<std::uint32_t>& bytes) {
-    return bytes ? std::to_string(*bytes) : "null";
-}
+std::string json_size(const std::optional<std::uint32_t>& bytes) { return bytes ? std::to_string(*bytes) : "null"; }
 
 std::string json_bool(bool value) { return value ? "true" : "false"; }
 
@@ -49,8 +47,8 @@ std::string json_tileset(const TilesetReport& tileset) {
            ", \"arrangement_pointer\": " + hex_pointer(tileset.arrangement_pointer) +
            ", \"graphics_stream_bytes\": " + json_size(tileset.graphics_stream_bytes) +
            ", \"arrangement_stream_bytes\": " + json_size(tileset.arrangement_stream_bytes) +
-           ", \"arrangement_count\": " + std::to_string(tileset.arrangement_count) + ", \"palettes\": [" +
-           palettes + "], \"graphics_modified\": " + json_bool(tileset.graphics_modified) +
+           ", \"arrangement_count\": " + std::to_string(tileset.arrangement_count) + ", \"palettes\": [" + palettes +
+           "], \"graphics_modified\": " + json_bool(tileset.graphics_modified) +
            ", \"arrangements_modified\": " + json_bool(tileset.arrangements_modified) + "}";
 }
 

@@ -41,17 +41,18 @@ void append_usage(std::string& text, const char* area, std::uint32_t used, std::
 
 std::string report_table(const ImageReport& report) {
     std::string text;
-    append(text, "%-16s %-10s %6s %-12s %6s %5s %-8s %s\n", "Tileset", "Graphics", "Bytes", "Arrangements",
-           "Bytes", "Count", "Modified", "Palettes");
+    append(text, "%-16s %-10s %6s %-12s %6s %5s %-8s %s\n", "Tileset", "Graphics", "Bytes", "Arrangements", "Bytes",
+           "Count", "Modified", "Palettes");
     for (const TilesetReport& tileset : report.tilesets) {
         append(text, "%-16.*s 0x%06X   %6s 0x%06X     %6s %5d %-8s %s\n", static_cast<int>(tileset.name.size()),
                tileset.name.data(), tileset.graphics_pointer, size_text(tileset.graphics_stream_bytes).c_str(),
                tileset.arrangement_pointer, size_text(tileset.arrangement_stream_bytes).c_str(),
                tileset.arrangement_count, flags_text(tileset).c_str(), palettes_text(tileset).c_str());
     }
-    text += "Bytes: compressed stream length. Count: arrangements a save stores. "
-            "Modified: G graphics, A arrangements.\n\n"
-            "A save would use:\n";
+    text +=
+        "Bytes: compressed stream length. Count: arrangements a save stores. "
+        "Modified: G graphics, A arrangements.\n\n"
+        "A save would use:\n";
     append_usage(text, "relocation area", report.save_usage.relocation_bytes, rom::kRelocationAreaSize);
     append_usage(text, "property bank", report.save_usage.property_bank_bytes, rom::kPropertyBankSize);
     append(text, "%-17s %7d\n", "distinct blocks", report.save_usage.distinct_property_blocks);

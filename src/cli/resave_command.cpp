@@ -32,8 +32,7 @@ int report_save_failure(const std::filesystem::path& out, const workspace::SaveR
         return kUsageOrFile;
     case workspace::SaveOutcome::saved:
     case workspace::SaveOutcome::streams_do_not_fit:
-    case workspace::SaveOutcome::properties_do_not_fit:
-        break;
+    case workspace::SaveOutcome::properties_do_not_fit: break;
     }
     print_error(message);
     return kDataRefused;

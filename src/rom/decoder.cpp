@@ -58,8 +58,7 @@ public:
         while (reader_.has(1)) {
             const std::uint8_t first = reader_.next();
             if (first == kEndMarker) {
-                return {static_cast<std::int32_t>(produced_),
-                        static_cast<std::uint32_t>(reader_.position())};
+                return {static_cast<std::int32_t>(produced_), static_cast<std::uint32_t>(reader_.position())};
             }
             const auto header = read_header(first, reader_);
             if (!header || !run_command(*header)) return {};
@@ -158,16 +157,15 @@ private:
 
 }  // namespace
 
-DecodedStream decode_stream_with_length(std::span<const std::uint8_t> stream,
-                                        std::span<std::uint8_t> output, std::uint32_t limit) {
+DecodedStream decode_stream_with_length(std::span<const std::uint8_t> stream, std::span<std::uint8_t> output,
+                                        std::uint32_t limit) {
     // A limit the output cannot hold, or a count the result cannot carry, is refused.
     constexpr auto kMaxResult = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
     if (limit > output.size() || limit > kMaxResult) return {};
     return Decoding(stream, output, limit).run();
 }
 
-std::int32_t decode_stream(std::span<const std::uint8_t> stream, std::span<std::uint8_t> output,
-                           std::uint32_t limit) {
+std::int32_t decode_stream(std::span<const std::uint8_t> stream, std::span<std::uint8_t> output, std::uint32_t limit) {
     return decode_stream_with_length(stream, output, limit).produced;
 }
 

@@ -188,8 +188,8 @@ struct Command {
 };
 
 Command copy_command(CommandCode code, std::uint32_t length, std::uint32_t source) {
-    return {code, length, length,
-            {static_cast<std::uint8_t>(source >> 8), static_cast<std::uint8_t>(source & 0xFF)}, 2};
+    return {
+        code, length, length, {static_cast<std::uint8_t>(source >> 8), static_cast<std::uint8_t>(source & 0xFF)}, 2};
 }
 
 // One call's encoding: greedy and first-fit. At each position the byte fill, word fill,
@@ -303,8 +303,7 @@ private:
         }
         if (const auto source = sources_.first_start(bit_reversed_bytes(ahead))) {
             const std::uint32_t cap = std::min({pos - *source, left_from(pos), kMaxLength});
-            return copy_command(CommandCode::bit_reversed_copy, matching_bit_reversed(*source, pos, cap),
-                                *source);
+            return copy_command(CommandCode::bit_reversed_copy, matching_bit_reversed(*source, pos, cap), *source);
         }
         return std::nullopt;
     }

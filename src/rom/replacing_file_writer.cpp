@@ -103,8 +103,7 @@ FileWriteResult ReplacingFileWriter::begin(const std::filesystem::path& target) 
     constexpr int kNameAttempts = 100;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         if (std::snprintf(temporary_path_, sizeof temporary_path_, "%s/.%s.%ld-%d.tmp", folder, name,
-                          static_cast<long>(::getpid()), attempt) >=
-            static_cast<int>(sizeof temporary_path_)) {
+                          static_cast<long>(::getpid()), attempt) >= static_cast<int>(sizeof temporary_path_)) {
             temporary_path_[0] = '\0';
             return fail(WriteStep::create, ENAMETOOLONG);
         }

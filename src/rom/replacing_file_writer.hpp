@@ -10,9 +10,9 @@ namespace tessaloon::rom {
 // The steps of replacing a file, for the message that names the one that failed.
 enum class WriteStep {
     none,
-    create,       // the temporary file beside the target could not be created
+    create,  // the temporary file beside the target could not be created
     write,
-    flush,        // the data could not be forced to the disk
+    flush,  // the data could not be forced to the disk
     close,
     permissions,  // the target's permissions could not be carried over
     replace       // the temporary file could not be renamed over the target

@@ -61,8 +61,7 @@ void RomImage::clear() { bytes_.fill(0); }
 void RomImage::expand_three_megabyte_image() {
     auto added = std::span<std::uint8_t>(bytes_).subspan(kExpansionAreaStart.value);
     std::ranges::fill(added, 0);
-    for (std::uint32_t page_end = kExpansionPageSize - 1; page_end < added.size();
-         page_end += kExpansionPageSize) {
+    for (std::uint32_t page_end = kExpansionPageSize - 1; page_end < added.size(); page_end += kExpansionPageSize) {
         added[page_end] = kExpansionPageMark;
     }
 }

@@ -6,8 +6,7 @@
 
 namespace tessaloon::shell {
 
-ArrangementsStripWidget::ArrangementsStripWidget(workspace::EditorState& state,
-                                                 views::ArrangementsStripBuffer& buffer,
+ArrangementsStripWidget::ArrangementsStripWidget(workspace::EditorState& state, views::ArrangementsStripBuffer& buffer,
                                                  ApplyUpdate apply_update, QWidget* parent)
     : QWidget(parent),
       state_(state),

@@ -8,8 +8,7 @@ namespace tessaloon::shell {
 
 namespace {
 
-constexpr std::array kSliders = {views::ColourSlider::red, views::ColourSlider::green,
-                                 views::ColourSlider::blue};
+constexpr std::array kSliders = {views::ColourSlider::red, views::ColourSlider::green, views::ColourSlider::blue};
 constexpr std::array kSliderPositions = {views::kRedSliderPosition, views::kGreenSliderPosition,
                                          views::kBlueSliderPosition};
 
@@ -17,8 +16,7 @@ std::size_t index_of(views::ColourSlider which) { return static_cast<std::size_t
 
 }  // namespace
 
-ColourEditorWidget::ColourEditorWidget(workspace::EditorState& state, ApplyUpdate apply_update,
-                                       QWidget* parent)
+ColourEditorWidget::ColourEditorWidget(workspace::EditorState& state, ApplyUpdate apply_update, QWidget* parent)
     : QWidget(parent), state_(state), apply_update_(std::move(apply_update)) {
     setFixedSize(views::kColourEditorSize.width, views::kColourEditorSize.height);
     for (std::size_t i = 0; i < kSliders.size(); ++i) {
@@ -26,18 +24,15 @@ ColourEditorWidget::ColourEditorWidget(workspace::EditorState& state, ApplyUpdat
         bar->setGeometry(kSliderPositions[i].x, kSliderPositions[i].y, views::kSliderSize.width,
                          views::kSliderSize.height);
         const views::ColourSlider which = kSliders[i];
-        bar->on_request([this, which](views::ScrollRequest request, int thumb) {
-            slider_request(which, request, thumb);
-        });
+        bar->on_request(
+            [this, which](views::ScrollRequest request, int thumb) { slider_request(which, request, thumb); });
         // Whoever moves a slider, its label follows at once.
         connect(bar, &QAbstractSlider::valueChanged, this, [this] { update(); });
         sliders_[i] = bar;
     }
 }
 
-RequestScrollBar& ColourEditorWidget::slider(views::ColourSlider which) const {
-    return *sliders_[index_of(which)];
-}
+RequestScrollBar& ColourEditorWidget::slider(views::ColourSlider which) const { return *sliders_[index_of(which)]; }
 
 void ColourEditorWidget::show_positions(workspace::ColourComponents positions) {
     slider(views::ColourSlider::red).show_position(positions.red);
@@ -62,9 +57,8 @@ void ColourEditorWidget::paintEvent(QPaintEvent*) {
         const views::ViewText label = views::slider_label(kSliders[i], sliders_[i]->value());
         const QRect where(views::kSliderLabelX, kSliderPositions[i].y, width() - views::kSliderLabelX,
                           views::kSliderSize.height);
-        painter.drawText(
-            where, Qt::AlignLeft | Qt::AlignVCenter,
-            QString::fromLatin1(label.view().data(), static_cast<qsizetype>(label.view().size())));
+        painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromLatin1(label.view().data(), static_cast<qsizetype>(label.view().size())));
     }
 }
 

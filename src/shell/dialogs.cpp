@@ -22,9 +22,7 @@ std::optional<std::filesystem::path> run_file_dialog(QFileDialog& dialog) {
     return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
 }
 
-QString caption_or_default(const QString& caption) {
-    return caption.isEmpty() ? QString(kMainWindowTitle) : caption;
-}
+QString caption_or_default(const QString& caption) { return caption.isEmpty() ? QString(kMainWindowTitle) : caption; }
 
 }  // namespace
 
@@ -44,8 +42,7 @@ std::optional<std::filesystem::path> QtDialogs::choose_file_to_save(QWidget* own
 }
 
 void QtDialogs::show_message(QWidget* owner, const Message& message) {
-    QMessageBox box(QMessageBox::NoIcon, caption_or_default(message.caption), message.text, QMessageBox::Ok,
-                    owner);
+    QMessageBox box(QMessageBox::NoIcon, caption_or_default(message.caption), message.text, QMessageBox::Ok, owner);
     box.exec();
 }
 
@@ -55,12 +52,9 @@ CloseAnswer QtDialogs::ask_save_before_closing(QWidget* owner) {
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
-    case QMessageBox::Save:
-        return CloseAnswer::save;
-    case QMessageBox::Discard:
-        return CloseAnswer::discard;
-    default:
-        return CloseAnswer::cancel;
+    case QMessageBox::Save: return CloseAnswer::save;
+    case QMessageBox::Discard: return CloseAnswer::discard;
+    default: return CloseAnswer::cancel;
     }
 }
 

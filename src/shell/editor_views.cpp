@@ -69,12 +69,11 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     const auto tile_editor = [this, &left_drag](views::Layer layer, views::TileEditorBuffer& buffer) {
         PictureView* view = picture_of(
             buffer, [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); }, left_drag);
-        view->on_press(
-            [this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-                if (button == Qt::LeftButton) {
-                    apply_update_(views::tile_editor_pointer(state_, layer, point, true));
-                }
-            });
+        view->on_press([this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
+            if (button == Qt::LeftButton) {
+                apply_update_(views::tile_editor_pointer(state_, layer, point, true));
+            }
+        });
         return view;
     };
     layer_one_ = tile_editor(views::Layer::one, b.layer_one);
@@ -117,8 +116,8 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 }
 
 void EditorViews::repaint_pictures() {
-    for (PictureView* view : {tile_sheet_, layer_one_, layer_two_, palette_strip_, &arrangements_strip_->picture(),
-                              arrange_editor_}) {
+    for (PictureView* view :
+         {tile_sheet_, layer_one_, layer_two_, palette_strip_, &arrangements_strip_->picture(), arrange_editor_}) {
         view->update();
     }
 }
@@ -130,8 +129,7 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {
-            apply_update_(
-                views::tile_editor_pointer(state_, layer, client_point(view->mapFromGlobal(global)), true));
+            apply_update_(views::tile_editor_pointer(state_, layer, client_point(view->mapFromGlobal(global)), true));
         }
     }
 }

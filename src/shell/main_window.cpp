@@ -37,8 +37,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     client_area_->on_left_drag(left_drag);
     views_ = std::make_unique<EditorViews>(
         state_, *client_area_, [this](views::ViewUpdate u) { apply(u); }, left_drag);
-    lists_ = std::make_unique<SelectionLists>(
-        *client_area_, [this](CommandId list, int position) { list_chosen(list, position); });
+    lists_ = std::make_unique<SelectionLists>(*client_area_,
+                                              [this](CommandId list, int position) { list_chosen(list, position); });
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
@@ -47,25 +47,14 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::run_command(CommandId id) {
     switch (id) {
-    case CommandId::exit:
-        close();
-        break;
-    case CommandId::about:
-        dialogs_.show_message(this, about_box());
-        break;
-    case CommandId::open:
-        open_command();
-        break;
-    case CommandId::save:
-        save_command();
-        break;
-    case CommandId::undo:
-        undo_command();
-        break;
+    case CommandId::exit: close(); break;
+    case CommandId::about: dialogs_.show_message(this, about_box()); break;
+    case CommandId::open: open_command(); break;
+    case CommandId::save: save_command(); break;
+    case CommandId::undo: undo_command(); break;
     case CommandId::tileset_list:
     case CommandId::palette_list:
-    case CommandId::subpalette_list:
-        break;  // the lists report through list_chosen with the chosen item
+    case CommandId::subpalette_list: break;  // the lists report through list_chosen with the chosen item
     }
 }
 
@@ -75,14 +64,9 @@ void MainWindow::list_chosen(CommandId list, int position) {
         workspace::select_tileset(state_, workspace::TilesetNumber{position});
         lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
         break;
-    case CommandId::palette_list:
-        workspace::select_palette_entry(state_, position);
-        break;
-    case CommandId::subpalette_list:
-        workspace::select_subpalette(state_, position);
-        break;
-    default:
-        return;
+    case CommandId::palette_list: workspace::select_palette_entry(state_, position); break;
+    case CommandId::subpalette_list: workspace::select_subpalette(state_, position); break;
+    default: return;
     }
     sync_sliders();
     refresh_views();
@@ -124,18 +108,13 @@ void MainWindow::undo_command() {
 
 void MainWindow::apply(views::ViewUpdate update) {
     switch (update) {
-    case views::ViewUpdate::nothing:
-        break;
-    case views::ViewUpdate::refresh_views:
-        refresh_views();
-        break;
+    case views::ViewUpdate::nothing: break;
+    case views::ViewUpdate::refresh_views: refresh_views(); break;
     case views::ViewUpdate::sync_sliders_and_refresh_views:
         sync_sliders();
         refresh_views();
         break;
-    case views::ViewUpdate::repaint_strip:
-        views_->arrangements_strip().show_scroll_position();
-        break;
+    case views::ViewUpdate::repaint_strip: views_->arrangements_strip().show_scroll_position(); break;
     }
 }
 
@@ -152,12 +131,9 @@ bool MainWindow::may_close() {
         return true;
     }
     switch (dialogs_.ask_save_before_closing(this)) {
-    case CloseAnswer::save:
-        return save_command();
-    case CloseAnswer::discard:
-        return true;
-    case CloseAnswer::cancel:
-        return false;
+    case CloseAnswer::save: return save_command();
+    case CloseAnswer::discard: return true;
+    case CloseAnswer::cancel: return false;
     }
     return false;
 }

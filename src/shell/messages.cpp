@@ -17,8 +17,8 @@ constexpr const char* kAboutText =
 QString with_file_detail(const std::string& text, const std::filesystem::path& path, int system_error) {
     QString message = QString::fromStdString(text);
     if (system_error != 0) {
-        message += '\n' + QString::fromStdString(path.string()) + '\n' +
-                   QString::fromLocal8Bit(std::strerror(system_error));
+        message +=
+            '\n' + QString::fromStdString(path.string()) + '\n' + QString::fromLocal8Bit(std::strerror(system_error));
     }
     return message;
 }

@@ -25,13 +25,9 @@ views::ClientPoint client_point(QPointF position) {
     return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
 }
 
-PictureView::PictureView(std::span<std::uint32_t> pixels, int buffer_width, views::ClientSize shown,
-                         Render render, QWidget* parent)
-    : QWidget(parent),
-      pixels_(pixels),
-      buffer_width_(buffer_width),
-      shown_(shown),
-      render_(std::move(render)) {
+PictureView::PictureView(std::span<std::uint32_t> pixels, int buffer_width, views::ClientSize shown, Render render,
+                         QWidget* parent)
+    : QWidget(parent), pixels_(pixels), buffer_width_(buffer_width), shown_(shown), render_(std::move(render)) {
     setFixedSize(shown.width, shown.height);
     // Every paint covers the whole client area, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -40,8 +40,7 @@ void PropertyGridWidget::show_properties() {
     const views::PropertyBoxTexts texts = views::property_box_texts(state_);
     rewriting_ = true;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        boxes_[i]->setText(
-            QString::fromLatin1(texts[i].view().data(), static_cast<qsizetype>(texts[i].view().size())));
+        boxes_[i]->setText(QString::fromLatin1(texts[i].view().data(), static_cast<qsizetype>(texts[i].view().size())));
     }
     rewriting_ = false;
 }

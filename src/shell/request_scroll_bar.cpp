@@ -6,18 +6,12 @@ namespace tessaloon::shell {
 
 views::ScrollRequest scroll_request_for(QAbstractSlider::SliderAction action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        return views::ScrollRequest::line_left;
-    case QAbstractSlider::SliderSingleStepAdd:
-        return views::ScrollRequest::line_right;
-    case QAbstractSlider::SliderPageStepSub:
-        return views::ScrollRequest::page_left;
-    case QAbstractSlider::SliderPageStepAdd:
-        return views::ScrollRequest::page_right;
-    case QAbstractSlider::SliderMove:
-        return views::ScrollRequest::thumb_track;
-    default:
-        return views::ScrollRequest::other;
+    case QAbstractSlider::SliderSingleStepSub: return views::ScrollRequest::line_left;
+    case QAbstractSlider::SliderSingleStepAdd: return views::ScrollRequest::line_right;
+    case QAbstractSlider::SliderPageStepSub: return views::ScrollRequest::page_left;
+    case QAbstractSlider::SliderPageStepAdd: return views::ScrollRequest::page_right;
+    case QAbstractSlider::SliderMove: return views::ScrollRequest::thumb_track;
+    default: return views::ScrollRequest::other;
     }
 }
 

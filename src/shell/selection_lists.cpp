@@ -63,8 +63,7 @@ QComboBox* SelectionLists::add_list(QWidget& client_area, CommandId id, int x, i
     return list;
 }
 
-void SelectionLists::fill_palette_list(const workspace::Workspace& workspace,
-                                       workspace::TilesetNumber tileset) {
+void SelectionLists::fill_palette_list(const workspace::Workspace& workspace, workspace::TilesetNumber tileset) {
     const QSignalBlocker quiet(palette_list_);
     palette_list_->clear();
     const int count = workspace.tileset(tileset).catalogue.count;

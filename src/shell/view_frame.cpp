@@ -42,8 +42,7 @@ void ViewFrame::paintEvent(QPaintEvent*) {
     const QRect caption = caption_rect();
     painter.fillRect(caption, colours.highlight());
     painter.setPen(colours.color(QPalette::HighlightedText));
-    painter.drawText(caption.adjusted(kCaptionTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     windowTitle());
+    painter.drawText(caption.adjusted(kCaptionTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, windowTitle());
 }
 
 void ViewFrame::mousePressEvent(QMouseEvent* event) {

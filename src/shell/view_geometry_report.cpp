@@ -13,8 +13,8 @@ void write_report(const MainWindow& window, std::FILE* out) {
     for (const ViewFrame* frame : window.views().frames()) {
         const QWidget* client = frame->client();
         const QPoint origin = client->mapToGlobal(QPoint(0, 0));
-        std::fprintf(out, "%s %d %d %d %d\n", qPrintable(frame->objectName()), origin.x(), origin.y(),
-                     client->width(), client->height());
+        std::fprintf(out, "%s %d %d %d %d\n", qPrintable(frame->objectName()), origin.x(), origin.y(), client->width(),
+                     client->height());
     }
     std::fprintf(out, "ready\n");
     std::fflush(out);

@@ -16,12 +16,9 @@ namespace {
 
 int& position_of(ColourComponents& sliders, ColourSlider slider) {
     switch (slider) {
-    case ColourSlider::red:
-        return sliders.red;
-    case ColourSlider::green:
-        return sliders.green;
-    case ColourSlider::blue:
-        break;
+    case ColourSlider::red: return sliders.red;
+    case ColourSlider::green: return sliders.green;
+    case ColourSlider::blue: break;
     }
     return sliders.blue;
 }

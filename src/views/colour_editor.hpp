@@ -18,8 +18,8 @@ int slider_step(int position, ScrollRequest request, int thumb);
 // three sliders show into the current palette colour of the ROM image (also when the request
 // moved nothing, which rewrites the word without bit 15) and reloads the working palette.
 // `sliders` holds the positions before the notification. The shell then syncs the sliders.
-ViewUpdate slider_moved(workspace::EditorState& state, workspace::ColourComponents sliders,
-                        ColourSlider slider, ScrollRequest request, int thumb);
+ViewUpdate slider_moved(workspace::EditorState& state, workspace::ColourComponents sliders, ColourSlider slider,
+                        ScrollRequest request, int thumb);
 
 // Where the three sliders stand for the current colour: what Sync sliders sets them to.
 workspace::ColourComponents slider_positions(const workspace::EditorState& state);

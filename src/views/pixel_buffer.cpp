@@ -4,9 +4,7 @@
 
 namespace tessaloon::views {
 
-void PixelSurface::fill(workspace::DisplayColour colour) {
-    std::fill(pixels_.begin(), pixels_.end(), colour.value);
-}
+void PixelSurface::fill(workspace::DisplayColour colour) { std::fill(pixels_.begin(), pixels_.end(), colour.value); }
 
 void PixelSurface::fill_block(ClientPoint top_left, int side, workspace::DisplayColour colour) {
     const int left = std::max(top_left.x, 0);

@@ -54,8 +54,7 @@ struct PixelBuffer {
 using TileSheetBuffer = PixelBuffer<kTileSheetSize.width, kTileSheetSize.height>;
 using TileEditorBuffer = PixelBuffer<kTileEditorSize.width, kTileEditorSize.height>;
 using PaletteStripBuffer = PixelBuffer<kPaletteStripSize.width, kPaletteStripSize.height>;
-using ArrangementsStripBuffer =
-    PixelBuffer<kArrangementsStripBufferSize.width, kArrangementsStripBufferSize.height>;
+using ArrangementsStripBuffer = PixelBuffer<kArrangementsStripBufferSize.width, kArrangementsStripBufferSize.height>;
 using ArrangeEditorBuffer = PixelBuffer<kArrangeEditorSize.width, kArrangeEditorSize.height>;
 
 }  // namespace tessaloon::views

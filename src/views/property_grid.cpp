@@ -26,8 +26,8 @@ constexpr int hex_digit_value(char ch) {
 }  // namespace
 
 PropertyBoxTexts property_box_texts(const workspace::EditorState& state) {
-    const workspace::PropertyBlock& block = state.workspace.tileset(state.selection.tileset)
-                                                .properties[std::size_t(state.selection.arrangement.value)];
+    const workspace::PropertyBlock& block =
+        state.workspace.tileset(state.selection.tileset).properties[std::size_t(state.selection.arrangement.value)];
     PropertyBoxTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         char digits[3] = {};
@@ -52,7 +52,8 @@ std::int32_t parse_property_text(std::string_view text) {
 
     // Ten characters hold at most ten digits, which a 64-bit sum takes without overflow.
     std::int64_t magnitude = 0;
-    for (; at < text.size() && hex_digit_value(text[at]) >= 0; ++at) magnitude = magnitude * 16 + hex_digit_value(text[at]);
+    for (; at < text.size() && hex_digit_value(text[at]) >= 0; ++at)
+        magnitude = magnitude * 16 + hex_digit_value(text[at]);
 
     const std::int64_t value = negative ? -magnitude : magnitude;
     constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
@@ -64,8 +65,7 @@ std::uint8_t property_byte(std::string_view text) {
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(parse_property_text(text)) & 0xFF);
 }
 
-void read_back_properties(workspace::EditorState& state,
-                          const std::array<std::string_view, kPropertyBoxCount>& texts) {
+void read_back_properties(workspace::EditorState& state, const std::array<std::string_view, kPropertyBoxCount>& texts) {
     workspace::PropertyBlock block{};
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = property_byte(texts[i]);
     workspace::store_properties(state, block);

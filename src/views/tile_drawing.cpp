@@ -47,14 +47,10 @@ void draw_row_at_scale(PixelSurface& surface, const RowColours& shown, ClientPoi
 
 void draw_row_inside(PixelSurface& surface, const RowColours& shown, ClientPoint start, int scale) {
     switch (scale) {
-    case kArrangementsStripScale:
-        return draw_row_at_scale<kArrangementsStripScale>(surface, shown, start);
-    case kTileSheetScale:
-        return draw_row_at_scale<kTileSheetScale>(surface, shown, start);
-    case kTileEditorScale:
-        return draw_row_at_scale<kTileEditorScale>(surface, shown, start);
-    default:
-        return draw_row_clipped(surface, shown, start, scale);
+    case kArrangementsStripScale: return draw_row_at_scale<kArrangementsStripScale>(surface, shown, start);
+    case kTileSheetScale: return draw_row_at_scale<kTileSheetScale>(surface, shown, start);
+    case kTileEditorScale: return draw_row_at_scale<kTileEditorScale>(surface, shown, start);
+    default: return draw_row_clipped(surface, shown, start, scale);
     }
 }
 

@@ -19,8 +19,7 @@ void render_tile_editor(const workspace::EditorState& state, Layer layer, TileEd
               {.top_left = {0, 0}, .scale = kTileEditorScale});
 }
 
-ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point,
-                               bool left_button_held) {
+ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held) {
     if (!left_button_held || !state.workspace.rom_loaded) return ViewUpdate::nothing;
     // A stroke keeps reporting positions after it leaves the editor; those paint nothing.
     if (!kTileEditorSize.contains(point)) return ViewUpdate::nothing;

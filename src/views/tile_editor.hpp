@@ -19,7 +19,6 @@ void render_tile_editor(const workspace::EditorState& state, Layer layer, TileEd
 // A press or a move of the pointer over the editor. With the left button held it paints the
 // pixel under the pointer in the current colour; a stroke is one call per reported position.
 // Refreshes only when a pixel really changed.
-ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point,
-                               bool left_button_held);
+ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held);
 
 }  // namespace tessaloon::views

@@ -12,7 +12,6 @@ namespace tessaloon::views {
 // scale × scale block from `top_left`. Palette numbers 2..7 use subpalettes 0..5 of the
 // working palette; 0 and 1 have no colours there and draw black.
 void draw_tilemap_entry(const workspace::Tileset& tileset, const workspace::WorkingPalette& palette,
-                        workspace::TilemapEntry entry, PixelSurface surface, ClientPoint top_left,
-                        int scale);
+                        workspace::TilemapEntry entry, PixelSurface surface, ClientPoint top_left, int scale);
 
 }  // namespace tessaloon::views

@@ -38,12 +38,12 @@ inline constexpr ClientSize kPropertyGridSize{80, 80};
 
 // Cell pitches: a point belongs to cell (x / pitch, y / pitch), so a one-pixel gap line
 // belongs to the cell left of or above it.
-inline constexpr int kTileSheetPitch = 16;         // one tile at scale 2
-inline constexpr int kTileEditorPitch = 8;         // one pixel at scale 8
-inline constexpr int kPaletteStripPitch = 16;      // one swatch
-inline constexpr int kArrangementsStripPitch = 33; // a 32-pixel arrangement and a gap line
-inline constexpr int kArrangeEditorPitch = 17;     // a 16-pixel entry and a gap line
-inline constexpr int kPropertyBoxPitch = 20;       // one property box
+inline constexpr int kTileSheetPitch = 16;          // one tile at scale 2
+inline constexpr int kTileEditorPitch = 8;          // one pixel at scale 8
+inline constexpr int kPaletteStripPitch = 16;       // one swatch
+inline constexpr int kArrangementsStripPitch = 33;  // a 32-pixel arrangement and a gap line
+inline constexpr int kArrangeEditorPitch = 17;      // a 16-pixel entry and a gap line
+inline constexpr int kPropertyBoxPitch = 20;        // one property box
 
 inline constexpr int kTileSheetScale = 2;
 inline constexpr int kTileEditorScale = 8;

@@ -42,9 +42,9 @@ TilemapEntry current_entry(const EditorState& state, CellPosition cell) {
 void place_tile(EditorState& state, CellPosition cell) {
     // Bit 9, priority and flips are left clear.
     const int palette_number = state.selection.subpalette + kFirstDrawnPaletteNumber;
-    replace_entry(state, cell,
-                  TilemapEntry{static_cast<std::uint16_t>((palette_number << kPaletteNumberShift) |
-                                                          state.selection.tile.value)});
+    replace_entry(
+        state, cell,
+        TilemapEntry{static_cast<std::uint16_t>((palette_number << kPaletteNumberShift) | state.selection.tile.value)});
 }
 
 void cycle_flips(EditorState& state, CellPosition cell) {
@@ -52,8 +52,6 @@ void cycle_flips(EditorState& state, CellPosition cell) {
     replace_entry(state, cell, TilemapEntry{static_cast<std::uint16_t>(entry.value + kFlipStep)});
 }
 
-void pick_tile(EditorState& state, CellPosition cell) {
-    state.selection.tile = current_entry(state, cell).tile();
-}
+void pick_tile(EditorState& state, CellPosition cell) { state.selection.tile = current_entry(state, cell).tile(); }
 
 }  // namespace tessaloon::workspace

@@ -41,8 +41,9 @@ LoadFault add_group(const rom::RomImage& image, int g, Workspace& workspace) {
                              std::to_string(kCatalogueCapacity) + " palettes (at " + group_text(g) + ")");
     }
     for (std::uint32_t k = 0; k < palettes; ++k) {
-        catalogue.entries[std::size_t(catalogue.count++)] = {
-            .group = static_cast<std::int8_t>(g), .index = static_cast<std::int8_t>(k), .offset = first + k * kPaletteBytes};
+        catalogue.entries[std::size_t(catalogue.count++)] = {.group = static_cast<std::int8_t>(g),
+                                                             .index = static_cast<std::int8_t>(k),
+                                                             .offset = first + k * kPaletteBytes};
     }
     return {};
 }

@@ -49,8 +49,7 @@ std::uint32_t list_address(const PropertyBankLayout& layout, int t) {
 
 }  // namespace
 
-void lay_out_property_bank(const Workspace& workspace, const ArrangementCounts& counts,
-                           PropertyBankLayout& layout) {
+void lay_out_property_bank(const Workspace& workspace, const ArrangementCounts& counts, PropertyBankLayout& layout) {
     layout.search_slots.fill(0);
     layout.block_count = 0;
     layout.list_length = 0;

@@ -38,8 +38,7 @@ struct PropertyBankLayout {
     bool fit() const { return bytes() <= rom::kPropertyBankSize; }
 };
 
-void lay_out_property_bank(const Workspace& workspace, const ArrangementCounts& counts,
-                           PropertyBankLayout& layout);
+void lay_out_property_bank(const Workspace& workspace, const ArrangementCounts& counts, PropertyBankLayout& layout);
 
 // Writes a layout that fits: blocks, lists and the property-list pointers.
 void write_property_bank(const Workspace& workspace, const PropertyBankLayout& layout, rom::RomImage& image);

@@ -25,8 +25,8 @@ std::uint32_t to_address(std::uint32_t start_in_area) {
 
 }  // namespace
 
-void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
-                            rom::StreamEncoder& encoder, RelocatedStreams& streams) {
+void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, rom::StreamEncoder& encoder,
+                            RelocatedStreams& streams) {
     streams.length = 0;
     for (int t = 0; t < kTilesetCount; ++t) {
         const Tileset& tileset = workspace.tilesets[std::size_t(t)];
@@ -42,8 +42,7 @@ void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts&
     }
 }
 
-void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams,
-                             rom::RomImage& image) {
+void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams, rom::RomImage& image) {
     assert(streams.fit());
     std::ranges::copy(std::span<const std::uint8_t>(streams.bytes).first(streams.length),
                       image.from(rom::kRelocationAreaStart).begin());
@@ -53,8 +52,7 @@ void write_relocated_streams(const Workspace& workspace, const RelocatedStreams&
             image.set_pointer(rom::kGraphicsPointerTable, t, to_address(streams.graphics_start[std::size_t(t)]));
         }
         if (tileset.arrangements_modified) {
-            image.set_pointer(rom::kArrangementPointerTable, t,
-                              to_address(streams.arrangements_start[std::size_t(t)]));
+            image.set_pointer(rom::kArrangementPointerTable, t, to_address(streams.arrangements_start[std::size_t(t)]));
         }
     }
 }

@@ -32,11 +32,10 @@ struct RelocatedStreams {
     bool fit() const { return length <= rom::kRelocationAreaSize; }
 };
 
-void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
-                            rom::StreamEncoder& encoder, RelocatedStreams& streams);
+void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, rom::StreamEncoder& encoder,
+                            RelocatedStreams& streams);
 
 // Copies streams that fit into the relocation area and points the flagged tilesets at them.
-void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams,
-                             rom::RomImage& image);
+void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams, rom::RomImage& image);
 
 }  // namespace tessaloon::workspace

@@ -13,7 +13,7 @@ namespace {
 SaveResult refused(const StorePlan& plan) {
     SaveResult result;
     result.outcome = plan.outcome == StoreOutcome::streams_do_not_fit ? SaveOutcome::streams_do_not_fit
-                                                                       : SaveOutcome::properties_do_not_fit;
+                                                                      : SaveOutcome::properties_do_not_fit;
     result.store_end = plan.store_end();
     result.overflow_bytes = plan.overflow_bytes;
     return result;

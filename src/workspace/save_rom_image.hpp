@@ -11,17 +11,17 @@ namespace tessaloon::workspace {
 
 enum class SaveOutcome {
     saved,
-    cannot_create,           // "wb"
-    write_failed,            // writing, flushing or closing the file failed
-    streams_do_not_fit,      // the relocation area is too small for the flagged streams
-    properties_do_not_fit    // blocks and lists overflow the property bank
+    cannot_create,         // "wb"
+    write_failed,          // writing, flushing or closing the file failed
+    streams_do_not_fit,    // the relocation area is too small for the flagged streams
+    properties_do_not_fit  // blocks and lists overflow the property bank
 };
 
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::saved;
-    rom::FileOffset store_end;    // after the last stored stream
-    int system_error = 0;         // errno for cannot_create and write_failed
-    std::uint32_t overflow_bytes = 0;  // how far the data that does not fit runs over
+    rom::FileOffset store_end;                          // after the last stored stream
+    int system_error = 0;                               // errno for cannot_create and write_failed
+    std::uint32_t overflow_bytes = 0;                   // how far the data that does not fit runs over
     rom::WriteStep failed_step = rom::WriteStep::none;  // for write_failed
 };
 

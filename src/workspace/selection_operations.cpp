@@ -29,15 +29,13 @@ void reload_working_palette(EditorState& state) {
         for (int i = 0; i < kColoursPerSubpalette; ++i) {
             const auto entry = static_cast<std::size_t>(s * kColoursPerSubpalette + i);
             state.working_palette.colours[entry] =
-                palette ? to_display(Bgr555{state.image.word(colour_offset(*palette, s, i))})
-                        : DisplayColour{};
+                palette ? to_display(Bgr555{state.image.word(colour_offset(*palette, s, i))}) : DisplayColour{};
         }
     }
 }
 
 std::string palette_entry_text(const Workspace& workspace, TilesetNumber t, int position) {
-    const PaletteCatalogueEntry& entry =
-        workspace.tileset(t).catalogue.entries[static_cast<std::size_t>(position)];
+    const PaletteCatalogueEntry& entry = workspace.tileset(t).catalogue.entries[static_cast<std::size_t>(position)];
     return std::to_string(entry.group) + '/' + std::to_string(entry.index);
 }
 

@@ -11,8 +11,7 @@ namespace tessaloon::workspace {
 void set_colour(EditorState& state, ColourComponents colour) {
     const std::optional<rom::FileOffset> palette = current_palette_of_tileset(state);
     if (!palette) return;
-    const rom::FileOffset at =
-        colour_offset(*palette, state.selection.subpalette, state.selection.colour);
+    const rom::FileOffset at = colour_offset(*palette, state.selection.subpalette, state.selection.colour);
     const Bgr555 value = to_bgr555(colour);
     if (state.image.word(at) == value.value) return;
     state.image.set_word(at, value.value);

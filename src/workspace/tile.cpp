@@ -14,9 +14,7 @@ constexpr int plane_byte(int plane, int row) {
     return kPlaneBase[static_cast<std::size_t>(plane)] + 2 * row;
 }
 
-constexpr std::uint8_t column_mask(int column) {
-    return static_cast<std::uint8_t>(0x80 >> column);
-}
+constexpr std::uint8_t column_mask(int column) { return static_cast<std::uint8_t>(0x80 >> column); }
 
 }  // namespace
 

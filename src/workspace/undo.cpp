@@ -18,10 +18,8 @@ bool restored_flag(const UndoRecord& record, std::uint32_t stream_pointer) {
 
 void undo_pixel(EditorState& state, const UndoRecord& record) {
     Tileset& tileset = state.workspace.tileset(TilesetNumber{record.tileset});
-    write_pixel(tileset.tile(TileNumber{record.item}), CellPosition{record.row, record.column},
-                record.old_value);
-    tileset.graphics_modified =
-        restored_flag(record, state.image.pointer(rom::kGraphicsPointerTable, record.tileset));
+    write_pixel(tileset.tile(TileNumber{record.item}), CellPosition{record.row, record.column}, record.old_value);
+    tileset.graphics_modified = restored_flag(record, state.image.pointer(rom::kGraphicsPointerTable, record.tileset));
 }
 
 void undo_entry(EditorState& state, const UndoRecord& record) {
@@ -38,9 +36,9 @@ UndoResult undo(EditorState& state) {
     if (state.undo_history.empty()) return UndoResult::nothing_to_undo;
     const UndoRecord& record = state.undo_history.newest();
     switch (record.kind) {
-        case UndoKind::pixel: undo_pixel(state, record); break;
-        case UndoKind::arrangement_entry: undo_entry(state, record); break;
-        case UndoKind::empty: break;
+    case UndoKind::pixel: undo_pixel(state, record); break;
+    case UndoKind::arrangement_entry: undo_entry(state, record); break;
+    case UndoKind::empty: break;
     }
     state.undo_history.pop();
     state.unsaved_changes = true;

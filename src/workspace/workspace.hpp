@@ -73,8 +73,8 @@ struct Tileset {
 
 private:
     static constexpr std::size_t entry_offset(ArrangementNumber a, CellPosition cell) {
-        const auto index = std::size_t(a.value) * kEntriesPerArrangement +
-                           std::size_t(cell.row) * kArrangementSide + std::size_t(cell.column);
+        const auto index = std::size_t(a.value) * kEntriesPerArrangement + std::size_t(cell.row) * kArrangementSide +
+                           std::size_t(cell.column);
         return index * kTilemapEntryBytes;
     }
 };

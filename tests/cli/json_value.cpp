@@ -22,8 +22,8 @@ public:
 
 private:
     void skip_space() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\t' ||
-                                      text_[at_] == '\r'))
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\t' || text_[at_] == '\r'))
             ++at_;
     }
 
@@ -76,7 +76,9 @@ private:
             if (at_ == text_.size()) return std::nullopt;
             const char escaped = text_[at_++];
             switch (escaped) {
-            case '"': case '\\': case '/': text += escaped; break;
+            case '"':
+            case '\\':
+            case '/': text += escaped; break;
             case 'n': text += '\n'; break;
             case 't': text += '\t'; break;
             case 'r': text += '\r'; break;

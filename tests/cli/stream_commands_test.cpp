@@ -59,8 +59,7 @@ TEST_F(StreamCommandsTest, AStreamThatWouldPassTheLimitIsRefused) {
     ASSERT_EQ(run_tiles({"compress", path("in.bin"), path("stream.bin")}).status, 0);
     const ProgramRun exact = run_tiles({"decompress", path("stream.bin"), path("out.bin"), "--limit", "2000"});
     EXPECT_EQ(exact.status, 0) << exact.err;
-    const ProgramRun short_limit =
-        run_tiles({"decompress", path("stream.bin"), path("short.bin"), "--limit", "0x7CF"});
+    const ProgramRun short_limit = run_tiles({"decompress", path("stream.bin"), path("short.bin"), "--limit", "0x7CF"});
     EXPECT_EQ(short_limit.status, 1);
     EXPECT_THAT(short_limit.err, HasSubstr("Bad compressed data"));
     EXPECT_FALSE(std::filesystem::exists(folder / "short.bin"));
@@ -110,10 +109,8 @@ TEST_F(StreamCommandsTest, FilesThatCannotBeReadOrWrittenAreNamedWithTheReason) 
         {{"compress", path("missing.bin"), path("x.bin")}, "missing.bin", "No such file or directory"},
         {{"decompress", path("missing.bin"), path("x.bin")}, "missing.bin", "No such file or directory"},
         {{"compress", path("in.bin"), path("no-folder/x.bin")}, "no-folder/x.bin", "No such file or directory"},
-        {{"decompress", path("stream.bin"), path("no-folder/x.bin")}, "no-folder/x.bin",
-         "No such file or directory"},
-        {{"compress", folder.path().string(), path("x.bin")}, folder.path().filename().string(),
-         "Is a directory"},
+        {{"decompress", path("stream.bin"), path("no-folder/x.bin")}, "no-folder/x.bin", "No such file or directory"},
+        {{"compress", folder.path().string(), path("x.bin")}, folder.path().filename().string(), "Is a directory"},
     };
     for (const Case& test : cases) {
         const ProgramRun run = run_tiles(test.arguments);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "rom/encoder.hpp"
 #include "rom/byte_shapes.hpp"
+#include "rom/encoder.hpp"
 #include "support/reference_encoder.hpp"
 
 namespace tessaloon::rom {

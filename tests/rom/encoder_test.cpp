@@ -64,8 +64,7 @@ std::vector<ExactCase> exact_cases() {
     const std::uint8_t a = 0x31, b = 0x9C, v = 0x5A;
     const Bytes plain = unmatched_bytes(1025);
     // Distinct values whose bit reversals are not among them.
-    const std::uint8_t p = 0x10, q = 0x20, r = 0x30, s = 0x40, t = 0x50, x = 0x60, f = 0x70, g = 0x90,
-                       h = 0xA0;
+    const std::uint8_t p = 0x10, q = 0x20, r = 0x30, s = 0x40, t = 0x50, x = 0x60, f = 0x70, g = 0x90, h = 0xA0;
 
     std::vector<ExactCase> cases = {
         {"empty_input_is_the_end_marker_alone", {}, {0xFF}},
@@ -75,15 +74,17 @@ std::vector<ExactCase> exact_cases() {
         {"a_full_byte_fill_takes_the_extended_header", Bytes(1024, v), {0xE7, 0xFF, v, 0xFF}},
         {"the_byte_after_a_full_byte_fill_is_a_literal", Bytes(1025, v), {0xE7, 0xFF, v, 0x00, v, 0xFF}},
         {"three_pairs_are_a_word_fill", {a, b, a, b, a, b}, {0x42, a, b, 0xFF}},
-        {"a_word_fill_is_tried_before_an_increasing_fill", {0x10, 0x11, 0x10, 0x11, 0x10, 0x11},
+        {"a_word_fill_is_tried_before_an_increasing_fill",
+         {0x10, 0x11, 0x10, 0x11, 0x10, 0x11},
          {0x42, 0x10, 0x11, 0xFF}},
         {"an_incomplete_third_pair_is_no_word_fill", {a, b, a, b, a}, {0x04, a, b, a, b, a, 0xFF}},
         {"four_increasing_bytes_are_an_increasing_fill", {0x20, 0x21, 0x22, 0x23}, {0x63, 0x20, 0xFF}},
-        {"an_increasing_fill_never_wraps_past_0xff", {0xFE, 0xFF, 0x00, 0x01},
-         {0x03, 0xFE, 0xFF, 0x00, 0x01, 0xFF}},
-        {"five_repeated_bytes_are_a_forward_copy", {p, q, r, s, t, p, q, r, s, t},
+        {"an_increasing_fill_never_wraps_past_0xff", {0xFE, 0xFF, 0x00, 0x01}, {0x03, 0xFE, 0xFF, 0x00, 0x01, 0xFF}},
+        {"five_repeated_bytes_are_a_forward_copy",
+         {p, q, r, s, t, p, q, r, s, t},
          {0x04, p, q, r, s, t, 0x84, 0x00, 0x00, 0xFF}},
-        {"five_bytes_then_the_same_reversed_are_a_backward_copy", {p, q, r, s, t, t, s, r, q, p},
+        {"five_bytes_then_the_same_reversed_are_a_backward_copy",
+         {p, q, r, s, t, t, s, r, q, p},
          {0x04, p, q, r, s, t, 0xC4, 0x00, 0x04, 0xFF}},
         {"five_bytes_then_the_same_bit_reversed_are_a_bit_reversed_copy",
          {0x01, 0x03, 0x07, 0x0F, 0x1F, 0x80, 0xC0, 0xE0, 0xF0, 0xF8},

@@ -26,8 +26,7 @@ enum class SaveTarget { none, good_file, missing_folder };
 void make_an_edit(EditorWindow& editor) {
     auto& state = editor.state();
     state.selection.colour =
-        1 + workspace::read_pixel(state.workspace.tileset(state.selection.tileset).tile(state.selection.tile),
-                                  {0, 0});
+        1 + workspace::read_pixel(state.workspace.tileset(state.selection.tileset).tile(state.selection.tile), {0, 0});
     state.selection.colour %= 16;
     QVERIFY(workspace::paint_pixel(state, state.selection.tile, {0, 0}));
 }
@@ -56,10 +55,8 @@ private slots:
         QTest::newRow("nothing unsaved") << false << CloseAnswer::cancel << SaveTarget::none << true << false;
         QTest::newRow("cancel") << true << CloseAnswer::cancel << SaveTarget::none << false << false;
         QTest::newRow("discard") << true << CloseAnswer::discard << SaveTarget::none << true << false;
-        QTest::newRow("save, dialog cancelled")
-            << true << CloseAnswer::save << SaveTarget::none << false << false;
-        QTest::newRow("save fails") << true << CloseAnswer::save << SaveTarget::missing_folder << false
-                                    << false;
+        QTest::newRow("save, dialog cancelled") << true << CloseAnswer::save << SaveTarget::none << false << false;
+        QTest::newRow("save fails") << true << CloseAnswer::save << SaveTarget::missing_folder << false << false;
         QTest::newRow("save") << true << CloseAnswer::save << SaveTarget::good_file << true << true;
     }
 
@@ -89,8 +86,7 @@ private slots:
         QCOMPARE(std::filesystem::exists(saved), written);
         if (target == SaveTarget::missing_folder) {
             QCOMPARE(editor.dialogs.messages.back().text.section('\n', 0, 0), QString("wb"));
-            QCOMPARE(editor.dialogs.messages.back().text.section('\n', 1, 1),
-                     QString::fromStdString(saved.string()));
+            QCOMPARE(editor.dialogs.messages.back().text.section('\n', 1, 1), QString::fromStdString(saved.string()));
         }
         if (written) {
             QCOMPARE(std::filesystem::file_size(saved), std::uintmax_t{0x400200});
@@ -107,8 +103,7 @@ private slots:
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
         QCOMPARE(editor.dialogs.messages[0].caption, QString("Saved"));
         QVERIFY(editor.dialogs.messages[0].text.startsWith("Stored from 3A0200 to "));
-        QVERIFY(editor.dialogs.messages[0].text !=
-                "Stored from 3A0200 to 3A01FF");  // the edited graphics went in
+        QVERIFY(editor.dialogs.messages[0].text != "Stored from 3A0200 to 3A01FF");  // the edited graphics went in
 
         editor.window().run_command(CommandId::save);  // a cancelled dialog does nothing
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});

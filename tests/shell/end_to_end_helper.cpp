@@ -83,19 +83,15 @@ void print_plan() {
 }
 
 views::ViewUpdate press(workspace::EditorState& state, const Position& p) {
-    if (p.view == "tiles")
-        return views::tile_sheet_press(state, p.point);
-    if (p.view == "pal")
-        return views::palette_strip_press(state, p.point);
-    if (p.view == "edit1")
-        return views::tile_editor_pointer(state, views::Layer::one, p.point, true);
+    if (p.view == "tiles") return views::tile_sheet_press(state, p.point);
+    if (p.view == "pal") return views::palette_strip_press(state, p.point);
+    if (p.view == "edit1") return views::tile_editor_pointer(state, views::Layer::one, p.point, true);
     return views::ViewUpdate::nothing;
 }
 
 // Only the tile editors act on moves.
 void move(workspace::EditorState& state, const Position& p) {
-    if (p.view == "edit1")
-        views::tile_editor_pointer(state, views::Layer::one, p.point, true);
+    if (p.view == "edit1") views::tile_editor_pointer(state, views::Layer::one, p.point, true);
 }
 
 // Opens the image as the editor's Open does and plays the plan on the logic.
@@ -126,8 +122,7 @@ std::vector<char> file_bytes(const std::filesystem::path& path) {
 
 int check_file(const char* image, const char* saved) {
     const auto state = replay(image);
-    if (!state)
-        return 1;
+    if (!state) return 1;
     // A plan that painted nothing would make the comparison prove nothing.
     if (state->undo_history.size() < 10) {
         std::fprintf(stderr, "the plan left only %d undo records\n", state->undo_history.size());
@@ -166,19 +161,17 @@ std::map<std::string, views::ClientRect> read_geometry(const char* path) {
 
 // Compares the screen under a view's client area with the view's render.
 template <typename Buffer>
-bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::ClientRect& rect,
-                  const Buffer& buffer, const char* name) {
+bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::ClientRect& rect, const Buffer& buffer,
+                  const char* name) {
     if (rect.size != Buffer::kSize || rect.top_left.x < 0 || rect.top_left.y < 0 ||
-        rect.top_left.x + rect.size.width > screen.width ||
-        rect.top_left.y + rect.size.height > screen.height) {
+        rect.top_left.x + rect.size.width > screen.width || rect.top_left.y + rect.size.height > screen.height) {
         std::fprintf(stderr, "%s: its client area does not lie on the screen at its size\n", name);
         return false;
     }
     int differing = 0;
     for (int y = 0; y < rect.size.height; ++y) {
         for (int x = 0; x < rect.size.width; ++x) {
-            differing +=
-                screen.at(rect.top_left.x + x, rect.top_left.y + y) != (buffer.at(x, y) & 0x00FFFFFF);
+            differing += screen.at(rect.top_left.x + x, rect.top_left.y + y) != (buffer.at(x, y) & 0x00FFFFFF);
         }
     }
     if (differing != 0) {
@@ -189,8 +182,7 @@ bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::Clien
 
 int check_screen(const char* image, const char* geometry, const char* screenshot) {
     const auto state = replay(image);
-    if (!state)
-        return 1;
+    if (!state) return 1;
     std::string error;
     const auto screen = tessaloon::testing::read_xwd(screenshot, error);
     if (!screen) {

@@ -129,8 +129,7 @@ private slots:
         QCOMPARE(lists.subpalette_list().currentIndex(), 0);
 
         QMap<QString, QPoint> labels;
-        for (const QLabel* label :
-             editor.window().client_area().findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        for (const QLabel* label : editor.window().client_area().findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
             labels[label->text()] = label->pos();
         }
         QCOMPARE(labels.value("Tileset"), QPoint(520, 3));
@@ -141,8 +140,7 @@ private slots:
     void resizing_the_window_moves_no_view_or_list() {
         EditorWindow editor;
         QList<QPair<const QWidget*, QRect>> before;
-        for (const QWidget* child :
-             editor.window().client_area().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (const QWidget* child : editor.window().client_area().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             before.append({child, child->geometry()});
         }
         for (const QSize size : {QSize(400, 300), QSize(1600, 1000)}) {

@@ -100,9 +100,8 @@ private slots:
         QCOMPARE(state.selection.colour, 6);
         QCOMPARE(editor.window().views().colour_editor().positions(),
                  workspace::components_of(workspace::current_display_colour(state)));
-        QCOMPARE(
-            box_texts(editor).first(),
-            QString::asprintf("%02x", state.workspace.tileset(state.selection.tileset).properties[0][0]));
+        QCOMPARE(box_texts(editor).first(),
+                 QString::asprintf("%02x", state.workspace.tileset(state.selection.tileset).properties[0][0]));
         QVERIFY(editor.dialogs.messages.empty());
     }
 

@@ -22,8 +22,7 @@ QStringList describe(const QList<QAction*>& actions) {
 
 QAction* action_with_id(QMainWindow& window, tessaloon::shell::CommandId id) {
     for (QAction* action : window.menuBar()->findChildren<QAction*>()) {
-        if (!action->isSeparator() && action->menu() == nullptr &&
-            action->data().toInt() == static_cast<int>(id)) {
+        if (!action->isSeparator() && action->menu() == nullptr && action->data().toInt() == static_cast<int>(id)) {
             return action;
         }
     }
@@ -46,8 +45,7 @@ private slots:
         QVERIFY(bar[2]->menu() == nullptr);  // a command on the bar itself, not a drop-down
         QCOMPARE(bar[2]->data().toInt(), 2);
 
-        QCOMPARE(describe(bar[0]->menu()->actions()),
-                 QStringList({"&Open...=4", "&Save...=5", "-", "E&xit=1"}));
+        QCOMPARE(describe(bar[0]->menu()->actions()), QStringList({"&Open...=4", "&Save...=5", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()), QStringList({"&Undo=24"}));
     }
 

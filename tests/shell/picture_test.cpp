@@ -48,19 +48,15 @@ private slots:
         editor.window().lists().subpalette_list().setCurrentIndex(1);
 
         check_view_shows_its_render<views::TileSheetBuffer>(editor, "tiles", 512, views::render_tile_sheet);
-        check_view_shows_its_render<views::TileEditorBuffer>(editor, "edit1", 64, [](const auto& s, auto& b) {
-            views::render_tile_editor(s, views::Layer::one, b);
-        });
-        check_view_shows_its_render<views::TileEditorBuffer>(editor, "edit2", 64, [](const auto& s, auto& b) {
-            views::render_tile_editor(s, views::Layer::two, b);
-        });
-        check_view_shows_its_render<views::PaletteStripBuffer>(editor, "pal", 128,
-                                                               views::render_palette_strip);
+        check_view_shows_its_render<views::TileEditorBuffer>(
+            editor, "edit1", 64, [](const auto& s, auto& b) { views::render_tile_editor(s, views::Layer::one, b); });
+        check_view_shows_its_render<views::TileEditorBuffer>(
+            editor, "edit2", 64, [](const auto& s, auto& b) { views::render_tile_editor(s, views::Layer::two, b); });
+        check_view_shows_its_render<views::PaletteStripBuffer>(editor, "pal", 128, views::render_palette_strip);
         // The strip's sixteenth column lies beyond its client area and is never seen.
         check_view_shows_its_render<views::ArrangementsStripBuffer>(editor, "arrange", 494,
                                                                     views::render_arrangements_strip);
-        check_view_shows_its_render<views::ArrangeEditorBuffer>(editor, "aedit", 67,
-                                                                views::render_arrange_editor);
+        check_view_shows_its_render<views::ArrangeEditorBuffer>(editor, "aedit", 67, views::render_arrange_editor);
     }
 };
 

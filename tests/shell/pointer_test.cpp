@@ -50,8 +50,7 @@ private slots:
         const struct {
             QPoint at;
             int tile;
-        } cases[] = {{{0, 0}, 0},   {{16, 0}, 1},      {{0, 16}, 32},
-                     {{15, 15}, 0}, {{511, 255}, 511}, {{100, 40}, 70}};
+        } cases[] = {{{0, 0}, 0}, {{16, 0}, 1}, {{0, 16}, 32}, {{15, 15}, 0}, {{511, 255}, 511}, {{100, 40}, 70}};
         for (const auto& c : cases) {
             press(sheet, c.at);
             release(sheet, c.at);
@@ -118,10 +117,9 @@ private slots:
         QWidget& layer1 = editor.view("edit1");
         QWidget& layer2 = editor.view("edit2");
         const std::vector<std::uint8_t> layer2_tile_before = [&] {
-            auto bytes =
-                editor.state()
-                    .workspace.tileset(editor.state().selection.tileset)
-                    .tile(tessaloon::views::edited_tile(editor.state(), tessaloon::views::Layer::two));
+            auto bytes = editor.state()
+                             .workspace.tileset(editor.state().selection.tileset)
+                             .tile(tessaloon::views::edited_tile(editor.state(), tessaloon::views::Layer::two));
             return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         }();
 
@@ -189,9 +187,7 @@ private slots:
         press(editor.view("aedit"), {16, 16});
         release(editor.view("aedit"), {16, 16});
         const auto cell = [&] {
-            return state.workspace.tileset(state.selection.tileset)
-                .entry(state.selection.arrangement, {0, 0})
-                .value;
+            return state.workspace.tileset(state.selection.tileset).entry(state.selection.arrangement, {0, 0}).value;
         };
         QCOMPARE(cell(), std::uint16_t{0x1D2C});
         press(editor.view("aedit"), {0, 0}, Qt::RightButton);

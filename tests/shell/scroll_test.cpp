@@ -15,8 +15,8 @@ namespace {
 // The ROM image's word for the current colour of the current palette.
 std::uint16_t current_colour_word(EditorWindow& editor) {
     auto& state = editor.state();
-    const auto& entry = state.workspace.tileset(state.selection.tileset)
-                            .catalogue.entries[std::size_t(state.selection.palette_entry)];
+    const auto& entry =
+        state.workspace.tileset(state.selection.tileset).catalogue.entries[std::size_t(state.selection.palette_entry)];
     const tessaloon::rom::FileOffset at =
         entry.offset + std::uint32_t(32 * state.selection.subpalette + 2 * state.selection.colour);
     return state.image.word(at);
@@ -24,10 +24,10 @@ std::uint16_t current_colour_word(EditorWindow& editor) {
 
 void set_current_colour_word(EditorWindow& editor, std::uint16_t word) {
     auto& state = editor.state();
-    const auto& entry = state.workspace.tileset(state.selection.tileset)
-                            .catalogue.entries[std::size_t(state.selection.palette_entry)];
-    state.image.set_word(
-        entry.offset + std::uint32_t(32 * state.selection.subpalette + 2 * state.selection.colour), word);
+    const auto& entry =
+        state.workspace.tileset(state.selection.tileset).catalogue.entries[std::size_t(state.selection.palette_entry)];
+    state.image.set_word(entry.offset + std::uint32_t(32 * state.selection.subpalette + 2 * state.selection.colour),
+                         word);
     workspace::reload_working_palette(state);
     editor.window().sync_sliders();
 }
@@ -129,8 +129,7 @@ private slots:
         auto& state = editor.state();
         auto& lists = editor.window().lists();
         QVERIFY(lists.palette_list().count() >= 2);
-        const auto image_before =
-            std::vector<std::uint8_t>(state.image.bytes().begin(), state.image.bytes().end());
+        const auto image_before = std::vector<std::uint8_t>(state.image.bytes().begin(), state.image.bytes().end());
 
         lists.palette_list().setCurrentIndex(1);
         QCOMPARE(state.selection.palette_entry, 1);

@@ -65,8 +65,7 @@ void release(QWidget& view, QPoint at, Qt::MouseButton button) {
 }
 
 void move_over(QWidget& grabber, QWidget& over, QPoint at) {
-    send_mouse(grabber, QEvent::MouseMove, grabber.mapFromGlobal(over.mapToGlobal(at)), Qt::NoButton,
-               Qt::NoModifier);
+    send_mouse(grabber, QEvent::MouseMove, grabber.mapFromGlobal(over.mapToGlobal(at)), Qt::NoButton, Qt::NoModifier);
 }
 
 std::vector<std::uint32_t> shown_pixels(QWidget& widget) {

@@ -29,8 +29,8 @@ constexpr std::uint32_t kLeastSignificantByteFirst = 0;
 constexpr std::size_t kColourEntrySize = 12;
 
 std::uint32_t big_endian_word(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
-           std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+           std::uint32_t(bytes[at + 3]);
 }
 
 // The 8-bit channel that `mask` selects from a pixel value.
@@ -48,8 +48,7 @@ std::uint32_t channel(std::uint32_t value, std::uint32_t mask) {
 
 std::optional<XwdImage> read_xwd(const std::filesystem::path& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (bytes.size() < kHeaderFieldCount * 4) {
         error = "the dump is shorter than its header";
         return std::nullopt;
@@ -83,8 +82,7 @@ std::optional<XwdImage> read_xwd(const std::filesystem::path& path, std::string&
                 const std::uint32_t byte = bytes[at + b];
                 value |= lsb_first ? byte << (8 * b) : byte << (8 * (bytes_per_pixel - 1 - b));
             }
-            image.pixels.push_back(channel(value, header[kRedMask]) << 16 |
-                                   channel(value, header[kGreenMask]) << 8 |
+            image.pixels.push_back(channel(value, header[kRedMask]) << 16 | channel(value, header[kGreenMask]) << 8 |
                                    channel(value, header[kBlueMask]));
         }
     }

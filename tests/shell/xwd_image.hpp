@@ -14,9 +14,7 @@ struct XwdImage {
     int height = 0;
     std::vector<std::uint32_t> pixels;  // row-major from the top row down
 
-    std::uint32_t at(int x, int y) const {
-        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-    }
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
 // Reads a true-colour ZPixmap dump of 24 or 32 bits per pixel; anything else is refused with

@@ -73,11 +73,13 @@ struct Reference {
             const int f_cap = std::min({pos - c, left, kMaxLength});
             int f = 0;
             while (f < f_cap && input[c + f] == input[pos + f]) ++f;
-            if (f >= 5) return take(pos, 4, f, f, {static_cast<std::uint8_t>(c / 256), static_cast<std::uint8_t>(c % 256)});
+            if (f >= 5)
+                return take(pos, 4, f, f, {static_cast<std::uint8_t>(c / 256), static_cast<std::uint8_t>(c % 256)});
             const int g_cap = std::min({c + 1, left, kMaxLength});
             int g = 0;
             while (g < g_cap && input[c - g] == input[pos + g]) ++g;
-            if (g >= 5) return take(pos, 6, g, g, {static_cast<std::uint8_t>(c / 256), static_cast<std::uint8_t>(c % 256)});
+            if (g >= 5)
+                return take(pos, 6, g, g, {static_cast<std::uint8_t>(c / 256), static_cast<std::uint8_t>(c % 256)});
         }
 
         const std::uint8_t reversed = reverse[input[pos]];
@@ -87,7 +89,8 @@ struct Reference {
             const int h_cap = std::min({pos - c, left, kMaxLength});
             int h = 0;
             while (h < h_cap && input[c + h] == reverse[input[pos + h]]) ++h;
-            if (h >= 5) return take(pos, 5, h, h, {static_cast<std::uint8_t>(c / 256), static_cast<std::uint8_t>(c % 256)});
+            if (h >= 5)
+                return take(pos, 5, h, h, {static_cast<std::uint8_t>(c / 256), static_cast<std::uint8_t>(c % 256)});
         }
         return 0;
     }

@@ -97,10 +97,8 @@ private:
             for (std::uint32_t i = 0; i < bytes_of_group(g); i += 2) {
                 put_word(at + i, static_cast<std::uint16_t>(rng_() & 0x7FFF));
             }
-            rom_.palette_groups[std::size_t(g)] = {.tileset = t,
-                                                   .palettes = palettes_in_group(g),
-                                                   .first = at,
-                                                   .bytes = bytes_of_group(g)};
+            rom_.palette_groups[std::size_t(g)] = {
+                .tileset = t, .palettes = palettes_in_group(g), .first = at, .bytes = bytes_of_group(g)};
             at = at + bytes_of_group(g);
         }
         assert(at == rom::to_file_offset(rom::kEndOfPaletteData));
@@ -108,7 +106,8 @@ private:
 
     void place_property_bank() {
         std::array<PropertyBlock, kDistinctPropertyBlocks> blocks{};
-        for (std::size_t j = 1; j < blocks.size(); ++j) std::ranges::generate(blocks[j], [this] { return random_byte(); });
+        for (std::size_t j = 1; j < blocks.size(); ++j)
+            std::ranges::generate(blocks[j], [this] { return random_byte(); });
         for (std::size_t j = 0; j < blocks.size(); ++j) {
             put_bytes(rom::kPropertyBankStart + std::uint32_t(j * kPropertyBlockSize), blocks[j]);
         }
@@ -183,13 +182,16 @@ private:
     void place_tileset(int t) {
         SyntheticTileset& tileset = rom_.tilesets[std::size_t(t)];
         const bool relocated = options_.relocated_tileset == t;
-        const bool short_graphics = options_.damage == RomDamage::graphics_stream_one_byte_short && t == kDamagedTileset;
+        const bool short_graphics =
+            options_.damage == RomDamage::graphics_stream_one_byte_short && t == kDamagedTileset;
 
         // Drawn tiles, then the blank ones a tileset leaves unused at its end.
         const std::size_t drawn_tiles = 448 + rng_() % 320;
-        tileset.graphics = tile_like_bytes(drawn_tiles * workspace::kTileBytes, options_.seed * 1000 + std::uint32_t(t));
+        tileset.graphics =
+            tile_like_bytes(drawn_tiles * workspace::kTileBytes, options_.seed * 1000 + std::uint32_t(t));
         tileset.graphics.resize(kGraphicsStreamLength, 0);
-        const auto graphics_input = std::span<const std::uint8_t>(tileset.graphics).first(kGraphicsStreamLength - (short_graphics ? 1 : 0));
+        const auto graphics_input =
+            std::span<const std::uint8_t>(tileset.graphics).first(kGraphicsStreamLength - (short_graphics ? 1 : 0));
         tileset.graphics_pointer = place_stream(encode(graphics_input), relocated);
         put_pointer(rom::kGraphicsPointerTable, t, tileset.graphics_pointer);
 

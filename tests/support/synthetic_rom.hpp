@@ -60,7 +60,7 @@ struct SyntheticTileset {
 struct SyntheticPaletteGroup {
     int tileset = 0;
     int palettes = 0;
-    rom::FileOffset first;  // of the group's first palette
+    rom::FileOffset first;    // of the group's first palette
     std::uint32_t bytes = 0;  // a ragged group has bytes left over after its last palette
 };
 

@@ -118,7 +118,8 @@ TEST_F(ArrangementsStripTest, ShowsFourConsecutiveArrangementsInEachColumnFromTh
         render_arrangements_strip(*state, buffer);
         const int left = 33 * c.strip_column;
         const int top = 33 * c.strip_row;
-        for (const ClientPoint p : {ClientPoint{left, top}, ClientPoint{left + 31, top + 31}, ClientPoint{left + 17, top + 9}}) {
+        for (const ClientPoint p :
+             {ClientPoint{left, top}, ClientPoint{left + 31, top + 31}, ClientPoint{left + 17, top + 9}}) {
             EXPECT_EQ(buffer.at(p.x, p.y), look_of(c.arrangement))
                 << "scroll " << c.scroll << " at " << p.x << "," << p.y;
         }
@@ -190,8 +191,8 @@ TEST_F(ArrangementsStripTest, PressChoosesTheArrangementUnderThePointer) {
 
 TEST_F(ArrangementsStripTest, PointsOutsideTheShownCellsAreDropped) {
     state->selection.arrangement_scroll = 241;
-    for (const ClientPoint point : {ClientPoint{494, 0}, ClientPoint{526, 130}, ClientPoint{0, 131},
-                                    ClientPoint{-1, 0}, ClientPoint{0, -1}, ClientPoint{65535, 65535}}) {
+    for (const ClientPoint point : {ClientPoint{494, 0}, ClientPoint{526, 130}, ClientPoint{0, 131}, ClientPoint{-1, 0},
+                                    ClientPoint{0, -1}, ClientPoint{65535, 65535}}) {
         state->selection.arrangement = ArrangementNumber{12};
         EXPECT_EQ(strip_press(*state, point), ViewUpdate::nothing) << point.x << "," << point.y;
         EXPECT_EQ(state->selection.arrangement.value, 12);
@@ -229,8 +230,8 @@ TEST_F(ArrangeEditorTest, LeftPressPlacesTheCurrentTileWithTheCurrentSubpalette)
         ClientPoint point;
         CellPosition cell;
     };
-    for (const Case& c : std::vector<Case>{{{0, 0}, {0, 0}}, {{16, 16}, {0, 0}}, {{17, 0}, {0, 1}}, {{40, 20}, {1, 2}},
-                                           {{66, 66}, {3, 3}}}) {
+    for (const Case& c : std::vector<Case>{
+             {{0, 0}, {0, 0}}, {{16, 16}, {0, 0}}, {{17, 0}, {0, 1}}, {{40, 20}, {1, 2}}, {{66, 66}, {3, 3}}}) {
         tileset().set_entry(ArrangementNumber{9}, c.cell, TilemapEntry{0xC3FF});
         EXPECT_EQ(arrange_editor_press(*state, PointerButton::left, c.point, false), ViewUpdate::refresh_views);
         EXPECT_EQ(tileset().entry(ArrangementNumber{9}, c.cell), TilemapEntry{0x1D2C}) << c.point.x << "," << c.point.y;

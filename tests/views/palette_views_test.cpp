@@ -71,8 +71,8 @@ TEST_F(PaletteStripTest, PressChoosesTheColourAndReloadsTheWorkingPalette) {
 
 TEST_F(PaletteStripTest, PointsOutsideTheStripAreDropped) {
     state->selection.colour = 5;
-    for (const ClientPoint point : {ClientPoint{-1, 0}, ClientPoint{0, -1}, ClientPoint{128, 0}, ClientPoint{0, 32},
-                                    ClientPoint{127, 65535}}) {
+    for (const ClientPoint point :
+         {ClientPoint{-1, 0}, ClientPoint{0, -1}, ClientPoint{128, 0}, ClientPoint{0, 32}, ClientPoint{127, 65535}}) {
         EXPECT_EQ(palette_strip_press(*state, point), ViewUpdate::nothing) << point.x << "," << point.y;
         EXPECT_EQ(state->selection.colour, 5);
     }
@@ -129,8 +129,9 @@ TEST_F(ColourEditorTest, EachSliderStepsItsOwnComponent) {
         ColourSlider slider;
         std::uint16_t word;
     };
-    for (const Case& c : {Case{ColourSlider::red, 3 * 1024 + 1 * 32 + 6}, Case{ColourSlider::green, 3 * 1024 + 2 * 32 + 5},
-                          Case{ColourSlider::blue, 4 * 1024 + 1 * 32 + 5}}) {
+    for (const Case& c :
+         {Case{ColourSlider::red, 3 * 1024 + 1 * 32 + 6}, Case{ColourSlider::green, 3 * 1024 + 2 * 32 + 5},
+          Case{ColourSlider::blue, 4 * 1024 + 1 * 32 + 5}}) {
         slider_moved(*state, {5, 1, 3}, c.slider, ScrollRequest::line_right, 0);
         EXPECT_EQ(palette_word(0, 7), c.word) << int(c.slider);
     }

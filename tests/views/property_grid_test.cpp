@@ -77,16 +77,16 @@ TEST_F(PropertyGridTest, BoxTextsAreTwoLowercaseHexDigitsOfTheCurrentArrangement
 
     const PropertyBoxTexts texts = property_box_texts(*state);
 
-    const std::array<std::string_view, kPropertyBoxCount> expected = {
-        "00", "0a", "ff", "7b", "10", "01", "80", "c3", "00", "00", "00", "00", "00", "00", "00", "9e"};
+    const std::array<std::string_view, kPropertyBoxCount> expected = {"00", "0a", "ff", "7b", "10", "01", "80", "c3",
+                                                                      "00", "00", "00", "00", "00", "00", "00", "9e"};
     EXPECT_EQ(views_of(texts), expected);
 }
 
 TEST_F(PropertyGridTest, ReadingBackStoresAllSixteenBoxesIntoTheCurrentArrangement) {
     state->selection.arrangement = ArrangementNumber{40};
     tileset().properties[41].fill(0x33);
-    const BoxTexts texts = {"1ff", "-1", "0x1A", " 3", "12 34", "g1", "", "7",
-                            "00000000012", "fffffffff", "-fffffffff", "AB", "0", "5", "e", "10"};
+    const BoxTexts texts = {"1ff",         "-1",        "0x1A",       " 3", "12 34", "g1", "",  "7",
+                            "00000000012", "fffffffff", "-fffffffff", "AB", "0",     "5",  "e", "10"};
 
     read_back_properties(*state, texts);
 
@@ -147,7 +147,8 @@ TEST(PropertyBoxRect, LaysTheBoxesOutLikeTheArrangementsCells) {
     for (int box = 0; box < kPropertyBoxCount; ++box) {
         const ClientRect rect = property_box_rect(box);
         EXPECT_EQ(property_box_at(rect.top_left), box);
-        EXPECT_EQ(property_box_at({rect.top_left.x + rect.size.width - 1, rect.top_left.y + rect.size.height - 1}), box);
+        EXPECT_EQ(property_box_at({rect.top_left.x + rect.size.width - 1, rect.top_left.y + rect.size.height - 1}),
+                  box);
     }
 }
 

@@ -120,8 +120,8 @@ TEST_F(TileEditorTest, PaintsThePixelUnderThePointerInTheCurrentColour) {
         ClientPoint point;
         workspace::CellPosition pixel;
     };
-    for (const Case& c : std::vector<Case>{{{0, 0}, {0, 0}}, {{63, 63}, {7, 7}}, {{8, 0}, {0, 1}}, {{7, 15}, {1, 0}},
-                                           {{20, 50}, {6, 2}}}) {
+    for (const Case& c : std::vector<Case>{
+             {{0, 0}, {0, 0}}, {{63, 63}, {7, 7}}, {{8, 0}, {0, 1}}, {{7, 15}, {1, 0}}, {{20, 50}, {6, 2}}}) {
         EXPECT_EQ(tile_editor_pointer(*state, Layer::one, c.point, true), ViewUpdate::refresh_views);
         EXPECT_EQ(workspace::read_pixel(tileset().tile(TileNumber{40}), c.pixel), 12)
             << c.pixel.row << "," << c.pixel.column;
@@ -162,7 +162,8 @@ TEST_F(TileEditorTest, AStrokeCostsOneRecordPerPixelThatChanges) {
     // Five positions across five pixels of row 2, then several inside one block.
     for (int x : {1, 9, 17, 25, 33}) tile_editor_pointer(*state, Layer::one, {x, 20}, true);
     EXPECT_EQ(state->undo_history.size(), 5);
-    for (const ClientPoint point : {ClientPoint{48, 48}, ClientPoint{49, 50}, ClientPoint{55, 55}, ClientPoint{51, 53}}) {
+    for (const ClientPoint point :
+         {ClientPoint{48, 48}, ClientPoint{49, 50}, ClientPoint{55, 55}, ClientPoint{51, 53}}) {
         tile_editor_pointer(*state, Layer::one, point, true);
     }
     EXPECT_EQ(state->undo_history.size(), 6);
@@ -174,7 +175,8 @@ TEST_F(TileEditorTest, PositionsOutsideTheEditorAreDropped) {
     for (const ClientPoint point : {ClientPoint{-1, 0}, ClientPoint{0, -1}, ClientPoint{64, 0}, ClientPoint{0, 64},
                                     ClientPoint{-8, -8}, ClientPoint{65535, 0}, ClientPoint{200, 200}}) {
         for (const Layer layer : {Layer::one, Layer::two}) {
-            EXPECT_EQ(tile_editor_pointer(*state, layer, point, true), ViewUpdate::nothing) << point.x << "," << point.y;
+            EXPECT_EQ(tile_editor_pointer(*state, layer, point, true), ViewUpdate::nothing)
+                << point.x << "," << point.y;
         }
     }
     EXPECT_TRUE(state->undo_history.empty());

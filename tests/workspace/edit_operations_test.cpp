@@ -34,12 +34,12 @@ TEST_F(EditOperationsTest, PaintingRecordsTheOldColourThenPaints) {
     EXPECT_TRUE(state->unsaved_changes);
     ASSERT_EQ(state->undo_history.size(), 1);
     EXPECT_EQ(state->undo_history.newest(), (UndoRecord{.tileset = 6,
-                                                         .item = 40,
-                                                         .old_value = 3,
-                                                         .kind = UndoKind::pixel,
-                                                         .column = 5,
-                                                         .row = 2,
-                                                         .saved_flag = 0}));
+                                                        .item = 40,
+                                                        .old_value = 3,
+                                                        .kind = UndoKind::pixel,
+                                                        .column = 5,
+                                                        .row = 2,
+                                                        .saved_flag = 0}));
 }
 
 TEST_F(EditOperationsTest, PaintingAPixelWithItsOwnColourChangesNothing) {
@@ -93,12 +93,12 @@ TEST_F(EditOperationsTest, PlacingATileRecordsTheCellAndMarksTheArrangements) {
     current_tileset().arrangements_modified = true;
     place_tile(*state, {3, 1});
     EXPECT_EQ(state->undo_history.newest(), (UndoRecord{.tileset = 6,
-                                                         .item = 1000,
-                                                         .old_value = 0,
-                                                         .kind = UndoKind::arrangement_entry,
-                                                         .column = 1,
-                                                         .row = 3,
-                                                         .saved_flag = 1}));
+                                                        .item = 1000,
+                                                        .old_value = 0,
+                                                        .kind = UndoKind::arrangement_entry,
+                                                        .column = 1,
+                                                        .row = 3,
+                                                        .saved_flag = 1}));
     EXPECT_EQ(current_tileset().entry(ArrangementNumber{1000}, {3, 1}), TilemapEntry{0x0811});
     EXPECT_TRUE(current_tileset().arrangements_modified);
     EXPECT_FALSE(current_tileset().graphics_modified);

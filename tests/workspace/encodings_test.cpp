@@ -117,11 +117,9 @@ TEST(TilemapEntryFields, SplitsTileNumberPaletteAndFlips) {
         bool vertical;
     };
     const Case cases[] = {
-        {0xCBFF, 511, 2, true, true},    // bit 9 set and ignored
-        {0x0805, 5, 2, false, false},
-        {0x4000, 0, 0, true, false},
-        {0x8000, 0, 0, false, true},
-        {0x3DFF, 511, 7, false, false},  // priority and bit 9 belong to no field
+        {0xCBFF, 511, 2, true, true},  // bit 9 set and ignored
+        {0x0805, 5, 2, false, false}, {0x4000, 0, 0, true, false},
+        {0x8000, 0, 0, false, true},  {0x3DFF, 511, 7, false, false},  // priority and bit 9 belong to no field
     };
     for (const Case& test : cases) {
         const TilemapEntry entry{test.value};

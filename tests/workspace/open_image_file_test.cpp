@@ -37,7 +37,8 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
         EXPECT_EQ(result.bytes_read, kept);
         const auto held = image->bytes();
         EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(kept), bytes.begin()));
-        EXPECT_TRUE(std::all_of(held.begin() + std::ptrdiff_t(kept), held.end(), [](std::uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(
+            std::all_of(held.begin() + std::ptrdiff_t(kept), held.end(), [](std::uint8_t b) { return b == 0; }));
     }
 }
 

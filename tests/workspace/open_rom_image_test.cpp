@@ -123,8 +123,8 @@ TEST_F(OpenSaveTest, MarksAStreamRelocatedOnlyWhenItsAddressLiesPastTheOriginalB
         ASSERT_EQ(open_rom_image(*state, write_file(bytes)).outcome, OpenOutcome::loaded);
         EXPECT_EQ(tileset(2).graphics_modified, c.relocated);
         EXPECT_FALSE(tileset(2).arrangements_modified);
-        EXPECT_TRUE(std::ranges::equal(std::span(tileset(2).graphics).first(kGraphicsStreamLength),
-                                       rom.tilesets[2].graphics));
+        EXPECT_TRUE(
+            std::ranges::equal(std::span(tileset(2).graphics).first(kGraphicsStreamLength), rom.tilesets[2].graphics));
     }
 }
 

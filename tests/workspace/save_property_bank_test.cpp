@@ -124,7 +124,8 @@ TEST(ArrangementCount, IsOnePastTheLastArrangementWithANonZeroEntry) {
         std::uint16_t entry;
         int count;
     } cases[] = {
-        {-1, {0, 0}, 0, 0}, {0, {0, 0}, 1, 1}, {9, {3, 3}, 0x8000, 10}, {9, {0, 0}, 0x0100, 10}, {1023, {3, 3}, 1, 1024},
+        {-1, {0, 0}, 0, 0},      {0, {0, 0}, 1, 1},       {9, {3, 3}, 0x8000, 10},
+        {9, {0, 0}, 0x0100, 10}, {1023, {3, 3}, 1, 1024},
     };
     for (const auto& c : cases) {
         auto tileset = std::make_unique<Tileset>();

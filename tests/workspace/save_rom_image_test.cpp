@@ -25,8 +25,8 @@ std::uint32_t file_offset_of(std::uint32_t pointer) { return rom::to_file_offset
 std::uint32_t expect_stream_decodes_to(const rom::RomImage& image, std::uint32_t pointer,
                                        std::span<const std::uint8_t> expected) {
     std::vector<std::uint8_t> decoded(kArrangementStreamLimit, 0);
-    const auto result = rom::decode_stream_with_length(image.from(rom::FileOffset{file_offset_of(pointer)}),
-                                                       decoded, kArrangementStreamLimit);
+    const auto result = rom::decode_stream_with_length(image.from(rom::FileOffset{file_offset_of(pointer)}), decoded,
+                                                       kArrangementStreamLimit);
     EXPECT_EQ(result.produced, static_cast<std::int32_t>(expected.size()));
     EXPECT_TRUE(std::ranges::equal(std::span(decoded).first(expected.size()), expected));
     return result.stream_length;
@@ -125,7 +125,8 @@ TEST_F(SaveTest, ASavedImageOpensAgainWithTheEditsAndTheRelocatedTilesetsFlagged
         EXPECT_TRUE(std::ranges::equal(std::span(again.graphics).first(kGraphicsStreamLength), stored_graphics(t)));
         EXPECT_EQ(again.arrangements, tileset(t).arrangements);
         const int count = arrangement_count(tileset(t));
-        EXPECT_TRUE(std::equal(again.properties.begin(), again.properties.begin() + count, tileset(t).properties.begin()));
+        EXPECT_TRUE(
+            std::equal(again.properties.begin(), again.properties.begin() + count, tileset(t).properties.begin()));
         EXPECT_EQ(again.graphics_modified, t == 2);
         EXPECT_EQ(again.arrangements_modified, t == 6);
         EXPECT_EQ(again.catalogue.count, tileset(t).catalogue.count);
@@ -217,9 +218,9 @@ TEST_F(RefusedSaveTest, RefusesStreamsThatOverflowTheRelocationAreaAndWritesNoth
 
     ASSERT_EQ(result.outcome, SaveOutcome::streams_do_not_fit);
     EXPECT_EQ(result.overflow_bytes, needed - rom::kRelocationAreaSize);
-    EXPECT_EQ(save_result_message(result),
-              "The changed tilesets do not fit into the relocation area: they need " +
-                  std::to_string(needed - rom::kRelocationAreaSize) + " bytes more than its 393216. Nothing was saved.");
+    EXPECT_EQ(save_result_message(result), "The changed tilesets do not fit into the relocation area: they need " +
+                                               std::to_string(needed - rom::kRelocationAreaSize) +
+                                               " bytes more than its 393216. Nothing was saved.");
     expect_untouched(before, existing);
     EXPECT_EQ(measure_save(*state).relocation_bytes, needed);
 }
@@ -239,7 +240,8 @@ TEST_P(PropertyBankLimitTest, SavesOnlyWhatFitsTheBank) {
     }
     // Block 0 is the all-zero one that every other arrangement keeps.
     for (int i = 1; i < GetParam().distinct_blocks; ++i) {
-        PropertyBlock& block = tileset(i / kArrangementsPerTileset).properties[std::size_t(i % kArrangementsPerTileset)];
+        PropertyBlock& block =
+            tileset(i / kArrangementsPerTileset).properties[std::size_t(i % kArrangementsPerTileset)];
         block = {std::uint8_t(i), std::uint8_t(i >> 8), 1};
     }
     state->unsaved_changes = true;

@@ -145,8 +145,7 @@ TEST_F(SelectionTest, PaletteEntryTextIsSignedGroupSlashIndex) {
     };
     const Case cases[] = {{3, 0, "3/0"}, {12, 1, "12/1"}, {31, 10, "31/10"}, {-128, 127, "-128/127"}};
     for (const Case& test : cases) add_palette(9, kFirstPalette, test.group, test.index);
-    for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(palette_entry_text(state->workspace, TilesetNumber{9}, k), cases[k].text);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(palette_entry_text(state->workspace, TilesetNumber{9}, k), cases[k].text);
 }
 
 }  // namespace

@@ -52,9 +52,7 @@ class UndoTest : public EditorStateTest {
 protected:
     void SetUp() override { state->workspace.rom_loaded = true; }
 
-    int pixel(int t, int tile, CellPosition at) {
-        return read_pixel(tileset(t).tile(TileNumber{tile}), at);
-    }
+    int pixel(int t, int tile, CellPosition at) { return read_pixel(tileset(t).tile(TileNumber{tile}), at); }
 };
 
 TEST_F(UndoTest, NothingToUndoChangesNothing) {
@@ -142,8 +140,7 @@ struct RelocationCase {
 };
 
 void PrintTo(const RelocationCase& test, std::ostream* out) {
-    *out << (test.kind == UndoKind::pixel ? "pixel" : "entry") << " record, pointer 0x" << std::hex
-         << test.pointer;
+    *out << (test.kind == UndoKind::pixel ? "pixel" : "entry") << " record, pointer 0x" << std::hex << test.pointer;
 }
 
 class UndoOfARelocatedTileset : public UndoTest, public ::testing::WithParamInterface<RelocationCase> {};
@@ -151,11 +148,9 @@ class UndoOfARelocatedTileset : public UndoTest, public ::testing::WithParamInte
 TEST_P(UndoOfARelocatedTileset, KeepsItsFlagWhileItsPointerLiesInTheExpansionArea) {
     const RelocationCase& test = GetParam();
     const bool pixel_edit = test.kind == UndoKind::pixel;
-    state->image.set_pointer(pixel_edit ? rom::kGraphicsPointerTable : rom::kArrangementPointerTable, 8,
-                             test.pointer);
+    state->image.set_pointer(pixel_edit ? rom::kGraphicsPointerTable : rom::kArrangementPointerTable, 8, test.pointer);
     // The other stream's pointer is relocated too; it must not sway this record's flag.
-    state->image.set_pointer(pixel_edit ? rom::kArrangementPointerTable : rom::kGraphicsPointerTable, 8,
-                             0xFA0000);
+    state->image.set_pointer(pixel_edit ? rom::kArrangementPointerTable : rom::kGraphicsPointerTable, 8, 0xFA0000);
     select_tileset(*state, TilesetNumber{8});
     state->selection.colour = 3;
     if (pixel_edit)
@@ -169,16 +164,15 @@ TEST_P(UndoOfARelocatedTileset, KeepsItsFlagWhileItsPointerLiesInTheExpansionAre
     EXPECT_EQ(edited.entry(ArrangementNumber{0}, {0, 0}), TilemapEntry{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pointers, UndoOfARelocatedTileset,
-    ::testing::Values(RelocationCase{UndoKind::pixel, 0xFA0000, true},
-                      RelocationCase{UndoKind::pixel, 0xF00000, true},
-                      RelocationCase{UndoKind::pixel, 0xEFFFFF, false},
-                      RelocationCase{UndoKind::pixel, 0xC40000, false},
-                      // Read as a signed number, as loading reads it.
-                      RelocationCase{UndoKind::pixel, 0x80000000, false},
-                      RelocationCase{UndoKind::arrangement_entry, 0xFA0000, true},
-                      RelocationCase{UndoKind::arrangement_entry, 0xEFFFFF, false}));
+INSTANTIATE_TEST_SUITE_P(Pointers, UndoOfARelocatedTileset,
+                         ::testing::Values(RelocationCase{UndoKind::pixel, 0xFA0000, true},
+                                           RelocationCase{UndoKind::pixel, 0xF00000, true},
+                                           RelocationCase{UndoKind::pixel, 0xEFFFFF, false},
+                                           RelocationCase{UndoKind::pixel, 0xC40000, false},
+                                           // Read as a signed number, as loading reads it.
+                                           RelocationCase{UndoKind::pixel, 0x80000000, false},
+                                           RelocationCase{UndoKind::arrangement_entry, 0xFA0000, true},
+                                           RelocationCase{UndoKind::arrangement_entry, 0xEFFFFF, false}));
 
 }  // namespace
 }  // namespace tessaloon::workspace

@@ -6,17 +6,20 @@
 
 #include "rom/decoder.hpp"
 #include "rom/encoder.hpp"
+#include "rom/smallest_encoder.hpp"
 #include "support/generated_bytes.hpp"
 #include "support/reference_encoder.hpp"
+#include "workspace/ids.hpp"
+#include "workspace/workspace.hpp"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using tessaloon::rom::SmallestStreamEncoder;
 using tessaloon::rom::StreamEncoder;
-
-constexpr std::size_t kGraphicsStreamLength = 28673;
-constexpr std::size_t kArrangementsLength = 32768;
-constexpr int kTilesetCount = 20;
+using tessaloon::workspace::kArrangementStreamLimit;
+using tessaloon::workspace::kGraphicsStreamLength;
+using tessaloon::workspace::kTilesetCount;
 
 // Arrangements as maps build them: 4×4 tilemap entries, often runs of consecutive tiles
 // of one subpalette, sometimes flipped, sometimes a copy of an earlier arrangement.
@@ -54,18 +57,22 @@ Bytes input_of(Shape shape, std::size_t n) {
     return {};
 }
 
-void fast_encoder(benchmark::State& state, Shape shape) {
+template <typename Encoder>
+void encoder_of(benchmark::State& state, Shape shape) {
     const Bytes input = input_of(shape, static_cast<std::size_t>(state.range(0)));
     Bytes stream(tessaloon::rom::max_encoded_size(input.size()));
-    StreamEncoder encoder;
-    std::int32_t size = 0;
+    Encoder encoder;
+    std::size_t size = 0;
     for (auto _ : state) {
         size = encoder.encode(input, stream);
         benchmark::DoNotOptimize(stream.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
-    state.counters["stream_bytes"] = size;
+    state.counters["stream_bytes"] = static_cast<double>(size);
 }
+
+void fast_encoder(benchmark::State& state, Shape shape) { encoder_of<StreamEncoder>(state, shape); }
+void smallest_encoder(benchmark::State& state, Shape shape) { encoder_of<SmallestStreamEncoder>(state, shape); }
 
 void reference_encoder(benchmark::State& state, Shape shape) {
     const Bytes input = input_of(shape, static_cast<std::size_t>(state.range(0)));
@@ -80,7 +87,7 @@ void decoder(benchmark::State& state, Shape shape) {
     const Bytes input = input_of(shape, static_cast<std::size_t>(state.range(0)));
     Bytes stream(tessaloon::rom::max_encoded_size(input.size()));
     StreamEncoder encoder;
-    stream.resize(static_cast<std::size_t>(encoder.encode(input, stream)));
+    stream.resize(encoder.encode(input, stream));
     Bytes output(input.size());
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -95,8 +102,9 @@ void decoder(benchmark::State& state, Shape shape) {
 void save_worth_of_streams(benchmark::State& state) {
     std::vector<Bytes> inputs;
     for (int tileset = 0; tileset < kTilesetCount; ++tileset) {
-        inputs.push_back(tessaloon::testing::tile_like_bytes(kGraphicsStreamLength, 100 + tileset));
-        inputs.push_back(arrangement_like_bytes(kArrangementsLength, 200 + tileset));
+        inputs.push_back(
+            tessaloon::testing::tile_like_bytes(kGraphicsStreamLength, static_cast<std::uint32_t>(100 + tileset)));
+        inputs.push_back(arrangement_like_bytes(kArrangementStreamLimit, static_cast<std::uint32_t>(200 + tileset)));
     }
     std::size_t room = 0;
     for (const Bytes& input : inputs) room += tessaloon::rom::max_encoded_size(input.size());
@@ -106,7 +114,7 @@ void save_worth_of_streams(benchmark::State& state) {
     for (auto _ : state) {
         stored = 0;
         for (const Bytes& input : inputs) {
-            stored += static_cast<std::size_t>(encoder.encode(input, std::span(area).subspan(stored)));
+            stored += encoder.encode(input, std::span(area).subspan(stored));
         }
         benchmark::DoNotOptimize(area.data());
     }
@@ -121,10 +129,13 @@ void graphics_and_full_sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK_CAPTURE(fast_encoder, noise, Shape::noise)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(reference_encoder, noise, Shape::noise)->Apply(graphics_and_full_sizes);
+BENCHMARK_CAPTURE(smallest_encoder, noise, Shape::noise)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(fast_encoder, zeros, Shape::zeros)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(reference_encoder, zeros, Shape::zeros)->Apply(graphics_and_full_sizes);
+BENCHMARK_CAPTURE(smallest_encoder, zeros, Shape::zeros)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(fast_encoder, tile_like, Shape::tile_like)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(reference_encoder, tile_like, Shape::tile_like)->Apply(graphics_and_full_sizes);
+BENCHMARK_CAPTURE(smallest_encoder, tile_like, Shape::tile_like)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(decoder, noise, Shape::noise)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(decoder, tile_like, Shape::tile_like)->Apply(graphics_and_full_sizes);
 BENCHMARK(save_worth_of_streams)->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ int run_compress(std::span<const std::string_view> words) {
 
     std::vector<std::uint8_t> stream(rom::max_encoded_size(input.bytes.size()));
     rom::StreamEncoder encoder;
-    const auto length = static_cast<std::size_t>(encoder.encode(input.bytes, stream));
+    const std::size_t length = encoder.encode(input.bytes, stream);
     stream.resize(length);
     if (const int error = write_file_replacing(out, stream); error != 0) {
         print_error("cannot write " + file_error(out, error));

@@ -14,7 +14,7 @@ std::uint32_t append_stream(std::span<const std::uint8_t> input, rom::StreamEnco
                             RelocatedStreams& streams) {
     const std::uint32_t start = streams.length;
     const std::uint32_t written_at = std::min(start, rom::kRelocationAreaSize);
-    const auto written = encoder.encode(input, std::span<std::uint8_t>(streams.bytes).subspan(written_at));
+    const std::size_t written = encoder.encode(input, std::span<std::uint8_t>(streams.bytes).subspan(written_at));
     streams.length += static_cast<std::uint32_t>(written);
     return start;
 }

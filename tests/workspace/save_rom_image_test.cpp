@@ -208,7 +208,7 @@ TEST_F(RefusedSaveTest, RefusesStreamsThatOverflowTheRelocationAreaAndWritesNoth
         const auto noise = tessaloon::testing::noise_bytes(kGraphicsSlotSize, std::uint32_t(t));
         std::ranges::copy(noise, tileset(t).graphics.begin());
         tileset(t).graphics_modified = true;
-        needed += std::uint32_t(encoder.encode(stored_graphics(t), stream));
+        needed += static_cast<std::uint32_t>(encoder.encode(stored_graphics(t), stream));
     }
     state->unsaved_changes = true;
     const auto existing = write_rom(sound_rom(), "existing.smc");

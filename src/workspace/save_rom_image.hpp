@@ -6,6 +6,7 @@
 #include "rom/address.hpp"
 #include "rom/replacing_file_writer.hpp"
 #include "workspace/editor_state.hpp"
+#include "workspace/relocated_streams.hpp"
 
 namespace tessaloon::workspace {
 
@@ -23,11 +24,19 @@ struct SaveResult {
     int system_error = 0;                               // errno for cannot_create and write_failed
     std::uint32_t overflow_bytes = 0;                   // how far the data that does not fit runs over
     rom::WriteStep failed_step = rom::WriteStep::none;  // for write_failed
+    // As the store planned them: what the streams took with each encoder that ran, 0 for one
+    // that did not, and whether the save stored the smallest streams because the greedy ones
+    // did not fit.
+    std::uint32_t greedy_stream_bytes = 0;
+    std::uint32_t smallest_stream_bytes = 0;
+    bool fell_back_to_smallest = false;
 };
 
 // Stores the workspace into the ROM image and writes the whole image to path. Nothing is
-// written anywhere when the data does not fit; the file on disk is replaced only whole.
-SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path);
+// written anywhere when the data does not fit, not even once the streams are compressed to
+// their smallest; the file on disk is replaced only whole.
+SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path,
+                          StreamCompression compression = StreamCompression::greedy);
 
 // "Stored from 3A0200 to %06X" for a save, otherwise the failure's text.
 std::string save_result_message(const SaveResult& result);

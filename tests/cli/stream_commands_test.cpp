@@ -37,6 +37,20 @@ TEST_F(StreamCommandsTest, CompressedFilesDecompressToTheSameBytes) {
     }
 }
 
+TEST_F(StreamCommandsTest, CompressWithSmallestWritesAShorterStreamThatDecompressesToTheSameBytes) {
+    const std::vector<std::uint8_t> input = testing::piece_first_bytes(28673, 6);
+    write_bytes("in.bin", input);
+    ASSERT_EQ(run_tiles({"compress", path("in.bin"), path("greedy.bin")}).status, 0);
+    const ProgramRun compressed = run_tiles({"compress", "--smallest", path("in.bin"), path("smallest.bin")});
+    ASSERT_EQ(compressed.status, 0) << compressed.err;
+    const std::size_t smallest = read_bytes("smallest.bin").size();
+    EXPECT_LT(smallest, read_bytes("greedy.bin").size());
+    EXPECT_EQ(compressed.out, "Compressed 28673 bytes into " + std::to_string(smallest) + "\n");
+
+    ASSERT_EQ(run_tiles({"decompress", path("smallest.bin"), path("out.bin")}).status, 0);
+    EXPECT_EQ(read_bytes("out.bin"), input);
+}
+
 TEST_F(StreamCommandsTest, DecompressesAStreamAtAnOffsetInDecimalOrHex) {
     const std::vector<std::uint8_t> input = testing::tile_like_bytes(4096, 9);
     write_bytes("in.bin", input);

@@ -44,7 +44,8 @@ void release(QWidget& view, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 // A move that `grabber` receives while the pointer is over `at` in `over`.
 void move_over(QWidget& grabber, QWidget& over, QPoint at);
 
-// The widget as the screen shows it, as 0x00RRGGBB words row by row.
+// The widget as the screen shows it, as 0x00RRGGBB words row by row. The widget paints itself
+// for this at once, so no wait for a repaint is needed.
 std::vector<std::uint32_t> shown_pixels(QWidget& widget);
 
 }  // namespace tessaloon::testing

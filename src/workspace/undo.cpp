@@ -12,7 +12,7 @@ namespace {
 // A stream that a save moved into the relocation area has to be stored by every later save,
 // since each save rewrites that area from its start: its flag stays set whatever it was
 // before the change being undone.
-bool restored_flag(const UndoRecord& record, std::uint32_t stream_pointer) {
+bool restored_flag(const UndoRecord& record, rom::HiromAddress stream_pointer) {
     return record.saved_flag != 0 || rom::points_into_expansion_area(stream_pointer);
 }
 

@@ -49,6 +49,21 @@ TEST(RomImage, from_gives_the_bytes_up_to_the_end_of_the_image) {
     EXPECT_TRUE(image->from(FileOffset{0xFFFFFFFF}).empty());
 }
 
+TEST(RomImage, from_an_address_gives_its_bytes_or_none_outside_the_image) {
+    auto image = std::make_unique<RomImage>();
+    image->set_byte(FileOffset{kRomImageSize - 3}, 0x41);
+    const RomImage& read_only = *image;
+    const auto tail = read_only.from(HiromAddress{0xFFFFFD});
+    ASSERT_EQ(tail.size(), 3u);
+    EXPECT_EQ(tail[0], 0x41);
+    EXPECT_EQ(read_only.from(HiromAddress{0xC00000}).size(), kRomImageSize - kCopierHeaderSize);
+    // One past the last bank, one before the copier header, far below bank 0xC0, and a top
+    // byte a damaged table may hold.
+    for (const std::uint32_t outside : {0x1000000u, 0xBFFDFFu, 0x7E0000u, 0x80C01234u}) {
+        EXPECT_TRUE(read_only.from(HiromAddress{outside}).empty()) << std::hex << outside;
+    }
+}
+
 TEST(RomImage, stores_words_and_pointers_little_endian) {
     auto image = std::make_unique<RomImage>();
     image->set_word(FileOffset{0x1000}, 0xBEEF);
@@ -56,22 +71,22 @@ TEST(RomImage, stores_words_and_pointers_little_endian) {
     EXPECT_EQ(image->byte(FileOffset{0x1001}), 0xBE);
     EXPECT_EQ(image->word(FileOffset{0x1000}), 0xBEEF);
 
-    image->set_pointer(kGraphicsPointerTable, 19, 0x00FA1234);
+    image->set_pointer(kGraphicsPointerTable, 19, HiromAddress{0x00FA1234});
     const FileOffset entry = kGraphicsPointerTable + 19 * kPointerSize;
     EXPECT_EQ(image->byte(entry), 0x34);
     EXPECT_EQ(image->byte(entry + 1), 0x12);
     EXPECT_EQ(image->byte(entry + 2), 0xFA);
     EXPECT_EQ(image->byte(entry + 3), 0x00);
-    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19), 0x00FA1234u);
+    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19).value, 0x00FA1234u);
     // Neighbouring entries are untouched.
-    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 18), 0u);
+    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 18).value, 0u);
 
     // All 32 bits come back, including a top byte a damaged table may hold.
-    image->set_pointer(kGraphicsPointerTable, 0, 0x80C01234);
-    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 0), 0x80C01234u);
+    image->set_pointer(kGraphicsPointerTable, 0, HiromAddress{0x80C01234});
+    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 0).value, 0x80C01234u);
 
     image->clear();
-    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19), 0u);
+    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19).value, 0u);
 }
 
 TEST(RomImage, expansion_adds_a_zero_megabyte_marked_at_every_page_end) {
@@ -135,7 +150,7 @@ TEST(AddressMapping, tells_relocated_pointers_by_their_signed_value) {
         {0xC00000, false}, {0x7FFFFFFF, true}, {0x80FA0000, false},  // negative when read as signed
     };
     for (const auto& [pointer, relocated] : cases) {
-        EXPECT_EQ(points_into_expansion_area(pointer), relocated) << std::hex << pointer;
+        EXPECT_EQ(points_into_expansion_area(HiromAddress{pointer}), relocated) << std::hex << pointer;
     }
 }
 

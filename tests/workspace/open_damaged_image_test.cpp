@@ -83,6 +83,8 @@ struct DamageCase {
     const char* message;
 };
 
+void PrintTo(const DamageCase& test, std::ostream* out) { *out << test.name; }
+
 class DamagedImageTest : public RefusedOpenTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedImageTest, IsRefusedWithItsMessageAndChangesNothing) {
@@ -132,6 +134,8 @@ struct PatchCase {
     std::function<void(std::vector<std::uint8_t>&)> patch;
     const char* message;
 };
+
+void PrintTo(const PatchCase& test, std::ostream* out) { *out << test.name; }
 
 class PatchedTableTest : public RefusedOpenTest, public ::testing::WithParamInterface<PatchCase> {};
 

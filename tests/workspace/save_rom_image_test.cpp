@@ -233,6 +233,12 @@ struct BankCase {
     bool fits;
 };
 
+std::string bank_case_name(const BankCase& test) {
+    return std::to_string(test.distinct_blocks) + (test.fits ? "BlocksFit" : "BlocksDoNotFit");
+}
+
+void PrintTo(const BankCase& test, std::ostream* out) { *out << bank_case_name(test); }
+
 class PropertyBankLimitTest : public RefusedSaveTest, public ::testing::WithParamInterface<BankCase> {};
 
 TEST_P(PropertyBankLimitTest, SavesOnlyWhatFitsTheBank) {
@@ -269,7 +275,8 @@ TEST_P(PropertyBankLimitTest, SavesOnlyWhatFitsTheBank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheBanksEnd, PropertyBankLimitTest,
-                         ::testing::Values(BankCase{1536, true}, BankCase{1537, false}, BankCase{20480, false}));
+                         ::testing::Values(BankCase{1536, true}, BankCase{1537, false}, BankCase{20480, false}),
+                         [](const auto& test) { return bank_case_name(test.param); });
 
 TEST_F(SaveTest, MeasuringTheNextSaveChangesNothing) {
     open_sound_rom();

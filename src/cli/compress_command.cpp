@@ -6,7 +6,8 @@
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
+#include "io/file_read.hpp"
+#include "io/replacing_file_writer.hpp"
 #include "rom/encoder.hpp"
 
 namespace tessaloon::cli {
@@ -28,7 +29,7 @@ int run_compress(std::span<const std::string_view> words) {
     const std::filesystem::path in(line.operands[0]);
     const std::filesystem::path out(line.operands[1]);
 
-    const FileContents input = read_file(in, rom::kMaxEncoderInput);
+    const io::FileContents input = io::read_file(in, rom::kMaxEncoderInput);
     if (!input.read()) {
         print_error("cannot read " + file_error(in, input.system_error));
         return kUsageOrFile;
@@ -42,8 +43,8 @@ int run_compress(std::span<const std::string_view> words) {
     rom::StreamEncoder encoder;
     const auto length = static_cast<std::size_t>(encoder.encode(input.bytes, stream));
     stream.resize(length);
-    if (const int error = write_file_replacing(out, stream); error != 0) {
-        print_error("cannot write " + file_error(out, error));
+    if (const auto written = io::replace_file(out, stream); !written.written()) {
+        print_error("cannot write " + file_error(out, written.system_error));
         return kUsageOrFile;
     }
     std::printf("Compressed %zu bytes into %zu\n", input.bytes.size(), length);

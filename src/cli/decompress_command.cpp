@@ -7,7 +7,8 @@
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
+#include "io/file_read.hpp"
+#include "io/replacing_file_writer.hpp"
 #include "rom/decoder.hpp"
 #include "rom/encoder.hpp"
 
@@ -69,7 +70,7 @@ int run_decompress(std::span<const std::string_view> words) {
     const std::filesystem::path in(line.operands[0]);
     const std::filesystem::path out(line.operands[1]);
 
-    const FileContents input = read_file(in);
+    const io::FileContents input = io::read_file(in);
     if (!input.read()) {
         print_error("cannot read " + file_error(in, input.system_error));
         return kUsageOrFile;
@@ -87,8 +88,8 @@ int run_decompress(std::span<const std::string_view> words) {
         return kDataRefused;
     }
     output.resize(static_cast<std::size_t>(produced));
-    if (const int error = write_file_replacing(out, output); error != 0) {
-        print_error("cannot write " + file_error(out, error));
+    if (const auto written = io::replace_file(out, output); !written.written()) {
+        print_error("cannot write " + file_error(out, written.system_error));
         return kUsageOrFile;
     }
     std::printf("%d bytes\n", produced);

@@ -4,7 +4,6 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "workspace/open_rom_image.hpp"
 
 namespace tessaloon::cli {

@@ -6,7 +6,6 @@
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "cli/opened_image.hpp"
 #include "workspace/save_rom_image.hpp"
 

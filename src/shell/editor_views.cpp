@@ -42,6 +42,18 @@ PictureView* picture_of(Buffer& buffer, PictureView::Render render, const Pictur
     return view;
 }
 
+// Left presses on `view` go to `mapping`, the view's input mapping, and what it asks for next
+// to `apply_update`.
+void map_left_presses(PictureView& view, const EditorViews::ApplyUpdate& apply_update,
+                      std::function<views::ViewUpdate(views::ClientPoint)> mapping) {
+    view.on_press([&apply_update, mapping = std::move(mapping)](Qt::MouseButton button, views::ClientPoint point,
+                                                                Qt::KeyboardModifiers) {
+        if (button == Qt::LeftButton) {
+            apply_update(mapping(point));
+        }
+    });
+}
+
 }  // namespace
 
 EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, const ApplyUpdate& apply_update,
@@ -51,28 +63,19 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     tile_sheet_ = picture_of(
         b.tile_sheet, [&state, &b] { views::render_tile_sheet(state, b.tile_sheet); }, left_drag);
-    tile_sheet_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-        if (button == Qt::LeftButton) {
-            apply_update_(views::tile_sheet_press(state_, point));
-        }
-    });
+    map_left_presses(*tile_sheet_, apply_update_,
+                     [this](views::ClientPoint point) { return views::tile_sheet_press(state_, point); });
 
     arrangements_strip_ = new ArrangementsStripWidget(state, b.arrangements_strip, apply_update);
     arrangements_strip_->picture().on_left_drag(left_drag);
-    arrangements_strip_->picture().on_press(
-        [this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-            if (button == Qt::LeftButton) {
-                apply_update_(views::strip_press(state_, point));
-            }
-        });
+    map_left_presses(arrangements_strip_->picture(), apply_update_,
+                     [this](views::ClientPoint point) { return views::strip_press(state_, point); });
 
     const auto tile_editor = [this, &left_drag](views::Layer layer, views::TileEditorBuffer& buffer) {
         PictureView* view = picture_of(
             buffer, [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); }, left_drag);
-        view->on_press([this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-            if (button == Qt::LeftButton) {
-                apply_update_(views::tile_editor_pointer(state_, layer, point, true));
-            }
+        map_left_presses(*view, apply_update_, [this, layer](views::ClientPoint point) {
+            return views::tile_editor_pointer(state_, layer, point, true);
         });
         return view;
     };
@@ -81,11 +84,8 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     palette_strip_ = picture_of(
         b.palette_strip, [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
-    palette_strip_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-        if (button == Qt::LeftButton) {
-            apply_update_(views::palette_strip_press(state_, point));
-        }
-    });
+    map_left_presses(*palette_strip_, apply_update_,
+                     [this](views::ClientPoint point) { return views::palette_strip_press(state_, point); });
 
     colour_editor_ = new ColourEditorWidget(state, apply_update);
 

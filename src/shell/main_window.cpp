@@ -38,7 +38,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     views_ = std::make_unique<EditorViews>(
         state_, *client_area_, [this](views::ViewUpdate u) { apply(u); }, left_drag);
     lists_ = std::make_unique<SelectionLists>(*client_area_,
-                                              [this](CommandId list, int position) { list_chosen(list, position); });
+                                              [this](ListId list, int position) { list_chosen(list, position); });
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
@@ -52,21 +52,17 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::open: open_command(); break;
     case CommandId::save: save_command(); break;
     case CommandId::undo: undo_command(); break;
-    case CommandId::tileset_list:
-    case CommandId::palette_list:
-    case CommandId::subpalette_list: break;  // the lists report through list_chosen with the chosen item
     }
 }
 
-void MainWindow::list_chosen(CommandId list, int position) {
+void MainWindow::list_chosen(ListId list, int position) {
     switch (list) {
-    case CommandId::tileset_list:
+    case ListId::tileset_list:
         workspace::select_tileset(state_, workspace::TilesetNumber{position});
         lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
         break;
-    case CommandId::palette_list: workspace::select_palette_entry(state_, position); break;
-    case CommandId::subpalette_list: workspace::select_subpalette(state_, position); break;
-    default: return;
+    case ListId::palette_list: workspace::select_palette_entry(state_, position); break;
+    case ListId::subpalette_list: workspace::select_subpalette(state_, position); break;
     }
     sync_sliders();
     refresh_views();

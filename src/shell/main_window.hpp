@@ -42,7 +42,7 @@ protected:
 
 private:
     void apply(views::ViewUpdate update);
-    void list_chosen(CommandId list, int position);
+    void list_chosen(ListId list, int position);
     void open_command();
     // True when the image was written.
     bool save_command();

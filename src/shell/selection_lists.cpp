@@ -25,11 +25,11 @@ void add_label(QWidget& client_area, const char* text, int x, int y) {
 
 }  // namespace
 
-SelectionLists::SelectionLists(QWidget& client_area, std::function<void(CommandId, int)> chosen)
+SelectionLists::SelectionLists(QWidget& client_area, std::function<void(ListId, int)> chosen)
     : chosen_(std::move(chosen)),
-      tileset_list_(add_list(client_area, CommandId::tileset_list, 520, 20, 132)),
-      palette_list_(add_list(client_area, CommandId::palette_list, 597, 50, 55)),
-      subpalette_list_(add_list(client_area, CommandId::subpalette_list, 597, 80, 55)) {
+      tileset_list_(add_list(client_area, ListId::tileset_list, 520, 20, 132)),
+      palette_list_(add_list(client_area, ListId::palette_list, 597, 50, 55)),
+      subpalette_list_(add_list(client_area, ListId::subpalette_list, 597, 80, 55)) {
     add_label(client_area, "Tileset", 520, 3);
     add_label(client_area, "Palette", 520, 50);
     add_label(client_area, "Subpalette", 520, 80);
@@ -47,7 +47,7 @@ SelectionLists::SelectionLists(QWidget& client_area, std::function<void(CommandI
     subpalette_list_->setCurrentIndex(0);
 }
 
-QComboBox* SelectionLists::add_list(QWidget& client_area, CommandId id, int x, int y, int width) {
+QComboBox* SelectionLists::add_list(QWidget& client_area, ListId id, int x, int y, int width) {
     auto* list = new QComboBox(&client_area);
     list->setProperty(kControlIdProperty, static_cast<int>(id));
     list->setEditable(false);

@@ -16,7 +16,7 @@ namespace tessaloon::shell {
 class SelectionLists {
 public:
     // chosen receives the list's id and the position of the newly selected item.
-    SelectionLists(QWidget& client_area, std::function<void(CommandId, int)> chosen);
+    SelectionLists(QWidget& client_area, std::function<void(ListId, int)> chosen);
 
     // The current tileset's palette catalogue as "group/index" items, the first selected.
     void fill_palette_list(const workspace::Workspace& workspace, workspace::TilesetNumber tileset);
@@ -26,9 +26,9 @@ public:
     QComboBox& subpalette_list() const { return *subpalette_list_; }
 
 private:
-    QComboBox* add_list(QWidget& client_area, CommandId id, int x, int y, int width);
+    QComboBox* add_list(QWidget& client_area, ListId id, int x, int y, int width);
 
-    std::function<void(CommandId, int)> chosen_;
+    std::function<void(ListId, int)> chosen_;
     QComboBox* tileset_list_;
     QComboBox* palette_list_;
     QComboBox* subpalette_list_;

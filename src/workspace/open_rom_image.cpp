@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rom/image_file.hpp"
+#include "workspace/image_file.hpp"
 #include "workspace/palette_catalogue.hpp"
 #include "workspace/property_lists.hpp"
 #include "workspace/tileset_streams.hpp"
@@ -42,7 +42,7 @@ LoadFault load_workspace(const rom::RomImage& image, Workspace& workspace) {
 }  // namespace
 
 OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path) {
-    const rom::ImageReadResult read = rom::read_image_file(path, state.image_being_opened);
+    const ImageReadResult read = read_image_file(path, state.image_being_opened);
     if (!read.read) return cannot_open(read.system_error);
     if (auto fault = load_workspace(state.image_being_opened, state.workspace_being_opened)) return *fault;
 

@@ -19,10 +19,10 @@ SaveResult refused(const StorePlan& plan) {
     return result;
 }
 
-SaveResult write_failed(const rom::FileWriteResult& written) {
+SaveResult write_failed(const io::FileWriteResult& written) {
     SaveResult result;
     result.outcome =
-        written.failed_step == rom::WriteStep::create ? SaveOutcome::cannot_create : SaveOutcome::write_failed;
+        written.failed_step == io::WriteStep::create ? SaveOutcome::cannot_create : SaveOutcome::write_failed;
     result.system_error = written.system_error;
     result.failed_step = written.failed_step;
     return result;
@@ -34,15 +34,15 @@ SaveResult saved(const StorePlan& plan) {
     return result;
 }
 
-const char* step_text(rom::WriteStep step) {
+const char* step_text(io::WriteStep step) {
     switch (step) {
-    case rom::WriteStep::none:
-    case rom::WriteStep::create: return "creating the file";
-    case rom::WriteStep::write: return "writing the image";
-    case rom::WriteStep::flush: return "flushing the image to the disk";
-    case rom::WriteStep::close: return "closing the file";
-    case rom::WriteStep::permissions: return "keeping the file's permissions";
-    case rom::WriteStep::replace: return "replacing the old file";
+    case io::WriteStep::none:
+    case io::WriteStep::create: return "creating the file";
+    case io::WriteStep::write: return "writing the image";
+    case io::WriteStep::flush: return "flushing the image to the disk";
+    case io::WriteStep::close: return "closing the file";
+    case io::WriteStep::permissions: return "keeping the file's permissions";
+    case io::WriteStep::replace: return "replacing the old file";
     }
     return "writing the file";
 }
@@ -62,7 +62,7 @@ SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path)
 
     // The file is created before the image changes, so a folder that cannot be written leaves
     // the image as it was.
-    rom::ReplacingFileWriter writer;
+    io::ReplacingFileWriter writer;
     if (const auto created = writer.begin(path); !created.written()) return write_failed(created);
 
     apply_store(state);

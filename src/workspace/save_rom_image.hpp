@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "io/replacing_file_writer.hpp"
 #include "rom/address.hpp"
-#include "rom/replacing_file_writer.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::workspace {
@@ -19,10 +19,10 @@ enum class SaveOutcome {
 
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::saved;
-    rom::FileOffset store_end;                          // after the last stored stream
-    int system_error = 0;                               // errno for cannot_create and write_failed
-    std::uint32_t overflow_bytes = 0;                   // how far the data that does not fit runs over
-    rom::WriteStep failed_step = rom::WriteStep::none;  // for write_failed
+    rom::FileOffset store_end;                        // after the last stored stream
+    int system_error = 0;                             // errno for cannot_create and write_failed
+    std::uint32_t overflow_bytes = 0;                 // how far the data that does not fit runs over
+    io::WriteStep failed_step = io::WriteStep::none;  // for write_failed
 };
 
 // Stores the workspace into the ROM image and writes the whole image to path. Nothing is

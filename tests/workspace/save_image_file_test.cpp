@@ -8,7 +8,7 @@
 #include <csignal>
 #include <memory>
 
-#include "rom/replacing_file_writer.hpp"
+#include "io/replacing_file_writer.hpp"
 #include "workspace/open_save_fixture.hpp"
 #include "workspace/save_rom_image.hpp"
 
@@ -136,7 +136,7 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         result = save_rom_image(*state, target);
     }
     EXPECT_EQ(result.outcome, SaveOutcome::write_failed);
-    EXPECT_EQ(result.failed_step, rom::WriteStep::write);
+    EXPECT_EQ(result.failed_step, io::WriteStep::write);
     EXPECT_EQ(result.system_error, EFBIG);
     EXPECT_EQ(save_result_message(result),
               "The image could not be saved: writing the image failed. The file on disk is unchanged.");
@@ -148,7 +148,7 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 TEST_F(SaveFileTest, AWriterThatIsNeverCommittedRemovesItsTemporaryFile) {
     const auto target = write_file(old_contents);
     {
-        rom::ReplacingFileWriter writer;
+        io::ReplacingFileWriter writer;
         ASSERT_TRUE(writer.begin(target).written());
         EXPECT_EQ(listing(folder.path()).size(), 2u);
     }

@@ -1,4 +1,4 @@
-#include "rom/replacing_file_writer.hpp"
+#include "io/replacing_file_writer.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tessaloon::rom {
+namespace tessaloon::io {
 
 namespace {
 
@@ -135,4 +135,11 @@ FileWriteResult ReplacingFileWriter::commit(std::span<const std::uint8_t> bytes)
     return {};
 }
 
-}  // namespace tessaloon::rom
+FileWriteResult replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+    ReplacingFileWriter writer;
+    const FileWriteResult created = writer.begin(target);
+    if (!created.written()) return created;
+    return writer.commit(bytes);
+}
+
+}  // namespace tessaloon::io

@@ -1,15 +1,12 @@
-#include "cli/file_io.hpp"
+#include "io/file_read.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
-#include "rom/replacing_file_writer.hpp"
-
-namespace tessaloon::cli {
+namespace tessaloon::io {
 
 namespace {
 
@@ -32,7 +29,30 @@ private:
     int descriptor_;
 };
 
+// Reads until count bytes arrived or the file ended; -1 on a read error.
+ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::read(descriptor, into + total, count - total);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(total);
+}
+
 }  // namespace
+
+ReadResult read_into(const std::filesystem::path& path, std::span<std::uint8_t> into) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return {.bytes_read = 0, .system_error = errno};
+    const ssize_t got = read_fully(file.get(), into.data(), into.size());
+    if (got < 0) return {.bytes_read = 0, .system_error = errno};
+    return {.bytes_read = static_cast<std::size_t>(got), .system_error = 0};
+}
 
 FileContents read_file(const std::filesystem::path& path, std::size_t most) {
     FileContents contents;
@@ -61,15 +81,4 @@ FileContents read_file(const std::filesystem::path& path, std::size_t most) {
     }
 }
 
-int write_file_replacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    rom::ReplacingFileWriter writer;
-    rom::FileWriteResult result = writer.begin(path);
-    if (result.written()) result = writer.commit(bytes);
-    return result.system_error;
-}
-
-std::string file_error(const std::filesystem::path& path, int system_error) {
-    return "'" + path.string() + "': " + std::strerror(system_error);
-}
-
-}  // namespace tessaloon::cli
+}  // namespace tessaloon::io

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <span>
 
-namespace tessaloon::rom {
+namespace tessaloon::io {
 
 // The steps of replacing a file, for the message that names the one that failed.
 enum class WriteStep {
@@ -51,4 +51,7 @@ private:
     unsigned target_mode_ = 0;
 };
 
-}  // namespace tessaloon::rom
+// Replaces the file whole with bytes, or leaves it as it was.
+FileWriteResult replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
+}  // namespace tessaloon::io

@@ -5,7 +5,7 @@
 
 #include "rom/rom_image.hpp"
 
-namespace tessaloon::rom {
+namespace tessaloon::workspace {
 
 struct ImageReadResult {
     bool read = false;
@@ -16,6 +16,6 @@ struct ImageReadResult {
 // Fills image from the file: its first kRomImageSize bytes, zero after the last byte read, and
 // the expansion of a file of exactly kThreeMegabyteImageSize bytes. On failure image holds
 // whatever part was read, so callers read into storage they can throw away.
-ImageReadResult read_image_file(const std::filesystem::path& path, RomImage& image);
+ImageReadResult read_image_file(const std::filesystem::path& path, rom::RomImage& image);
 
-}  // namespace tessaloon::rom
+}  // namespace tessaloon::workspace

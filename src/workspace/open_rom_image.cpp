@@ -50,7 +50,7 @@ OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path)
     state.workspace = state.workspace_being_opened;
     state.workspace.rom_loaded = true;
     state.undo_history.clear();
-    state.unsaved_changes = false;
+    state.note_changes();
     return {};
 }
 

@@ -68,7 +68,8 @@ SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path)
     apply_store(state);
     if (const auto written = writer.commit(state.image.bytes()); !written.written()) return write_failed(written);
 
-    state.unsaved_changes = false;
+    state.undo_history.mark_saved();
+    state.note_changes();
     return saved(plan);
 }
 

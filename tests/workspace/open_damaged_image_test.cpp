@@ -68,7 +68,8 @@ protected:
         open_sound_rom();
         tileset(2).graphics[5] ^= 0xFF;
         tileset(2).graphics_modified = true;
-        state->undo_history.push({.tileset = 2, .item = 1, .old_value = 3, .kind = UndoKind::pixel});
+        state->undo_history.push(ActionKind::paint, {.tileset = 2, .item = 1, .old_value = 3, .kind = UndoKind::pixel},
+                                 true);
         state->unsaved_changes = true;
         state->selection.tileset = TilesetNumber{6};
         state->selection.tile = TileNumber{17};

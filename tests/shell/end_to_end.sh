@@ -48,6 +48,12 @@ wait_for 10 test -s "$work/display" || fail "the X server did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime"
 
+# The editor's settings live in the work folder; without the selection marks the screen shows
+# exactly the renders.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/tessaloon"
+printf '[view]\nshow_selection=false\n' >"$XDG_CONFIG_HOME/tessaloon/tile-editor.ini"
+
 "$helper" fixture "$work/fixture.smc" || fail "could not write the fixture image"
 
 "$editor" --report-view-geometry >"$work/geometry" 2>"$work/editor.log" &

@@ -89,7 +89,7 @@ TEST_F(SmallestStreamsSaveTest, SavesTheSmallestStreamsWhenOnlyTheyFitAndSaysSo)
     EXPECT_EQ(result.greedy_stream_bytes, sizes.greedy);
     EXPECT_EQ(result.smallest_stream_bytes, sizes.smallest);
     EXPECT_EQ(result.store_end, rom::kRelocationAreaStart + sizes.smallest);
-    EXPECT_EQ(save_result_message(result),
+    EXPECT_EQ(save_result_message(result, folder / "saved.smc"),
               stored_to(result.store_end) +
                   "\nThe streams were compressed to their smallest: as usual they would have taken " +
                   std::to_string(sizes.greedy) + " bytes, more than the relocation area's 393216.");
@@ -108,7 +108,7 @@ TEST_F(SmallestStreamsSaveTest, StoresTheSmallestStreamsWhenAskedEvenWhereTheGre
     EXPECT_FALSE(result.fell_back_to_smallest);
     EXPECT_EQ(result.greedy_stream_bytes, 0u);
     EXPECT_EQ(result.store_end, rom::kRelocationAreaStart + sizes.smallest);
-    EXPECT_EQ(save_result_message(result), stored_to(result.store_end));
+    EXPECT_EQ(save_result_message(result, folder / "saved.smc"), stored_to(result.store_end));
     expect_saved_image_opens_with_the_edits(folder / "saved.smc");
 }
 
@@ -122,7 +122,7 @@ TEST_F(SmallestStreamsSaveTest, StoresTheGreedyStreamsWhereTheyFit) {
     EXPECT_FALSE(result.fell_back_to_smallest);
     EXPECT_EQ(result.smallest_stream_bytes, 0u);
     EXPECT_EQ(result.store_end, rom::kRelocationAreaStart + sizes.greedy);
-    EXPECT_EQ(save_result_message(result), stored_to(result.store_end));
+    EXPECT_EQ(save_result_message(result, folder / "saved.smc"), stored_to(result.store_end));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr std::array kCommands = {
     Command{"decompress", "expand a compressed stream found in a file", run_decompress},
     Command{"resave", "open a ROM image and save it as the editor would", run_resave},
     Command{"info", "list the tilesets of a ROM image and what a save would use", run_info},
+    Command{"benchmark", "compare the greedy and smallest streams of files: sizes and speeds", run_benchmark},
     Command{"patch", "make, apply or describe a BPS or IPS patch of an image", run_patch},
 };
 

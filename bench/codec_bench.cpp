@@ -1,6 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -124,6 +129,76 @@ void save_worth_of_streams(benchmark::State& state) {
 void graphics_and_full_sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(static_cast<std::int64_t>(kGraphicsStreamLength))->Arg(65536)->Unit(benchmark::kMicrosecond);
 }
+
+// The realistic corpus that scripts/make-corpus.sh writes, when TESSALOON_CORPUS names its
+// folder: every file of it, each at most one stream's worth.
+std::vector<Bytes> corpus_files() {
+    std::vector<Bytes> files;
+    const char* folder = std::getenv("TESSALOON_CORPUS");
+    if (folder == nullptr) return files;
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".bin") paths.push_back(entry.path());
+    }
+    std::ranges::sort(paths);
+    for (const auto& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() <= tessaloon::rom::kMaxEncoderInput) files.push_back(std::move(bytes));
+    }
+    return files;
+}
+
+std::int64_t total_size(const std::vector<Bytes>& files) {
+    std::int64_t total = 0;
+    for (const Bytes& file : files) total += static_cast<std::int64_t>(file.size());
+    return total;
+}
+
+template <typename Encoder>
+void corpus_encoder(benchmark::State& state, const std::vector<Bytes>* files) {
+    Bytes stream(tessaloon::rom::max_encoded_size(tessaloon::rom::kMaxEncoderInput));
+    Encoder encoder;
+    std::size_t stored = 0;
+    for (auto _ : state) {
+        stored = 0;
+        for (const Bytes& file : *files) stored += encoder.encode(file, stream);
+        benchmark::DoNotOptimize(stream.data());
+    }
+    state.SetBytesProcessed(state.iterations() * total_size(*files));
+    state.counters["stream_bytes"] = static_cast<double>(stored);
+    state.counters["files"] = static_cast<double>(files->size());
+}
+
+void corpus_decoder(benchmark::State& state, const std::vector<Bytes>* files) {
+    StreamEncoder encoder;
+    std::vector<Bytes> streams;
+    for (const Bytes& file : *files) {
+        Bytes stream(tessaloon::rom::max_encoded_size(file.size()));
+        stream.resize(encoder.encode(file, stream));
+        streams.push_back(std::move(stream));
+    }
+    Bytes output(tessaloon::rom::kMaxEncoderInput);
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < streams.size(); ++k) {
+            const auto limit = static_cast<std::uint32_t>((*files)[k].size());
+            benchmark::DoNotOptimize(tessaloon::rom::decode_stream(streams[k], output, limit));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * total_size(*files));
+}
+
+const bool kCorpusRegistered = [] {
+    static const std::vector<Bytes> files = corpus_files();
+    if (files.empty()) return false;
+    benchmark::RegisterBenchmark("corpus/greedy_encoder", corpus_encoder<StreamEncoder>, &files)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("corpus/smallest_encoder", corpus_encoder<SmallestStreamEncoder>, &files)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("corpus/decoder", corpus_decoder, &files)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 

@@ -6,9 +6,8 @@
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "cli/opened_image.hpp"
-#include "workspace/save_rom_image.hpp"
+#include "cli/saved_image.hpp"
 
 namespace tessaloon::cli {
 
@@ -23,21 +22,6 @@ constexpr std::string_view kHelp =
     "again, and the property bank is rebuilt. Prints the save report. When the image is\n"
     "refused or cannot be saved, OUT is left as it was.\n";
 
-int report_save_failure(const std::filesystem::path& out, const workspace::SaveResult& result) {
-    const std::string message = workspace::save_result_message(result);
-    switch (result.outcome) {
-    case workspace::SaveOutcome::cannot_create:
-    case workspace::SaveOutcome::write_failed:
-        print_error(message + ": cannot write " + file_error(out, result.system_error));
-        return kUsageOrFile;
-    case workspace::SaveOutcome::saved:
-    case workspace::SaveOutcome::streams_do_not_fit:
-    case workspace::SaveOutcome::properties_do_not_fit: break;
-    }
-    print_error(message);
-    return kDataRefused;
-}
-
 }  // namespace
 
 int run_resave(std::span<const std::string_view> words) {
@@ -48,10 +32,7 @@ int run_resave(std::span<const std::string_view> words) {
 
     const OpenedImage opened = open_image(in);
     if (!opened.state) return opened.status;
-    const workspace::SaveResult result = workspace::save_rom_image(*opened.state, out);
-    if (result.outcome != workspace::SaveOutcome::saved) return report_save_failure(out, result);
-    std::printf("%s\n", workspace::save_result_message(result).c_str());
-    return kDone;
+    return save_image_and_report(*opened.state, out);
 }
 
 }  // namespace tessaloon::cli

@@ -22,6 +22,11 @@ struct BufferFree {
 constexpr int kSheetBitDepth = 4;
 constexpr int kPixelsPerSheetByte = 8 / kSheetBitDepth;
 constexpr int kRgbaChannels = 4;
+constexpr int kFilterChoice = SPNG_DISABLE_FILTERING;
+// Tile sheets are small and kept in repositories: pack them tight. The RGB pictures are large
+// and for looking at only: pack them fast.
+constexpr int kSheetCompressionLevel = 9;
+constexpr int kPictureCompressionLevel = 1;
 // Text and other ancillary chunks are skipped, but none may make the reader hold much.
 constexpr std::size_t kChunkSizeLimit = std::size_t{1} << 24;
 constexpr std::size_t kChunkCacheLimit = std::size_t{1} << 25;
@@ -36,10 +41,14 @@ std::vector<std::uint8_t> encoded(spng_ctx* context, std::span<const std::uint8_
     return {bytes, bytes + length};
 }
 
-Context encoder(PictureSize size, std::uint8_t bit_depth, std::uint8_t colour_type) {
+Context encoder(PictureSize size, std::uint8_t bit_depth, std::uint8_t colour_type, int compression_level) {
     Context context(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!context) return context;
     spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    // Row filters rarely help pictures of few colours, and trying each on every row took most
+    // of an export's time.
+    spng_set_option(context.get(), SPNG_FILTER_CHOICE, kFilterChoice);
+    spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, compression_level);
     spng_ihdr header{};
     header.width = static_cast<std::uint32_t>(size.width);
     header.height = static_cast<std::uint32_t>(size.height);
@@ -90,7 +99,7 @@ std::string size_text(std::uint32_t width, std::uint32_t height) {
 
 std::vector<std::uint8_t> encode_indexed_png(PictureSize size, std::span<const std::uint8_t> indices,
                                              std::span<const workspace::DisplayColour, 16> palette) {
-    const Context context = encoder(size, kSheetBitDepth, SPNG_COLOR_TYPE_INDEXED);
+    const Context context = encoder(size, kSheetBitDepth, SPNG_COLOR_TYPE_INDEXED, kSheetCompressionLevel);
     if (!context) return {};
     spng_plte colours{};
     colours.n_entries = static_cast<std::uint32_t>(palette.size());
@@ -108,7 +117,7 @@ std::vector<std::uint8_t> encode_indexed_png(PictureSize size, std::span<const s
 }
 
 std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::uint32_t> pixels) {
-    const Context context = encoder(size, 8, SPNG_COLOR_TYPE_TRUECOLOR);
+    const Context context = encoder(size, 8, SPNG_COLOR_TYPE_TRUECOLOR, kPictureCompressionLevel);
     if (!context) return {};
     std::vector<std::uint8_t> rows;
     rows.reserve(pixels.size() * 3);

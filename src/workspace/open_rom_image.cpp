@@ -54,7 +54,7 @@ OpenResult take_image_read(EditorState& state, const ImageReadResult& read) {
     state.workspace = state.workspace_being_opened;
     state.workspace.rom_loaded = true;
     state.undo_history.clear();
-    state.unsaved_changes = false;
+    state.note_changes();
     return result;
 }
 

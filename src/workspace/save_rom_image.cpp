@@ -56,7 +56,8 @@ SaveResult save_into(EditorState& state, const Target& target) {
     apply_store(state);
     if (const auto written = writer.commit(state.image.bytes()); !written.written()) return write_failed(written);
 
-    state.unsaved_changes = false;
+    state.undo_history.mark_saved();
+    state.note_changes();
     return saved(plan);
 }
 

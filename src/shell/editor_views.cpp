@@ -30,6 +30,21 @@ constexpr views::ClientPoint kColourEditorAt{W + 512, 2 * H + 201};
 constexpr views::ClientPoint kArrangeEditorAt{2 * W + 574, 3 * H + 249};
 constexpr views::ClientPoint kPropertyGridAt{W + 494, 3 * H + 249};
 
+// One past a frame's right and bottom edges, from its corner and its client size.
+constexpr int right_of(views::ClientPoint at, views::ClientSize client) { return at.x + W + client.width; }
+constexpr int bottom_of(views::ClientPoint at, views::ClientSize client) { return at.y + H + client.height; }
+
+static_assert(kLayerOneAt.x == right_of(kTileSheetAt, views::kTileSheetSize));
+static_assert(kLayerTwoAt.x == right_of(kLayerOneAt, views::kTileEditorSize));
+static_assert(kPaletteStripAt.y == bottom_of(kLayerOneAt, views::kTileEditorSize));
+static_assert(kColourEditorAt.y == bottom_of(kPaletteStripAt, views::kPaletteStripSize));
+static_assert(kPropertyGridAt.y == bottom_of(kColourEditorAt, views::kColourEditorSize));
+static_assert(kArrangeEditorAt.y == kPropertyGridAt.y);
+static_assert(kArrangementsStripAt.y == bottom_of(kTileSheetAt, views::kTileSheetSize));
+static_assert(kPropertyGridAt.x == right_of(kArrangementsStripAt, views::kArrangementsStripSize));
+static_assert(kArrangeEditorAt.x == right_of(kPropertyGridAt, views::kPropertyGridSize));
+static_assert(kArrangeEditorAt.x == kLayerTwoAt.x - 2);
+
 ViewFrame* frame_view(QWidget& client_area, const ViewName& name, views::ClientPoint at, QWidget* view) {
     return new ViewFrame(name.class_name, name.title, view, at, &client_area);
 }

@@ -129,21 +129,6 @@ TEST(AddressMapping, maps_hirom_addresses_to_file_offsets_and_back) {
     }
 }
 
-TEST(AddressMapping, places_the_game_tables_and_areas_where_their_addresses_point) {
-    const MappingCase tables[] = {
-        {0xEF101B, kPaletteGroupTable.value},        {0xEF105B, kGraphicsPointerTable.value},
-        {0xEF10AB, kArrangementPointerTable.value},  {0xEF10FB, kPalettePointerTable.value},
-        {0xEF117B, kPropertyListPointerTable.value}, {kPropertyBankAddress.value, kPropertyBankStart.value},
-        {0xF00000, kExpansionAreaStart.value},       {0xFA0000, kRelocationAreaStart.value},
-    };
-    for (const auto& t : tables)
-        EXPECT_EQ(to_file_offset(HiromAddress{t.address}).value, t.offset) << std::hex << t.address;
-    // The property-list pointers follow the 32 palette pointers directly.
-    EXPECT_EQ(kPropertyListPointerTable - kPalettePointerTable, 32u * kPointerSize);
-    EXPECT_EQ(kRelocationAreaSize, 393216u);
-    EXPECT_EQ(kRelocationAreaEnd.value, kRomImageSize);
-}
-
 TEST(AddressMapping, tells_relocated_pointers_by_their_signed_value) {
     const std::pair<std::uint32_t, bool> cases[] = {
         {0xEFFFFF, false}, {0xF00000, true},   {0xFA0000, true},

@@ -144,6 +144,38 @@ private slots:
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::two, 7, 7), colour);
     }
 
+    void a_stroke_that_starts_on_a_frame_border_or_beside_the_sliders_paints_in_layer_1_data() {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("on the border of Tiles") << "tiles";
+        QTest::newRow("on the bottom border of Palette") << "pal";
+        QTest::newRow("on Palette Edit right of the sliders") << "pedit";
+    }
+
+    void a_stroke_that_starts_on_a_frame_border_or_beside_the_sliders_paints_in_layer_1() {
+        QFETCH(QString, start);
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        const int colour = colour_missing_from_row(editor, 0);
+        QVERIFY(colour >= 0);
+        editor.state().selection.colour = colour;
+        // The widget that takes the press, and so every move until the release.
+        QWidget& grabber =
+            start == "pedit" ? editor.view("pedit") : static_cast<QWidget&>(editor.frame(qPrintable(start)));
+        const QPoint at = start == "pedit"   ? QPoint(115, 40)
+                          : start == "tiles" ? QPoint(1, 100)
+                                             : QPoint(50, grabber.height() - 1);
+        const QPoint frame_before = editor.frame(qPrintable(start)).pos();
+        press(grabber, at);
+        move_over(grabber, editor.view("edit1"), {4, 4});
+        move_over(grabber, editor.view("edit1"), {12, 4});
+        release(grabber, at);
+
+        QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 0), colour);
+        QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 1), colour);
+        QCOMPARE(editor.state().undo_history.size(), 2);
+        QCOMPARE(editor.frame(qPrintable(start)).pos(), frame_before);  // only a caption moves a frame
+    }
+
     void a_frame_dragged_over_an_editor_hides_it_from_strokes() {
         EditorWindow editor;
         editor.open_synthetic_image();

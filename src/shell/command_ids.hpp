@@ -10,6 +10,9 @@ enum class CommandId : int {
     open = 4,
     save = 5,
     undo = 24,
+    redo = 25,
+    copy = 26,
+    paste = 27,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

@@ -12,6 +12,7 @@
 #include "shell/picture_view.hpp"
 #include "shell/property_grid_widget.hpp"
 #include "shell/view_frame.hpp"
+#include "views/tile_editor.hpp"
 #include "views/view_buffers.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
@@ -23,6 +24,9 @@ namespace tessaloon::shell {
 // apply_update. Left-button drags are handed to left_drag with their global position.
 class EditorViews {
 public:
+    // What Copy and Paste act on: the tile or the arrangement of the view clicked last.
+    enum class ClipboardSubject { layer_one_tile, layer_two_tile, arrangement };
+
     static constexpr std::size_t kViewCount = 8;
 
     using ApplyUpdate = std::function<void(views::ViewUpdate)>;
@@ -34,7 +38,12 @@ public:
     void repaint_pictures();
 
     // Paints with the left button held at a global position, when a tile editor lies under it.
+    // The first pixel of a stroke opens its paint action.
     void drag_over(QWidget& client_area, QPointF global);
+    // The left button went up anywhere: the stroke is one action done.
+    void left_released();
+
+    ClipboardSubject clipboard_subject() const { return clipboard_subject_; }
 
     ColourEditorWidget& colour_editor() const { return *colour_editor_; }
     PropertyGridWidget& property_grid() const { return *property_grid_; }
@@ -45,6 +54,10 @@ public:
     const std::array<ViewFrame*, kViewCount>& frames() const { return frames_; }
 
 private:
+    PictureView* tile_editor(views::Layer layer, views::TileEditorBuffer& buffer,
+                             const PictureView::LeftDrag& left_drag);
+    void begin_stroke();
+
     workspace::EditorState& state_;
     ApplyUpdate apply_update_;
     std::unique_ptr<views::ViewBuffers> buffers_;
@@ -57,6 +70,9 @@ private:
     ColourEditorWidget* colour_editor_ = nullptr;
     PropertyGridWidget* property_grid_ = nullptr;
     std::array<ViewFrame*, kViewCount> frames_{};
+    ClipboardSubject clipboard_subject_ = ClipboardSubject::layer_one_tile;
+    // An eyedropper press with the left button: its drag picks, it does not paint.
+    bool picking_colour_ = false;
 };
 
 }  // namespace tessaloon::shell

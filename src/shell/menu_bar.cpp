@@ -21,6 +21,17 @@ QAction* add_command(QWidget& menu, const QString& text, CommandId id,
 
 QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 
+QList<QKeySequence> redo_shortcuts() {
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
+QAction* command_action(const QMenuBar& bar, CommandId id) {
+    for (QAction* action : bar.findChildren<QAction*>()) {
+        if (action->data().toInt() == static_cast<int>(id)) return action;
+    }
+    return nullptr;
+}
+
 void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     QMenu* file = bar.addMenu("&File");
     add_command(*file, "&Open...", CommandId::open, run_command);
@@ -31,6 +42,11 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     QMenu* edit = bar.addMenu("&Edit");
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
+    QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);
+    redo->setShortcuts(redo_shortcuts());
+    edit->addSeparator();
+    add_command(*edit, "&Copy", CommandId::copy, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    add_command(*edit, "&Paste", CommandId::paste, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
     add_command(bar, "&About", CommandId::about, run_command);
 }

@@ -27,6 +27,8 @@ public:
                 QWidget* parent = nullptr);
 
     void on_press(Press press) { press_ = std::move(press); }
+    // Any button pressed on the view, before the press itself is handled.
+    void on_click(std::function<void()> clicked) { clicked_ = std::move(clicked); }
     void on_left_drag(LeftDrag drag) { left_drag_ = std::move(drag); }
 
     views::ClientSize shown_size() const { return shown_; }
@@ -42,6 +44,7 @@ private:
     views::ClientSize shown_;
     Render render_;
     Press press_;
+    std::function<void()> clicked_;
     LeftDrag left_drag_;
 };
 

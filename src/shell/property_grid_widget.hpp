@@ -11,7 +11,8 @@
 namespace tessaloon::shell {
 
 // "Properties": 16 boxes showing the current arrangement's property bytes in hexadecimal.
-// What the user types is stored at once; Ctrl+Z in a box is the editor's Undo, not the box's.
+// What the user types is stored at once, one action for each box edited; Ctrl+Z and the Redo
+// keys in a box are the editor's Undo and Redo, not the box's.
 class PropertyGridWidget : public QWidget {
 public:
     explicit PropertyGridWidget(workspace::EditorState& state, QWidget* parent = nullptr);
@@ -26,6 +27,7 @@ protected:
 
 private:
     void read_back();
+    void end_box_edit();
 
     workspace::EditorState& state_;
     std::array<QLineEdit*, views::kPropertyBoxCount> boxes_{};

@@ -8,6 +8,12 @@ namespace tessaloon::views {
 using workspace::CellPosition;
 using workspace::TileNumber;
 
+namespace {
+
+CellPosition pixel_at(ClientPoint point) { return {point.y / kTileEditorPitch, point.x / kTileEditorPitch}; }
+
+}  // namespace
+
 TileNumber edited_tile(const workspace::EditorState& state, Layer layer) {
     const int tile = state.selection.tile.value;
     return TileNumber{layer == Layer::one ? tile : tile + workspace::kSheetTileCount};
@@ -23,9 +29,15 @@ ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, Clien
     if (!left_button_held || !state.workspace.rom_loaded) return ViewUpdate::nothing;
     // A stroke keeps reporting positions after it leaves the editor; those paint nothing.
     if (!kTileEditorSize.contains(point)) return ViewUpdate::nothing;
-    const CellPosition pixel{point.y / kTileEditorPitch, point.x / kTileEditorPitch};
-    const bool changed = workspace::paint_pixel(state, edited_tile(state, layer), pixel);
+    const bool changed = workspace::paint_pixel(state, edited_tile(state, layer), pixel_at(point));
     return changed ? ViewUpdate::refresh_views : ViewUpdate::nothing;
+}
+
+ViewUpdate tile_editor_pick_colour(workspace::EditorState& state, Layer layer, ClientPoint point) {
+    if (!kTileEditorSize.contains(point)) return ViewUpdate::nothing;
+    const workspace::TileBytes tile = state.workspace.tileset(state.selection.tileset).tile(edited_tile(state, layer));
+    state.selection.colour = workspace::read_pixel(tile, pixel_at(point));
+    return ViewUpdate::sync_sliders_and_refresh_views;
 }
 
 }  // namespace tessaloon::views

@@ -21,4 +21,7 @@ void render_tile_editor(const workspace::EditorState& state, Layer layer, TileEd
 // Refreshes only when a pixel really changed.
 ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held);
 
+// The eyedropper: the colour index of the pixel under the pointer becomes the current colour.
+ViewUpdate tile_editor_pick_colour(workspace::EditorState& state, Layer layer, ClientPoint point);
+
 }  // namespace tessaloon::views

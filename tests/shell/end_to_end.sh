@@ -116,6 +116,7 @@ while read -r kind rest; do
   case $kind in
     stroke) play_stroke $rest ;;
     undo) xdotool key ctrl+z; sleep 0.1 ;;
+    redo) xdotool key ctrl+y; sleep 0.1 ;;
   esac
 done < <("$helper" plan)
 

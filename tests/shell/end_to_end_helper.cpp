@@ -39,15 +39,19 @@ struct Position {
     ClientPoint point;
 };
 
-// A press at the first position, moves with the left button held through the others, and a
-// release at the last; or, with no positions, Ctrl+Z.
+// A stroke: a press at the first position, moves with the left button held through the
+// others, and a release at the last. Or Undo (Ctrl+Z) or Redo (Ctrl+Y), with no positions.
 struct Step {
+    enum class Kind { stroke, undo, redo };
     std::vector<Position> positions;
-    bool is_undo() const { return positions.empty(); }
+    Kind kind = Kind::stroke;
 };
 
+const Step kUndo{{}, Step::Kind::undo};
+const Step kRedo{{}, Step::Kind::redo};
+
 // Choose a colour, choose a tile, paint a stroke that starts in Tiles and runs into Layer 1,
-// undo its last pixel, paint again.
+// undo the whole stroke and redo it, paint a stroke and undo it, paint again.
 std::vector<Step> input_plan() {
     std::vector<Step> plan;
     plan.push_back({{{"pal", {20, 20}}}});     // colour 9
@@ -59,19 +63,26 @@ std::vector<Step> input_plan() {
         first_stroke.positions.push_back({"edit1", {60, y}});
     }
     plan.push_back(first_stroke);
-    plan.push_back({});
-    Step second_stroke{{{"edit1", {4, 44}}}};
-    for (int x = 12; x < 64; x += 8) {
-        second_stroke.positions.push_back({"edit1", {x, 44}});
+    plan.insert(plan.end(), {kUndo, kRedo});
+    // A stroke that one Undo takes back whole: were it several actions, a pixel would stay.
+    Step second_stroke{{{"edit1", {4, 28}}}};
+    for (int x = 12; x < 56; x += 8) {
+        second_stroke.positions.push_back({"edit1", {x, 28}});
     }
     plan.push_back(second_stroke);
+    plan.push_back(kUndo);
+    Step third_stroke{{{"edit1", {4, 44}}}};
+    for (int x = 12; x < 64; x += 8) {
+        third_stroke.positions.push_back({"edit1", {x, 44}});
+    }
+    plan.push_back(third_stroke);
     return plan;
 }
 
 void print_plan() {
     for (const Step& step : input_plan()) {
-        if (step.is_undo()) {
-            std::printf("undo\n");
+        if (step.kind != Step::Kind::stroke) {
+            std::printf(step.kind == Step::Kind::undo ? "undo\n" : "redo\n");
             continue;
         }
         std::printf("stroke");
@@ -103,14 +114,21 @@ std::unique_ptr<workspace::EditorState> replay(const char* image) {
     }
     workspace::select_tileset(*state, state->selection.tileset);
     for (const Step& step : input_plan()) {
-        if (step.is_undo()) {
+        if (step.kind == Step::Kind::undo) {
             workspace::undo(*state);
             continue;
         }
+        if (step.kind == Step::Kind::redo) {
+            workspace::redo(*state);
+            continue;
+        }
+        // A stroke, from its press to its release, is one action.
+        state->undo_history.begin_action(workspace::ActionKind::paint);
         press(*state, step.positions.front());
         for (std::size_t i = 1; i < step.positions.size(); ++i) {
             move(*state, step.positions[i]);
         }
+        state->undo_history.end_action();
     }
     return state;
 }
@@ -124,8 +142,8 @@ int check_file(const char* image, const char* saved) {
     const auto state = replay(image);
     if (!state) return 1;
     // A plan that painted nothing would make the comparison prove nothing.
-    if (state->undo_history.size() < 10) {
-        std::fprintf(stderr, "the plan left only %d undo records\n", state->undo_history.size());
+    if (state->undo_history.record_count() < 10) {
+        std::fprintf(stderr, "the plan left only %d undo records\n", state->undo_history.record_count());
         return 1;
     }
     tessaloon::testing::TemporaryDirectory folder;

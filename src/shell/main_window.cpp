@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QStatusBar>
 
 #include "shell/frame_metrics.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/messages.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
+#include "views/pointer_status.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -18,23 +21,20 @@
 
 namespace tessaloon::shell {
 
-namespace {
-
-// What the views' frames need around Tiles, Layer 1 and Layer 2 across, and around Tiles and
-// Arrangements with its scroll bar down.
-constexpr int kClientWidth = 3 * kFrameExtraWidth + 640;
-constexpr int kClientHeight = 2 * kFrameExtraHeight + kScrollBarHeight + 387;
-
-}  // namespace
-
-QSize MainWindow::normal_client_size() { return {kClientWidth, kClientHeight}; }
+QSize MainWindow::normal_client_size() { return {kNormalClientSize.width, kNormalClientSize.height}; }
 
 MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     : state_(state), dialogs_(dialogs), client_area_(new ClientArea) {
     setObjectName(kMainWindowClass);
     setWindowTitle(kMainWindowTitle);
     build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
-    setCentralWidget(client_area_);
+    // Magnified, the client area may outgrow the screen; it then scrolls rather than being cut.
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(client_area_);
+    setCentralWidget(scroller);
+    status_line_ = std::make_unique<StatusLine>(*statusBar());
 
     const auto left_drag = [this](QPointF global) { views_->drag_over(*client_area_, global); };
     client_area_->on_left_drag(left_drag);
@@ -43,7 +43,9 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     lists_ = std::make_unique<SelectionLists>(*client_area_,
                                               [this](ListId list, int position) { list_chosen(list, position); });
 
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
+    status_line_->show_selection(views::selection_status(state_));
+    view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
     QCoreApplication::instance()->installEventFilter(this);
     show_history_state();
 }
@@ -60,6 +62,7 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
+    default: view_options_->run(id); break;
     }
 }
 
@@ -159,15 +162,15 @@ views::SubpaletteColours MainWindow::current_subpalette() const {
 }
 
 void MainWindow::show_history_state() {
-    QAction* undo = command_action(*menuBar(), CommandId::undo);
-    QAction* redo = command_action(*menuBar(), CommandId::redo);
+    QAction& undo = menu_action(*menuBar(), CommandId::undo);
+    QAction& redo = menu_action(*menuBar(), CommandId::redo);
     const QString undo_tip = history_tip("Undo", state_.undo_history.next_undo());
     const QString redo_tip = history_tip("Redo", state_.undo_history.next_redo());
-    undo->setStatusTip(undo_tip);
-    undo->setToolTip(undo_tip);
-    redo->setStatusTip(redo_tip);
-    redo->setToolTip(redo_tip);
-    redo->setEnabled(state_.undo_history.redo_size() > 0);
+    undo.setStatusTip(undo_tip);
+    undo.setToolTip(undo_tip);
+    redo.setStatusTip(redo_tip);
+    redo.setToolTip(redo_tip);
+    redo.setEnabled(state_.undo_history.redo_size() > 0);
 }
 
 void MainWindow::apply(views::ViewUpdate update) {
@@ -186,6 +189,7 @@ void MainWindow::refresh_views() {
     views_->repaint_pictures();
     views_->property_grid().show_properties();
     show_history_state();
+    status_line_->show_selection(views::selection_status(state_));
 }
 
 void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }

@@ -10,7 +10,10 @@
 #include "shell/dialogs.hpp"
 #include "shell/editor_views.hpp"
 #include "shell/selection_lists.hpp"
+#include "shell/settings.hpp"
+#include "shell/status_line.hpp"
 #include "shell/tile_clipboard.hpp"
+#include "shell/view_options.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
 
@@ -37,6 +40,8 @@ public:
     ClientArea& client_area() const { return *client_area_; }
     EditorViews& views() const { return *views_; }
     SelectionLists& lists() const { return *lists_; }
+    StatusLine& status_line() const { return *status_line_; }
+    ViewOptions& view_options() const { return *view_options_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +72,9 @@ private:
     std::unique_ptr<EditorViews> views_;
     std::unique_ptr<SelectionLists> lists_;
     TileClipboard tile_clipboard_;
+    Settings settings_;
+    std::unique_ptr<StatusLine> status_line_;
+    std::unique_ptr<ViewOptions> view_options_;
 };
 
 }  // namespace tessaloon::shell

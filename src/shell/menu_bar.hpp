@@ -19,11 +19,11 @@ QKeySequence undo_shortcut();
 QList<QKeySequence> redo_shortcuts();
 
 // "&File" (Open, Save, a separator, Exit), "&Edit" (Undo on Ctrl+Z, Redo, a separator, Copy
-// on Ctrl+C, Paste on Ctrl+V) and the "&About" command straight on the bar. Every action
-// reports its command id to run_command.
+// on Ctrl+C, Paste on Ctrl+V), "&View" (zoom, the marks and grid, resetting the views' positions) and the "&About"
+// command straight on the bar. Every action reports its command id to run_command.
 void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
 
-// The menu item that runs `id`.
-QAction* command_action(const QMenuBar& bar, CommandId id);
+// The bar's action for a command.
+QAction& menu_action(QMenuBar& bar, CommandId id);
 
 }  // namespace tessaloon::shell

@@ -8,12 +8,6 @@ namespace tessaloon::views {
 using workspace::CellPosition;
 using workspace::TileNumber;
 
-namespace {
-
-CellPosition pixel_at(ClientPoint point) { return {point.y / kTileEditorPitch, point.x / kTileEditorPitch}; }
-
-}  // namespace
-
 TileNumber edited_tile(const workspace::EditorState& state, Layer layer) {
     const int tile = state.selection.tile.value;
     return TileNumber{layer == Layer::one ? tile : tile + workspace::kSheetTileCount};
@@ -25,18 +19,25 @@ void render_tile_editor(const workspace::EditorState& state, Layer layer, TileEd
               {.top_left = {0, 0}, .scale = kTileEditorScale});
 }
 
+std::optional<CellPosition> tile_editor_pixel_at(ClientPoint point) {
+    if (!kTileEditorSize.contains(point)) return std::nullopt;
+    return CellPosition{point.y / kTileEditorPitch, point.x / kTileEditorPitch};
+}
+
 ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held) {
     if (!left_button_held || !state.workspace.rom_loaded) return ViewUpdate::nothing;
     // A stroke keeps reporting positions after it leaves the editor; those paint nothing.
-    if (!kTileEditorSize.contains(point)) return ViewUpdate::nothing;
-    const bool changed = workspace::paint_pixel(state, edited_tile(state, layer), pixel_at(point));
+    const std::optional<CellPosition> pixel = tile_editor_pixel_at(point);
+    if (!pixel) return ViewUpdate::nothing;
+    const bool changed = workspace::paint_pixel(state, edited_tile(state, layer), *pixel);
     return changed ? ViewUpdate::refresh_views : ViewUpdate::nothing;
 }
 
 ViewUpdate tile_editor_pick_colour(workspace::EditorState& state, Layer layer, ClientPoint point) {
-    if (!kTileEditorSize.contains(point)) return ViewUpdate::nothing;
+    const std::optional<CellPosition> pixel = tile_editor_pixel_at(point);
+    if (!pixel) return ViewUpdate::nothing;
     const workspace::TileBytes tile = state.workspace.tileset(state.selection.tileset).tile(edited_tile(state, layer));
-    state.selection.colour = workspace::read_pixel(tile, pixel_at(point));
+    state.selection.colour = workspace::read_pixel(tile, *pixel);
     return ViewUpdate::sync_sliders_and_refresh_views;
 }
 

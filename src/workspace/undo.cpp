@@ -18,13 +18,13 @@ namespace {
 // A stream that a save moved into the relocation area has to be stored by every later save,
 // since each save rewrites that area from its start: its flag stays set whatever the record
 // brings back.
-void swap_flag(bool& flag, UndoRecord& record, std::uint32_t stream_pointer) {
+void swap_flag(bool& flag, UndoRecord& record, rom::HiromAddress stream_pointer) {
     const bool now = flag;
     flag = record.saved_flag != 0 || rom::points_into_expansion_area(stream_pointer);
     record.saved_flag = static_cast<std::uint8_t>(now);
 }
 
-std::uint32_t stream_pointer(const EditorState& state, ByteStore store, int tileset) {
+rom::HiromAddress stream_pointer(const EditorState& state, ByteStore store, int tileset) {
     const rom::FileOffset table =
         store == ByteStore::graphics ? rom::kGraphicsPointerTable : rom::kArrangementPointerTable;
     return state.image.pointer(table, tileset);

@@ -32,9 +32,10 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
 
         const ImageReadResult result = read_image_file(write_file(bytes), *image);
 
-        ASSERT_TRUE(result.read);
+        ASSERT_TRUE(result.read());
         const std::size_t kept = std::min<std::size_t>(length, rom::kRomImageSize);
-        EXPECT_EQ(result.bytes_read, kept);
+        EXPECT_EQ(result.bytes_read(), kept);
+        EXPECT_EQ(result.file.longer, length > rom::kRomImageSize);
         const auto held = image->bytes();
         EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(kept), bytes.begin()));
         EXPECT_TRUE(
@@ -45,8 +46,8 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
 TEST_F(OpenSaveTest, ReportsWhyAFileCouldNotBeRead) {
     auto image = std::make_unique<rom::RomImage>();
     const ImageReadResult missing = read_image_file(folder / "missing.smc", *image);
-    EXPECT_FALSE(missing.read);
-    EXPECT_EQ(missing.system_error, ENOENT);
+    EXPECT_FALSE(missing.read());
+    EXPECT_EQ(missing.file.system_error, ENOENT);
 }
 
 }  // namespace

@@ -112,9 +112,11 @@ class UndoOfARelocatedTileset : public UndoTest, public ::testing::WithParamInte
 TEST_P(UndoOfARelocatedTileset, KeepsItsFlagWhileItsPointerLiesInTheExpansionArea) {
     const RelocationCase& test = GetParam();
     const bool pixel_edit = test.kind == UndoKind::pixel;
-    state->image.set_pointer(pixel_edit ? rom::kGraphicsPointerTable : rom::kArrangementPointerTable, 8, test.pointer);
+    state->image.set_pointer(pixel_edit ? rom::kGraphicsPointerTable : rom::kArrangementPointerTable, 8,
+                             rom::HiromAddress{test.pointer});
     // The other stream's pointer is relocated too; it must not sway this record's flag.
-    state->image.set_pointer(pixel_edit ? rom::kArrangementPointerTable : rom::kGraphicsPointerTable, 8, 0xFA0000);
+    state->image.set_pointer(pixel_edit ? rom::kArrangementPointerTable : rom::kGraphicsPointerTable, 8,
+                             rom::HiromAddress{0xFA0000});
     select_tileset(*state, TilesetNumber{8});
     state->selection.colour = 3;
     if (pixel_edit)

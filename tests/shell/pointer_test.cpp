@@ -63,7 +63,7 @@ private slots:
         QVERIFY(std::equal(shown.begin(), shown.end(), expected.pixels.begin()));
     }
 
-    void a_stroke_across_layer_1_paints_each_pixel_and_records_each_change_once() {
+    void a_stroke_across_layer_1_paints_each_pixel_and_records_each_change_once_in_one_action() {
         EditorWindow editor;
         editor.open_synthetic_image();
         const int colour = colour_missing_from_row(editor, 2);
@@ -81,7 +81,8 @@ private slots:
         for (int c = 0; c < 8; ++c) {
             QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 2, c), colour);
         }
-        QCOMPARE(editor.state().undo_history.size(), 8);
+        QCOMPARE(editor.state().undo_history.record_count(), 8);
+        QCOMPARE(editor.state().undo_history.size(), 1);
         QVERIFY(editor.state().unsaved_changes);
     }
 
@@ -104,7 +105,8 @@ private slots:
 
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 0), colour);
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 1), colour);
-        QCOMPARE(editor.state().undo_history.size(), 2);
+        QCOMPARE(editor.state().undo_history.record_count(), 2);
+        QCOMPARE(editor.state().undo_history.size(), 1);
     }
 
     void a_stroke_that_leaves_an_editor_drops_the_outside_positions_and_paints_on_return() {
@@ -131,7 +133,8 @@ private slots:
 
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 7, 0), colour);
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 7, 1), colour);
-        QCOMPARE(editor.state().undo_history.size(), 2);
+        QCOMPARE(editor.state().undo_history.record_count(), 2);
+        QCOMPARE(editor.state().undo_history.size(), 1);
         auto after = editor.state()
                          .workspace.tileset(editor.state().selection.tileset)
                          .tile(tessaloon::views::edited_tile(editor.state(), tessaloon::views::Layer::two));

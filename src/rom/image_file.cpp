@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -25,6 +26,13 @@ ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
     return static_cast<ssize_t>(total);
 }
 
+// Zero after the file's last byte, and the fourth megabyte for a 3 MiB file.
+void complete_image(std::uint32_t bytes_read, RomImage& image) {
+    auto bytes = image.bytes();
+    std::memset(bytes.data() + bytes_read, 0, bytes.size() - bytes_read);
+    if (bytes_read == kThreeMegabyteImageSize) image.expand_three_megabyte_image();
+}
+
 }  // namespace
 
 ImageReadResult read_image_file(const std::filesystem::path& path, RomImage& image) {
@@ -38,9 +46,14 @@ ImageReadResult read_image_file(const std::filesystem::path& path, RomImage& ima
     if (got < 0) return {.read = false, .system_error = read_error};
 
     const auto bytes_read = static_cast<std::uint32_t>(got);
-    std::memset(bytes.data() + bytes_read, 0, bytes.size() - bytes_read);
-    if (bytes_read == kThreeMegabyteImageSize) image.expand_three_megabyte_image();
+    complete_image(bytes_read, image);
     return {.read = true, .system_error = 0, .bytes_read = bytes_read};
+}
+
+void fill_image_from_bytes(std::span<const std::uint8_t> file, RomImage& image) {
+    const auto taken = static_cast<std::uint32_t>(std::min<std::size_t>(file.size(), kRomImageSize));
+    std::memcpy(image.bytes().data(), file.data(), taken);
+    complete_image(taken, image);
 }
 
 }  // namespace tessaloon::rom

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "rom/rom_image.hpp"
 
@@ -17,5 +18,8 @@ struct ImageReadResult {
 // the expansion of a file of exactly kThreeMegabyteImageSize bytes. On failure image holds
 // whatever part was read, so callers read into storage they can throw away.
 ImageReadResult read_image_file(const std::filesystem::path& path, RomImage& image);
+
+// Fills image from a file's bytes already in memory, as read_image_file fills it from the file.
+void fill_image_from_bytes(std::span<const std::uint8_t> file, RomImage& image);
 
 }  // namespace tessaloon::rom

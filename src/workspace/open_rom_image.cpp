@@ -39,11 +39,8 @@ LoadFault load_workspace(const rom::RomImage& image, Workspace& workspace) {
     return build_palette_catalogues(image, workspace);
 }
 
-}  // namespace
-
-OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path) {
-    const rom::ImageReadResult read = rom::read_image_file(path, state.image_being_opened);
-    if (!read.read) return cannot_open(read.system_error);
+// Decodes the image read into image_being_opened and, when all of it loads, takes it over.
+OpenResult load_opened_image(EditorState& state) {
     if (auto fault = load_workspace(state.image_being_opened, state.workspace_being_opened)) return *fault;
 
     state.image = state.image_being_opened;
@@ -52,6 +49,19 @@ OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path)
     state.undo_history.clear();
     state.unsaved_changes = false;
     return {};
+}
+
+}  // namespace
+
+OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path) {
+    const rom::ImageReadResult read = rom::read_image_file(path, state.image_being_opened);
+    if (!read.read) return cannot_open(read.system_error);
+    return load_opened_image(state);
+}
+
+OpenResult open_rom_image_bytes(EditorState& state, std::span<const std::uint8_t> file) {
+    rom::fill_image_from_bytes(file, state.image_being_opened);
+    return load_opened_image(state);
 }
 
 std::string open_failure_message(const OpenResult& result) {

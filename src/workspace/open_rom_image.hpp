@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "workspace/editor_state.hpp"
@@ -23,6 +25,10 @@ struct OpenResult {
 };
 
 OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path);
+
+// Opens an image that exists only in memory, such as an original with a patch applied, exactly
+// as open_rom_image opens a file of these bytes.
+OpenResult open_rom_image_bytes(EditorState& state, std::span<const std::uint8_t> file);
 
 // The text the user sees for a failed open ("rb", "Bad compressed data", ...).
 std::string open_failure_message(const OpenResult& result);

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "cli/patch_subcommands.hpp"
 #include "patch/patch_files.hpp"
 
@@ -75,13 +75,10 @@ int run_patch_apply(std::span<const std::string_view> words) {
         print_error(message);
         return kDataRefused;
     }
-    if (const int error = write_file_replacing(out, patched.bytes); error != 0) {
-        print_error("cannot write " + file_error(out, error));
-        return kUsageOrFile;
-    }
-    std::printf("Applied the %s patch: wrote %zu bytes, %zu of them changed\n",
-                patch::format_name(*patch::format_of(*patch_bytes)), patched.bytes.size(),
-                patch::changed_byte_count(*original, patched.bytes));
+    if (!write_output(out, patched.bytes)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "Applied the %s patch: wrote %zu bytes, %zu of them changed\n",
+                 patch::format_name(*patch::format_of(*patch_bytes)), patched.bytes.size(),
+                 patch::changed_byte_count(*original, patched.bytes));
     return kDone;
 }
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/command_files.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "cli/patch_subcommands.hpp"
 #include "patch/patch_fault.hpp"
 
@@ -50,19 +50,18 @@ int run_patch(std::span<const std::string_view> words) {
 }
 
 std::optional<std::vector<std::uint8_t>> read_patch_input(const std::filesystem::path& path, int& status) {
-    FileContents contents = read_file(path, patch::kLargestPatchedFile);
-    if (!contents.read()) {
-        print_error("cannot read " + file_error(path, contents.system_error));
+    std::optional<io::FileContents> contents = read_input(path, patch::kLargestPatchedFile);
+    if (!contents) {
         status = kUsageOrFile;
         return std::nullopt;
     }
-    if (contents.longer) {
+    if (contents->result.longer) {
         print_error("'" + path.string() + "' is larger than the " + std::to_string(patch::kLargestPatchedFile) +
                     " bytes a patch is made from or applied to");
         status = kDataRefused;
         return std::nullopt;
     }
-    return std::move(contents.bytes);
+    return std::move(contents->bytes);
 }
 
 }  // namespace tessaloon::cli

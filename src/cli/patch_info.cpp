@@ -34,8 +34,8 @@ bool print_bps(const patch::BpsSummary& bps) {
                     bps.computed_patch_crc);
     }
     std::printf("Metadata:      %s\n", bps.metadata.empty() ? "(none)" : bps.metadata.c_str());
-    std::printf("Actions:       %zu SourceRead, %zu TargetRead, %zu SourceCopy, %zu TargetCopy\n",
-                bps.actions[0], bps.actions[1], bps.actions[2], bps.actions[3]);
+    std::printf("Actions:       %zu SourceRead, %zu TargetRead, %zu SourceCopy, %zu TargetCopy\n", bps.actions[0],
+                bps.actions[1], bps.actions[2], bps.actions[3]);
     return sound;
 }
 

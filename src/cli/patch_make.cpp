@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "cli/patch_subcommands.hpp"
 #include "patch/patch_files.hpp"
 
@@ -60,12 +60,10 @@ int run_patch_make(std::span<const std::string_view> words) {
         return kDataRefused;
     }
     const auto& bytes = std::get<std::vector<std::uint8_t>>(made);
-    if (const int error = write_file_replacing(out, bytes); error != 0) {
-        print_error("cannot write " + file_error(out, error));
-        return kUsageOrFile;
-    }
-    std::printf("Wrote a %zu-byte %s patch; it changes %zu of the image's %zu bytes\n", bytes.size(),
-                patch::format_name(*format), patch::changed_byte_count(*original, *edited), edited->size());
+    if (!write_output(out, bytes)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "Wrote a %zu-byte %s patch; it changes %zu of the image's %zu bytes\n",
+                 bytes.size(), patch::format_name(*format), patch::changed_byte_count(*original, *edited),
+                 edited->size());
     return kDone;
 }
 

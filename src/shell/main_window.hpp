@@ -10,6 +10,9 @@
 #include "shell/dialogs.hpp"
 #include "shell/editor_views.hpp"
 #include "shell/selection_lists.hpp"
+#include "shell/settings.hpp"
+#include "shell/status_line.hpp"
+#include "shell/view_options.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
 
@@ -36,13 +39,15 @@ public:
     ClientArea& client_area() const { return *client_area_; }
     EditorViews& views() const { return *views_; }
     SelectionLists& lists() const { return *lists_; }
+    StatusLine& status_line() const { return *status_line_; }
+    ViewOptions& view_options() const { return *view_options_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void apply(views::ViewUpdate update);
-    void list_chosen(CommandId list, int position);
+    void list_chosen(ListId list, int position);
     void open_command();
     // True when the image was written.
     bool save_command();
@@ -54,6 +59,9 @@ private:
     ClientArea* client_area_;
     std::unique_ptr<EditorViews> views_;
     std::unique_ptr<SelectionLists> lists_;
+    Settings settings_;
+    std::unique_ptr<StatusLine> status_line_;
+    std::unique_ptr<ViewOptions> view_options_;
 };
 
 }  // namespace tessaloon::shell

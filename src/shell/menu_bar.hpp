@@ -6,6 +6,7 @@
 
 #include "shell/command_ids.hpp"
 
+class QAction;
 class QMenuBar;
 
 namespace tessaloon::shell {
@@ -14,8 +15,12 @@ namespace tessaloon::shell {
 // undoing their own typing.
 QKeySequence undo_shortcut();
 
-// "&File" (Open, Save, a separator, Exit), "&Edit" (Undo, also on Ctrl+Z) and the "&About"
-// command straight on the bar. Every action reports its command id to run_command.
+// "&File" (Open, Save, a separator, Exit), "&Edit" (Undo, also on Ctrl+Z), "&View" (zoom, the
+// marks and grid, resetting the views' positions) and the "&About" command straight on the bar.
+// Every action reports its command id to run_command.
 void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
+
+// The bar's action for a command.
+QAction& menu_action(QMenuBar& bar, CommandId id);
 
 }  // namespace tessaloon::shell

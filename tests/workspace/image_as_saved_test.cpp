@@ -62,7 +62,7 @@ TEST_F(ImageAsSavedTest, OpeningBytesInMemoryOpensAsTheFileWould) {
         ASSERT_EQ(open_rom_image(*from_file, write_rom(rom)).outcome, OpenOutcome::loaded);
 
         state->unsaved_changes = true;
-        ASSERT_EQ(open_rom_image_bytes(*state, rom.bytes).outcome, OpenOutcome::loaded);
+        ASSERT_EQ(open_rom_image(*state, rom.bytes).outcome, OpenOutcome::loaded);
         EXPECT_TRUE(std::ranges::equal(state->image.bytes(), from_file->image.bytes()));
         for (int t = 0; t < kTilesetCount; ++t) {
             EXPECT_EQ(tileset(t).graphics, from_file->workspace.tileset(TilesetNumber{t}).graphics) << t;
@@ -78,7 +78,7 @@ TEST_F(ImageAsSavedTest, RefusedBytesLeaveTheEditorAsItWas) {
         {.damage = tessaloon::testing::RomDamage::graphics_stream_one_byte_short});
     const std::vector<std::uint8_t> image_before(state->image.bytes().begin(), state->image.bytes().end());
 
-    EXPECT_EQ(open_rom_image_bytes(*state, damaged.bytes).outcome, OpenOutcome::bad_stream);
+    EXPECT_EQ(open_rom_image(*state, damaged.bytes).outcome, OpenOutcome::bad_stream);
     EXPECT_TRUE(std::ranges::equal(state->image.bytes(), image_before));
 }
 

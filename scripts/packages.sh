@@ -4,3 +4,5 @@ test_packages=("${build_packages[@]}" googletest libgtest-dev libgmock-dev libbe
   clang libclang-rt-14-dev xvfb xauth xdotool x11-apps)
 build_packages+=(libspng-dev nlohmann-json3-dev)
 test_packages+=(libspng-dev nlohmann-json3-dev)
+build_packages+=(zlib1g-dev)
+test_packages+=(zlib1g-dev)

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "exchange/palette_file.hpp"
 
 namespace tessaloon::cli {
@@ -65,23 +65,18 @@ int run_palette_convert(std::span<const std::string_view> words) {
     const auto format = output_format(line, out);
     if (!format) return usage_error(kCommand, "--to takes gpl, raw or jasc (needed unless OUT ends in .gpl or .pal)");
 
-    const FileContents file = read_file(in, exchange::kMostPaletteFileColours * 32 + 4096);
-    if (!file.read()) {
-        print_error("cannot read " + file_error(in, file.system_error));
-        return kUsageOrFile;
-    }
-    const auto colours = exchange::read_palette_file(file.bytes);
-    if (file.longer || !colours.read()) {
-        print_error("'" + in.string() + "': " + (file.longer ? "is larger than any palette file" : colours.problem));
+    const auto file = read_input(in, exchange::kMostPaletteFileColours * 32 + 4096);
+    if (!file) return kUsageOrFile;
+    const auto colours = exchange::read_palette_file(file->bytes);
+    if (file->result.longer || !colours.read()) {
+        print_error("'" + in.string() +
+                    "': " + (file->result.longer ? "is larger than any palette file" : colours.problem));
         return kDataRefused;
     }
     const std::vector<std::uint8_t> written = exchange::write_palette_file(colours.value, *format, in.stem().string());
-    if (const int error = write_file_replacing(out, written); error != 0) {
-        print_error("cannot write " + file_error(out, error));
-        return kUsageOrFile;
-    }
-    std::printf("%zu colours, %s to %s\n", colours.value.size(),
-                format_text(exchange::recognise_palette_file(file.bytes)), format_text(*format));
+    if (!write_output(out, written)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "%zu colours, %s to %s\n", colours.value.size(),
+                 format_text(exchange::recognise_palette_file(file->bytes)), format_text(*format));
     return kDone;
 }
 

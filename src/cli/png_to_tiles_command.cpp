@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "cli/sheet_colours_option.hpp"
 #include "exchange/exchange_files.hpp"
 #include "exchange/tile_sheet.hpp"
@@ -40,25 +40,19 @@ int run_png_to_tiles(std::span<const std::string_view> words) {
     const std::filesystem::path in(line.operands[0]);
     const std::filesystem::path out(line.operands[1]);
 
-    const FileContents png = read_file(in, exchange::kLargestExchangeFile);
-    if (!png.read()) {
-        print_error("cannot read " + file_error(in, png.system_error));
-        return kUsageOrFile;
-    }
-    if (png.longer) {
+    const auto png = read_input(in, exchange::kLargestExchangeFile);
+    if (!png) return kUsageOrFile;
+    if (png->result.longer) {
         print_error("'" + in.string() + "': is larger than any tile sheet");
         return kDataRefused;
     }
-    const auto tiles = exchange::decode_tile_sheet(png.bytes, *colours.colours, std::nullopt);
+    const auto tiles = exchange::decode_tile_sheet(png->bytes, *colours.colours, std::nullopt);
     if (!tiles.read()) {
         print_error("'" + in.string() + "': " + tiles.problem);
         return kDataRefused;
     }
-    if (const int error = write_file_replacing(out, tiles.value); error != 0) {
-        print_error("cannot write " + file_error(out, error));
-        return kUsageOrFile;
-    }
-    std::printf("%zu tiles\n", tiles.value.size() / workspace::kTileBytes);
+    if (!write_output(out, tiles.value)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "%zu tiles\n", tiles.value.size() / workspace::kTileBytes);
     return kDone;
 }
 

@@ -12,9 +12,9 @@ namespace {
 // Members stay in the order written, so the report reads as documented.
 using Json = nlohmann::ordered_json;
 
-std::string hex_pointer(std::uint32_t pointer) {
+std::string hex_pointer(rom::HiromAddress pointer) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", pointer);
+    std::snprintf(text, sizeof text, "0x%06X", pointer.value);
     return text;
 }
 

@@ -20,7 +20,8 @@ constexpr std::string_view kHelp =
     "Opens the ROM image IN and saves it to OUT exactly as the editor's Open and then Save\n"
     "would: a 3 MiB image comes back as 4 MiB, tilesets an earlier save relocated are stored\n"
     "again, and the property bank is rebuilt. Prints the save report. When the image is\n"
-    "refused or cannot be saved, OUT is left as it was.\n";
+    "refused or cannot be saved, OUT is left as it was. An OUT of - is standard output, and\n"
+    "the report then goes to standard error.\n";
 
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/command_files.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "exchange/palette_file.hpp"
 
 namespace tessaloon::cli {
@@ -31,12 +31,9 @@ SheetColoursChoice sheet_colours_option(std::string_view command, const CommandL
         return {exchange::grey_ramp(), kDone};
     }
     const std::filesystem::path path(*palette_name);
-    const FileContents file = read_file(path, exchange::kMostPaletteFileColours * 8 + 4096);
-    if (!file.read()) {
-        print_error("cannot read " + file_error(path, file.system_error));
-        return {std::nullopt, kUsageOrFile};
-    }
-    const auto colours = exchange::read_palette_file(file.bytes);
+    const auto file = read_input(path, exchange::kMostPaletteFileColours * 32 + 4096);
+    if (!file) return {std::nullopt, kUsageOrFile};
+    const auto colours = exchange::read_palette_file(file->bytes);
     if (!colours.read()) {
         print_error("'" + path.string() + "': " + colours.problem);
         return {std::nullopt, kDataRefused};

@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "cli/sheet_colours_option.hpp"
 #include "exchange/tile_sheet.hpp"
 #include "workspace/tile.hpp"
@@ -38,27 +38,21 @@ int run_tiles_to_png(std::span<const std::string_view> words) {
     const std::filesystem::path out(line.operands[1]);
 
     constexpr std::size_t kMostBytes = std::size_t{exchange::kMostSheetTiles} * workspace::kTileBytes;
-    const FileContents tiles = read_file(in, kMostBytes);
-    if (!tiles.read()) {
-        print_error("cannot read " + file_error(in, tiles.system_error));
-        return kUsageOrFile;
-    }
-    if (tiles.longer || tiles.bytes.empty() || tiles.bytes.size() % workspace::kTileBytes != 0) {
-        print_error("'" + in.string() + "': holds " + (tiles.longer ? "more than " : "") +
-                    std::to_string(tiles.bytes.size()) +
+    const auto tiles = read_input(in, kMostBytes);
+    if (!tiles) return kUsageOrFile;
+    if (tiles->result.longer || tiles->bytes.empty() || tiles->bytes.size() % workspace::kTileBytes != 0) {
+        print_error("'" + in.string() + "': holds " + (tiles->result.longer ? "more than " : "") +
+                    std::to_string(tiles->bytes.size()) +
                     " bytes; tile data is a whole number of 32-byte tiles, at most 16,384 of them");
         return kDataRefused;
     }
-    const std::vector<std::uint8_t> png = exchange::encode_tile_sheet(tiles.bytes, *colours.colours);
+    const std::vector<std::uint8_t> png = exchange::encode_tile_sheet(tiles->bytes, *colours.colours);
     if (png.empty()) {
         print_error("the tile sheet could not be encoded");
         return kDataRefused;
     }
-    if (const int error = write_file_replacing(out, png); error != 0) {
-        print_error("cannot write " + file_error(out, error));
-        return kUsageOrFile;
-    }
-    std::printf("%zu tiles\n", tiles.bytes.size() / workspace::kTileBytes);
+    if (!write_output(out, png)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "%zu tiles\n", tiles->bytes.size() / workspace::kTileBytes);
     return kDone;
 }
 

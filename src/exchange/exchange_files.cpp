@@ -2,57 +2,33 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
-#include "rom/replacing_file_writer.hpp"
+#include "io/file_read.hpp"
+#include "io/replacing_file_writer.hpp"
 
 namespace tessaloon::exchange {
 
 FileRead read_exchange_file(const std::filesystem::path& path, std::size_t largest) {
+    io::FileContents contents = io::read_file(path, largest);
     FileRead result;
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    if (contents.result.system_error == ENOENT) {
         result.state = FileState::missing;
-        return result;
+    } else if (!contents.result.read()) {
+        result.state = FileState::refused;
+        result.problem = "cannot be read: " + io::read_failure_reason(contents.result);
+    } else if (contents.result.longer) {
+        result.state = FileState::refused;
+        result.problem = "is longer than " + std::to_string(largest) + " bytes, more than any file an import reads";
+    } else {
+        result.bytes = std::move(contents.bytes);
     }
-    result.state = FileState::refused;
-    if (error) {
-        result.problem = "cannot be read: " + error.message();
-        return result;
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        result.problem = "is not a regular file";
-        return result;
-    }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        result.problem = "cannot be read: " + error.message();
-        return result;
-    }
-    if (size > largest) {
-        result.problem = "is " + std::to_string(size) + " bytes long, more than any file an import reads";
-        return result;
-    }
-    std::ifstream file(path, std::ios::binary);
-    result.bytes.resize(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(result.bytes.data()), static_cast<std::streamsize>(result.bytes.size()));
-    if (!file || file.peek() != std::ifstream::traits_type::eof()) {
-        result.problem = "cannot be read whole";
-        result.bytes.clear();
-        return result;
-    }
-    result.state = FileState::read;
     return result;
 }
 
 std::string write_exchange_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    rom::ReplacingFileWriter writer;
-    rom::FileWriteResult result = writer.begin(path);
-    if (result.written()) result = writer.commit(bytes);
-    if (result.written()) return {};
-    return "cannot be written: " + std::string(std::strerror(result.system_error));
+    const io::FileWriteResult written = io::replace_file(path, bytes);
+    if (written.written()) return {};
+    return "cannot be written: " + std::string(std::strerror(written.system_error));
 }
 
 std::string write_exchange_file(const std::filesystem::path& path, std::string_view text) {

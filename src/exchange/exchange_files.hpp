@@ -21,8 +21,8 @@ struct FileRead {
     std::string problem;  // for refused: why, without the file's name
 };
 
-// Reads a regular file whole. Anything else (a folder, a pipe, a device) is refused without
-// being opened, so reading never waits on a writer that does not come.
+// Reads a regular file whole (io::read_file). Anything else (a folder, a pipe, a device) is
+// refused unread, so reading never waits on a writer that does not come.
 FileRead read_exchange_file(const std::filesystem::path& path, std::size_t largest = kLargestExchangeFile);
 
 // Replaces the file whole or leaves it as it was. Returns why it failed, or nothing.

@@ -2,17 +2,31 @@
 
 namespace tessaloon::shell {
 
-// The ids of the menu commands and of the main window's lists. Each action and list carries
-// its id as data (QAction::data, the "controlId" property), so commands go by number.
+// The ids of the menu commands. Each action carries its id as data (QAction::data), so
+// commands go by number.
 enum class CommandId : int {
     exit = 1,
     about = 2,
-    tileset_list = 3,
     open = 4,
     save = 5,
+    undo = 24,
+    redo = 25,
+    copy = 26,
+    paste = 27,
+    zoom_in = 40,
+    zoom_out = 41,
+    actual_size = 42,
+    show_selection = 43,
+    show_grid = 44,
+    reset_view_positions = 45,
+};
+
+// The ids of the main window's lists, from the same range of control ids as the commands.
+// Each list carries its id in the "controlId" property.
+enum class ListId : int {
+    tileset_list = 3,
     palette_list = 6,
     subpalette_list = 7,
-    undo = 24,
 };
 
 // The name of the dynamic property that holds a control's id.

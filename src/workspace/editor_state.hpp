@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rom/rom_image.hpp"
+#include "workspace/clipboard.hpp"
 #include "workspace/selection.hpp"
 #include "workspace/store_scratch.hpp"
 #include "workspace/undo_history.hpp"
@@ -16,8 +17,13 @@ struct EditorState {
     Selection selection;
     WorkingPalette working_palette;
     UndoHistory undo_history;
-    // Any edit since the last successful open or save: pixels, entries, colours, properties.
+    EditClipboard clipboard;
+    // The data differs from what the last successful open or save left: an edit changed it
+    // and undoing or redoing has not brought it back.
     bool unsaved_changes = false;
+
+    // Every edit, Undo and Redo ends with this.
+    void note_changes() { unsaved_changes = undo_history.differs_from_saved(); }
 
     // Open reads and decodes into these and takes them over only when the whole image loaded,
     // so a refused file leaves the editor as it was.

@@ -271,7 +271,7 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
              std::filesystem::remove(tileset_file(kEditedTileset, kTileSheetName));
              std::filesystem::create_directory(tileset_file(kEditedTileset, kTileSheetName));
          },
-         tiles, "is not a regular file"},
+         tiles, "cannot be read"},
     };
     const Snapshot before(*state);
     for (const Case& test : cases) {

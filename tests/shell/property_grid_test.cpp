@@ -1,5 +1,6 @@
 // The property boxes: typing stores at once, a refresh rewrites all 16 boxes before anything
 // is read back, and Ctrl+Z in a box is the editor's Undo.
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -101,7 +102,7 @@ private slots:
         }
     }
 
-    void ctrl_z_in_a_focused_box_undoes_the_last_edit_and_not_the_typing() {
+    void ctrl_z_in_a_focused_box_undoes_the_editors_actions_and_not_the_typing() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -117,19 +118,54 @@ private slots:
         QVERIFY(workspace::paint_pixel(state, tile, {0, 0}));
 
         auto& box = editor.window().views().property_grid().box(2);
+        const std::uint8_t stored = block_of(editor, 0)[2];
+        const QString shown = box.text();
         retype(box, "7");
         QCOMPARE(block_of(editor, 0)[2], std::uint8_t{0x07});
+
+        // The property edit goes first, and the box shows the byte it had.
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(block_of(editor, 0)[2], stored);
+        QCOMPARE(box.text(), shown);
+        QCOMPARE(pixel(), (before + 1) % 16);
 
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(pixel(), before);
         QVERIFY(state.undo_history.empty());
-        QCOMPARE(block_of(editor, 0)[2], std::uint8_t{0x07});  // properties are not undone
-        QCOMPARE(box.text(), QString("07"));                   // rewritten by the refresh, not reverted
 
         // With nothing left, the same key says so.
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
         QCOMPARE(editor.dialogs.messages.back().text, QString("Nothing to undo"));
+    }
+
+    void tab_and_shift_tab_go_round_the_boxes_in_reading_order_selecting_each_text() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        block_of(editor, 0) = numbered_block(0x40);
+        editor.window().refresh_views();
+        editor.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.window()));
+        auto& grid = editor.window().views().property_grid();
+
+        // A whole block typed in one go: each Tab selects the next box's text, which the
+        // typing then replaces.
+        grid.box(0).setFocus();
+        grid.box(0).selectAll();
+        for (int i = 0; i < 16; ++i) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::asprintf("%x", 0xE0 + i));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(block_of(editor, 0), numbered_block(0xE0));
+        QCOMPARE(QApplication::focusWidget(), &grid.box(0));  // round from the last to the first
+        QCOMPARE(grid.box(0).selectedText(), QString("e0"));
+
+        QTest::keyClick(&grid.box(0), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), &grid.box(15));
+        QCOMPARE(grid.box(15).selectedText(), QString("ef"));
+        QTest::keyClick(&grid.box(15), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), &grid.box(14));
+        QCOMPARE(grid.box(14).selectedText(), QString("ee"));
     }
 };
 

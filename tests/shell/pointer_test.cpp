@@ -175,7 +175,8 @@ private slots:
 
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 0), colour);
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 1), colour);
-        QCOMPARE(editor.state().undo_history.size(), 2);
+        QCOMPARE(editor.state().undo_history.size(), 1);  // one stroke
+        QCOMPARE(editor.state().undo_history.record_count(), 2);
         QCOMPARE(editor.frame(qPrintable(start)).pos(), frame_before);  // only a caption moves a frame
     }
 

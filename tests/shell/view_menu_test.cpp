@@ -173,7 +173,8 @@ private slots:
         for (int c = 0; c < 8; ++c) {
             QCOMPARE(workspace::read_pixel(tile(), {5, c}), 15);
         }
-        QCOMPARE(state.undo_history.size(), 8);
+        QCOMPARE(state.undo_history.size(), 1);
+        QCOMPARE(state.undo_history.record_count(), 8);
     }
 
     void the_magnified_picture_shows_each_render_pixel_as_a_square_data() {

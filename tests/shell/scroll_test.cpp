@@ -46,7 +46,7 @@ class ScrollTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_strip_scroll_bar_moves_one_column_per_step_and_follows_the_thumb() {
+    void TheStripScrollBarMovesOneColumnPerStepAndFollowsTheThumb() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& strip = editor.window().views().arrangements_strip();
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(state.selection.arrangement.value, 800);
     }
 
-    void a_slider_step_writes_the_colour_into_the_image_and_the_sliders_follow() {
+    void ASliderStepWritesTheColourIntoTheImageAndTheSlidersFollow() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& colours = editor.window().views().colour_editor();
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(editor.state().undo_history.next_undo(), workspace::ActionKind::colour);
     }
 
-    void a_slider_stays_within_0_to_31_and_a_request_that_moves_nothing_still_rewrites_the_colour() {
+    void ASliderStaysWithin0To31AndARequestThatMovesNothingStillRewritesTheColour() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& colours = editor.window().views().colour_editor();
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(colours.positions(), (workspace::ColourComponents{0, 0, 0}));
     }
 
-    void choosing_a_colour_or_a_palette_syncs_the_sliders_without_writing_a_colour() {
+    void ChoosingAColourOrAPaletteSyncsTheSlidersWithoutWritingAColour() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();

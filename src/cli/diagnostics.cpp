@@ -1,7 +1,6 @@
 #include "cli/diagnostics.hpp"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "cli/exit_codes.hpp"
@@ -11,10 +10,6 @@ namespace tessaloon::cli {
 void print_error(std::string_view message) {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kProgramName.size()), kProgramName.data(),
                  static_cast<int>(message.size()), message.data());
-}
-
-std::string file_error(const std::filesystem::path& path, int system_error) {
-    return "'" + path.string() + "': " + std::strerror(system_error);
 }
 
 int usage_error(std::string_view command, std::string_view message) {

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "cli/command_line.hpp"
@@ -14,9 +12,6 @@ inline constexpr std::string_view kProgramName = "tessaloon-tiles";
 
 // "tessaloon-tiles: MESSAGE" on stderr.
 void print_error(std::string_view message);
-
-// "'PATH': REASON" for a file that could not be read or written.
-std::string file_error(const std::filesystem::path& path, int system_error);
 
 // Reports a command line the command cannot run, points at its help, returns kUsageOrFile.
 int usage_error(std::string_view command, std::string_view message);

@@ -5,28 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace tessaloon::io {
 
 namespace {
 
-static_assert(PATH_MAX <= 4096, "ReplacingFileWriter's path buffers hold one resolved path");
-
-// Leaves *descriptor closed whatever happens, so that no path below leaks it.
-int close_descriptor(int& descriptor) {
-    const int result = ::close(descriptor);
-    descriptor = -1;
-    return result;
-}
-
-bool write_fully(int descriptor, const std::uint8_t* from, std::size_t count) {
+bool write_fully(int descriptor, std::span<const std::uint8_t> bytes) {
     std::size_t total = 0;
-    while (total < count) {
-        const ssize_t put = ::write(descriptor, from + total, count - total);
+    while (total < bytes.size()) {
+        const ssize_t put = ::write(descriptor, bytes.data() + total, bytes.size() - total);
         if (put < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -36,103 +24,114 @@ bool write_fully(int descriptor, const std::uint8_t* from, std::size_t count) {
     return true;
 }
 
-// The folder part of path ("." for a bare name), written into folder.
-void folder_of(const char* path, char* folder, std::size_t capacity) {
-    const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-        std::snprintf(folder, capacity, ".");
-    } else if (slash == path) {
-        std::snprintf(folder, capacity, "/");
-    } else {
-        std::snprintf(folder, capacity, "%.*s", static_cast<int>(slash - path), path);
-    }
+// Pipes, sockets and most devices keep nothing to flush and say so; only a device that
+// does keep data can fail to flush it.
+bool flush_in_place(int descriptor) {
+    return ::fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
 }
 
 // Once the rename is done the new file is in place; syncing the folder only makes the rename
 // itself survive a crash, so a failure here is not a failed save.
-void sync_folder_of(const char* path) {
-    char folder[PATH_MAX + 1];
-    folder_of(path, folder, sizeof folder);
-    const int descriptor = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void sync_folder(int folder) {
+    const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     ::fsync(descriptor);
     ::close(descriptor);
 }
 
-}  // namespace
-
-ReplacingFileWriter::~ReplacingFileWriter() { discard_temporary(); }
-
-FileWriteResult ReplacingFileWriter::fail(WriteStep step, int error) {
-    discard_temporary();
-    return {.failed_step = step, .system_error = error};
+std::filesystem::path folder_of(const std::filesystem::path& file) {
+    const auto folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-void ReplacingFileWriter::discard_temporary() {
-    if (descriptor_ >= 0) close_descriptor(descriptor_);
-    if (temporary_path_[0] != '\0') ::unlink(temporary_path_);
-    temporary_path_[0] = '\0';
+}  // namespace
+
+FileWriteResult ReplacingFileWriter::fail(WriteStep step, int error) {
+    const TargetKind kind = target_.kind;
+    discard();
+    return {.failed_step = step, .system_error = error, .target = kind};
+}
+
+void ReplacingFileWriter::discard() {
+    temporary_.discard();
+    if (in_place_ >= 0 && close_in_place_) ::close(in_place_);
+    if (folder_ >= 0) ::close(folder_);
+    in_place_ = -1;
+    folder_ = -1;
 }
 
 FileWriteResult ReplacingFileWriter::begin(const std::filesystem::path& target) {
-    discard_temporary();
+    discard();
+    close_in_place_ = true;
+    target_ = find_write_target(target);
+    if (target_.system_error == EAGAIN) target_ = find_write_target(target);
+    if (target_.system_error != 0) return fail(WriteStep::create, target_.system_error);
+    return target_.kind == TargetKind::in_place ? open_in_place() : create_temporary();
+}
 
-    // Saving through a symbolic link replaces the file it names, not the link.
-    if (::realpath(target.c_str(), target_path_) == nullptr) {
-        if (errno != ENOENT) return fail(WriteStep::create, errno);
-        if (std::snprintf(target_path_, sizeof target_path_, "%s", target.c_str()) >=
-            static_cast<int>(sizeof target_path_)) {
-            return fail(WriteStep::create, ENAMETOOLONG);
-        }
+FileWriteResult ReplacingFileWriter::begin(StandardOutput) {
+    discard();
+    target_ = WriteTarget{};
+    target_.kind = TargetKind::in_place;
+    in_place_ = STDOUT_FILENO;
+    close_in_place_ = false;
+    return {.target = target_.kind};
+}
+
+FileWriteResult ReplacingFileWriter::open_in_place() {
+    // As "wb" would: a FIFO waits here for its reader, and O_TRUNC means nothing to a device.
+    in_place_ = ::open(target_.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (in_place_ < 0) return fail(WriteStep::create, errno);
+    return {.target = target_.kind};
+}
+
+FileWriteResult ReplacingFileWriter::create_temporary() {
+    folder_ = ::open(folder_of(target_.path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) return fail(WriteStep::create, errno);
+    if (const int error = temporary_.create_in(folder_); error != 0) return fail(WriteStep::create, error);
+    if (target_.kind == TargetKind::regular_file) {
+        keep_owner_and_group();
+        // After the owner: changing it clears the set-user-ID and set-group-ID bits.
+        if (::fchmod(temporary_.descriptor(), target_.mode) != 0) return fail(WriteStep::permissions, errno);
     }
+    return {.target = target_.kind};
+}
 
-    struct stat target_status {};
-    target_exists_ = ::stat(target_path_, &target_status) == 0;
-    if (target_exists_) {
-        if (S_ISDIR(target_status.st_mode)) return fail(WriteStep::create, EISDIR);
-        // Renaming would replace a file the user may not write; refuse it as opening would.
-        if (::access(target_path_, W_OK) != 0) return fail(WriteStep::create, errno);
-        target_mode_ = target_status.st_mode & 07777;
-    }
-
-    char folder[PATH_MAX + 1];
-    folder_of(target_path_, folder, sizeof folder);
-    const char* slash = std::strrchr(target_path_, '/');
-    const char* name = slash == nullptr ? target_path_ : slash + 1;
-
-    constexpr int kNameAttempts = 100;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        if (std::snprintf(temporary_path_, sizeof temporary_path_, "%s/.%s.%ld-%d.tmp", folder, name,
-                          static_cast<long>(::getpid()), attempt) >= static_cast<int>(sizeof temporary_path_)) {
-            temporary_path_[0] = '\0';
-            return fail(WriteStep::create, ENAMETOOLONG);
-        }
-        // A new file gets the usual 0666 less the umask, as any newly saved file would.
-        descriptor_ = ::open(temporary_path_, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor_ >= 0) break;
-        const int error = errno;
-        temporary_path_[0] = '\0';
-        if (error != EEXIST) return fail(WriteStep::create, error);
-    }
-    if (descriptor_ < 0) return fail(WriteStep::create, EEXIST);
-
-    if (target_exists_ && ::fchmod(descriptor_, target_mode_) != 0) {
-        return fail(WriteStep::permissions, errno);
-    }
-    return {};
+// Only the superuser may give a file away, and others may still keep its group when they
+// belong to it; where neither is allowed the new file is the saver's, as any new file is.
+void ReplacingFileWriter::keep_owner_and_group() {
+    const int descriptor = temporary_.descriptor();
+    if (target_.owner == ::geteuid() && target_.group == ::getegid()) return;
+    if (::fchown(descriptor, target_.owner, target_.group) == 0) return;
+    ::fchown(descriptor, static_cast<uid_t>(-1), target_.group);
 }
 
 FileWriteResult ReplacingFileWriter::commit(std::span<const std::uint8_t> bytes) {
-    if (descriptor_ < 0) return fail(WriteStep::create, EBADF);
+    if (in_place_ >= 0) return write_in_place(bytes);
+    if (temporary_.descriptor() >= 0) return replace_with_temporary(bytes);
+    return fail(WriteStep::create, EBADF);
+}
 
-    if (!write_fully(descriptor_, bytes.data(), bytes.size())) return fail(WriteStep::write, errno);
-    if (::fsync(descriptor_) != 0) return fail(WriteStep::flush, errno);
-    if (close_descriptor(descriptor_) != 0) return fail(WriteStep::close, errno);
-    if (::rename(temporary_path_, target_path_) != 0) return fail(WriteStep::replace, errno);
+FileWriteResult ReplacingFileWriter::write_in_place(std::span<const std::uint8_t> bytes) {
+    if (!write_fully(in_place_, bytes)) return fail(WriteStep::write, errno);
+    if (!flush_in_place(in_place_)) return fail(WriteStep::flush, errno);
+    const int closed = close_in_place_ ? ::close(in_place_) : 0;
+    in_place_ = -1;
+    if (closed != 0) return fail(WriteStep::close, errno);
+    return {.target = target_.kind};
+}
 
-    temporary_path_[0] = '\0';
-    sync_folder_of(target_path_);
-    return {};
+FileWriteResult ReplacingFileWriter::replace_with_temporary(std::span<const std::uint8_t> bytes) {
+    const int descriptor = temporary_.descriptor();
+    if (!write_fully(descriptor, bytes)) return fail(WriteStep::write, errno);
+    if (::fsync(descriptor) != 0) return fail(WriteStep::flush, errno);
+    if (const int error = temporary_.close_and_rename_to(target_.path.filename().string()); error != 0) {
+        return fail(WriteStep::replace, error);
+    }
+    sync_folder(folder_);
+    const TargetKind kind = target_.kind;
+    discard();
+    return {.target = kind};
 }
 
 FileWriteResult replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
@@ -140,6 +139,23 @@ FileWriteResult replace_file(const std::filesystem::path& target, std::span<cons
     const FileWriteResult created = writer.begin(target);
     if (!created.written()) return created;
     return writer.commit(bytes);
+}
+
+FileWriteResult replace_file(StandardOutput, std::span<const std::uint8_t> bytes) {
+    ReplacingFileWriter writer;
+    writer.begin(StandardOutput{});
+    return writer.commit(bytes);
+}
+
+std::string write_failure_text(const std::filesystem::path& target, const FileWriteResult& result) {
+    if (target.empty()) return "Could not save: no file name was given. No file was created.";
+    std::string text = "Could not save " + target.string() + ": " + std::strerror(result.system_error) + ".";
+    switch (result.target) {
+    case TargetKind::regular_file: return text + " The file on disk is unchanged.";
+    case TargetKind::new_file: return text + " No file was created.";
+    case TargetKind::in_place: return text;
+    }
+    return text;
 }
 
 }  // namespace tessaloon::io

@@ -10,6 +10,15 @@ enum class CommandId : int {
     open = 4,
     save = 5,
     undo = 24,
+    redo = 25,
+    copy = 26,
+    paste = 27,
+    zoom_in = 40,
+    zoom_out = 41,
+    actual_size = 42,
+    show_selection = 43,
+    show_grid = 44,
+    reset_view_positions = 45,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

@@ -1,12 +1,14 @@
 #include "shell/editor_views.hpp"
 
 #include "shell/frame_metrics.hpp"
+#include "shell/view_overlays.hpp"
 #include "shell/window_texts.hpp"
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
 #include "views/palette_strip.hpp"
 #include "views/tile_editor.hpp"
 #include "views/tile_sheet.hpp"
+#include "views/view_grid.hpp"
 
 namespace tessaloon::shell {
 
@@ -44,9 +46,7 @@ static_assert(kArrangeEditorAt.x == right_of(kPropertyGridAt, views::kPropertyGr
 static_assert(kArrangeEditorAt.x == kLayerTwoAt.x - 2);
 
 ViewFrame* frame_view(QWidget& client_area, const ViewName& name, views::ClientPoint at, QWidget* view) {
-    auto* frame = new ViewFrame(name.class_name, name.title, view, &client_area);
-    frame->move(at.x, at.y);
-    return frame;
+    return new ViewFrame(name.class_name, name.title, view, at, &client_area);
 }
 
 // A picture view showing the whole of `buffer`.
@@ -86,16 +86,8 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     map_left_presses(arrangements_strip_->picture(), apply_update_,
                      [this](views::ClientPoint point) { return views::strip_press(state_, point); });
 
-    const auto tile_editor = [this, &left_drag](views::Layer layer, views::TileEditorBuffer& buffer) {
-        PictureView* view = picture_of(
-            buffer, [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); }, left_drag);
-        map_left_presses(*view, apply_update_, [this, layer](views::ClientPoint point) {
-            return views::tile_editor_pointer(state_, layer, point, true);
-        });
-        return view;
-    };
-    layer_one_ = tile_editor(views::Layer::one, b.layer_one);
-    layer_two_ = tile_editor(views::Layer::two, b.layer_two);
+    layer_one_ = tile_editor(views::Layer::one, b.layer_one, left_drag);
+    layer_two_ = tile_editor(views::Layer::two, b.layer_two, left_drag);
 
     palette_strip_ = picture_of(
         b.palette_strip, [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
@@ -118,6 +110,32 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     property_grid_ = new PropertyGridWidget(state);
 
+    for (const auto& [view, subject] : {std::pair{tile_sheet_, ClipboardSubject::layer_one_tile},
+                                        std::pair{layer_one_, ClipboardSubject::layer_one_tile},
+                                        std::pair{layer_two_, ClipboardSubject::layer_two_tile},
+                                        std::pair{&arrangements_strip_->picture(), ClipboardSubject::arrangement},
+                                        std::pair{arrange_editor_, ClipboardSubject::arrangement}}) {
+        view->on_click([this, clicked = subject] { clipboard_subject_ = clicked; });
+    }
+    const auto hover = [this](PictureView& view, std::function<views::StatusText(views::ClientPoint)> status) {
+        view.on_hover([this, status = std::move(status)](std::optional<views::ClientPoint> point) {
+            report_pointer(point, status);
+        });
+    };
+    hover(*tile_sheet_, [](views::ClientPoint point) { return views::tile_sheet_status(point); });
+    hover(*layer_one_,
+          [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::one, point); });
+    hover(*layer_two_,
+          [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::two, point); });
+    hover(*palette_strip_, [this](views::ClientPoint point) { return views::palette_strip_status(state_, point); });
+    hover(arrangements_strip_->picture(),
+          [this](views::ClientPoint point) { return views::arrangements_strip_status(state_, point); });
+    hover(*arrange_editor_, [this](views::ClientPoint point) { return views::arrange_editor_status(state_, point); });
+    property_grid_->on_hover([this](std::optional<int> box) {
+        if (pointer_status_) pointer_status_(box ? views::property_grid_status(*box) : views::StatusText{});
+    });
+    add_overlays();
+
     frames_ = {
         frame_view(client_area, kTileSheetName, kTileSheetAt, tile_sheet_),
         frame_view(client_area, kArrangementsStripName, kArrangementsStripAt, arrangements_strip_),
@@ -130,6 +148,97 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     };
 }
 
+// Left presses paint; a right press, or a left press with Alt, picks the pixel's colour.
+PictureView* EditorViews::tile_editor(views::Layer layer, views::TileEditorBuffer& buffer,
+                                      const PictureView::LeftDrag& left_drag) {
+    PictureView* view = picture_of(
+        buffer, [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); }, left_drag);
+    view->on_press([this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers modifiers) {
+        const bool alt = modifiers.testFlag(Qt::AltModifier);
+        if (button == Qt::RightButton || (button == Qt::LeftButton && alt)) {
+            picking_colour_ = button == Qt::LeftButton;
+            apply_update_(views::tile_editor_pick_colour(state_, layer, point));
+        } else if (button == Qt::LeftButton) {
+            begin_stroke();
+            apply_update_(views::tile_editor_pointer(state_, layer, point, true));
+        }
+    });
+    return view;
+}
+
+void EditorViews::begin_stroke() {
+    if (state_.undo_history.open_action() != workspace::ActionKind::paint) {
+        state_.undo_history.begin_action(workspace::ActionKind::paint);
+    }
+}
+
+void EditorViews::left_released() {
+    picking_colour_ = false;
+    if (state_.undo_history.open_action() == workspace::ActionKind::paint) {
+        state_.undo_history.end_action();
+    }
+}
+
+void EditorViews::report_pointer(std::optional<views::ClientPoint> point,
+                                 const std::function<views::StatusText(views::ClientPoint)>& status) const {
+    if (pointer_status_) {
+        pointer_status_(point ? status(*point) : views::StatusText{});
+    }
+}
+
+void EditorViews::add_overlays() {
+    tile_sheet_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        if (marks_.grid) draw_grid(painter, views::kTileSheetGrid, views::kTileSheetGrid, views::kTileSheetSize, zoom);
+        if (marks_.selection) draw_selection_mark(painter, views::tile_sheet_cell(state_.selection.tile), zoom);
+    });
+    for (PictureView* editor : {layer_one_, layer_two_}) {
+        editor->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+            if (marks_.grid)
+                draw_grid(painter, views::kTileEditorGrid, views::kTileEditorGrid, views::kTileEditorSize, zoom);
+        });
+    }
+    palette_strip_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        if (marks_.selection) draw_selection_mark(painter, views::palette_strip_swatch(state_.selection.colour), zoom);
+    });
+    arrangements_strip_->picture().set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        // Across, each cell holds four tiles and its gap line; down, the same.
+        if (marks_.grid)
+            draw_grid(painter, views::kArrangementsStripGrid, views::kArrangementsStripGrid,
+                      views::kArrangementsStripSize, zoom);
+        if (!marks_.selection) return;
+        if (const std::optional<views::ClientRect> cell = views::strip_cell(state_, state_.selection.arrangement)) {
+            draw_selection_mark(painter, *cell, zoom);
+        }
+    });
+    arrange_editor_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        if (marks_.grid)
+            draw_grid(painter, views::kArrangeEditorGrid, views::kArrangeEditorGrid, views::kArrangeEditorSize, zoom);
+    });
+}
+
+void EditorViews::show_marks(Marks marks) {
+    marks_ = marks;
+    repaint_pictures();
+}
+
+void EditorViews::set_zoom(views::ZoomFactor zoom) {
+    for (PictureView* view : {tile_sheet_, layer_one_, layer_two_, palette_strip_, arrange_editor_}) {
+        view->set_zoom(zoom);
+    }
+    arrangements_strip_->set_zoom(zoom);
+    colour_editor_->set_zoom(zoom);
+    property_grid_->set_zoom(zoom);
+    for (ViewFrame* frame : frames_) {
+        frame->set_zoom(zoom);
+    }
+}
+
+void EditorViews::return_frames_home() {
+    for (ViewFrame* frame : frames_) {
+        frame->return_home();
+    }
+}
+
 void EditorViews::repaint_pictures() {
     for (PictureView* view :
          {tile_sheet_, layer_one_, layer_two_, palette_strip_, &arrangements_strip_->picture(), arrange_editor_}) {
@@ -138,13 +247,18 @@ void EditorViews::repaint_pictures() {
 }
 
 void EditorViews::drag_over(QWidget& client_area, QPointF global) {
+    if (picking_colour_) {
+        return;
+    }
     const views::ClientPoint local = client_point(client_area.mapFromGlobal(global));
     // The view on top at that point: a frame dragged over an editor hides that part of it.
     const QWidget* under = client_area.childAt(local.x, local.y);
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {
-            apply_update_(views::tile_editor_pointer(state_, layer, client_point(view->mapFromGlobal(global)), true));
+            begin_stroke();
+            apply_update_(
+                views::tile_editor_pointer(state_, layer, view->picture_point(view->mapFromGlobal(global)), true));
         }
     }
 }

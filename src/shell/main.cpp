@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "io/temporary_file.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/main_window.hpp"
 #include "shell/view_geometry_report.hpp"
@@ -23,6 +24,7 @@ bool has_switch(int argc, char** argv, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tessaloon::io::remove_temporary_files_on_signals();
     QApplication application(argc, argv);
 
     // Nothing is loaded at start-up: the editor state is all zero until the first Open.

@@ -21,6 +21,10 @@ QAction* add_command(QWidget& menu, const QString& text, CommandId id,
 
 QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 
+QList<QKeySequence> redo_shortcuts() {
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
 void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     QMenu* file = bar.addMenu("&File");
     add_command(*file, "&Open...", CommandId::open, run_command);
@@ -31,8 +35,36 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     QMenu* edit = bar.addMenu("&Edit");
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
+    QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);
+    redo->setShortcuts(redo_shortcuts());
+    edit->addSeparator();
+    add_command(*edit, "&Copy", CommandId::copy, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    add_command(*edit, "&Paste", CommandId::paste, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    QMenu* view = bar.addMenu("&View");
+    add_command(*view, "Zoom &In", CommandId::zoom_in, run_command)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    add_command(*view, "Zoom &Out", CommandId::zoom_out, run_command)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    add_command(*view, "&Actual Size", CommandId::actual_size, run_command)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    view->addSeparator();
+    // Checked or not as the window says: it owns the state and sets it after each toggle.
+    add_command(*view, "Show &Selection", CommandId::show_selection, run_command)->setCheckable(true);
+    add_command(*view, "Show &Grid", CommandId::show_grid, run_command)->setCheckable(true);
+    view->addSeparator();
+    add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
 
     add_command(bar, "&About", CommandId::about, run_command);
+}
+
+QAction& menu_action(QMenuBar& bar, CommandId id) {
+    for (QAction* action : bar.findChildren<QAction*>()) {
+        if (!action->isSeparator() && action->menu() == nullptr && action->data().toInt() == static_cast<int>(id)) {
+            return *action;
+        }
+    }
+    qFatal("the menu bar has no action for command %d", static_cast<int>(id));
 }
 
 }  // namespace tessaloon::shell

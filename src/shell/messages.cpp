@@ -13,12 +13,11 @@ constexpr const char* kAboutText =
     "Paints the tiles, arrangements, palettes and properties of the game's map tilesets.\n"
     "Opens and saves .smc ROM images.";
 
-// The failure's own text, then the file and the system's reason where there is one.
-QString with_file_detail(const std::string& text, const std::filesystem::path& path, int system_error) {
+// The failure's own text, then the file and the reason where there is one.
+QString with_file_detail(const std::string& text, const std::filesystem::path& path, const std::string& reason) {
     QString message = QString::fromStdString(text);
-    if (system_error != 0) {
-        message +=
-            '\n' + QString::fromStdString(path.string()) + '\n' + QString::fromLocal8Bit(std::strerror(system_error));
+    if (!reason.empty()) {
+        message += '\n' + QString::fromStdString(path.string()) + '\n' + QString::fromLocal8Bit(reason.c_str());
     }
     return message;
 }
@@ -26,18 +25,55 @@ QString with_file_detail(const std::string& text, const std::filesystem::path& p
 }  // namespace
 
 Message open_failure(const workspace::OpenResult& result, const std::filesystem::path& path) {
-    return {{}, with_file_detail(workspace::open_failure_message(result), path, result.system_error)};
+    return {{},
+            with_file_detail(workspace::open_failure_message(result), path, workspace::open_failure_reason(result))};
 }
 
 Message save_report(const workspace::SaveResult& result, const std::filesystem::path& path) {
-    const std::string text = workspace::save_result_message(result);
-    if (result.outcome == workspace::SaveOutcome::saved) {
-        return {kSavedCaption, QString::fromStdString(text)};
+    const std::string text = workspace::save_result_message(result, path);
+    switch (result.outcome) {
+    case workspace::SaveOutcome::saved: return {kSavedCaption, QString::fromStdString(text)};
+    case workspace::SaveOutcome::cannot_create:
+        return {{}, with_file_detail(text, path, std::strerror(result.system_error))};
+    case workspace::SaveOutcome::write_failed:
+    case workspace::SaveOutcome::streams_do_not_fit:
+    case workspace::SaveOutcome::properties_do_not_fit: break;
     }
-    return {{}, with_file_detail(text, path, result.system_error)};
+    return {{}, QString::fromStdString(text)};
 }
 
 Message nothing_to_undo() { return {{}, "Nothing to undo"}; }
+
+QString history_tip(const QString& verb, std::optional<workspace::ActionKind> next) {
+    if (!next) return verb;
+    const std::string_view name = workspace::action_name(*next);
+    return verb + ' ' + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+Message nothing_to_paste() {
+    return {{},
+            "Nothing to paste: the clipboard holds no tile. Copy a tile, or copy an 8 × 8 image in another program."};
+}
+
+Message no_arrangement_to_paste() {
+    return {{}, "Nothing to paste: no arrangement has been copied. Click Arrangements or Arrange and copy one first."};
+}
+
+Message paste_refused_size(int width, int height) {
+    return {{},
+            QString("The image on the clipboard is %1 × %2 pixels; a tile is 8 × 8. Nothing was pasted.")
+                .arg(width)
+                .arg(height)};
+}
+
+Message paste_refused_colour(workspace::CellPosition pixel, int subpalette) {
+    return {{},
+            QString("The image on the clipboard has a colour at row %1, column %2 that is not in subpalette %3. "
+                    "Choose the subpalette the tile was drawn with, or redraw it in its colours. Nothing was pasted.")
+                .arg(pixel.row)
+                .arg(pixel.column)
+                .arg(subpalette)};
+}
 
 Message about_box() { return {kAboutCaption, kAboutText}; }
 

@@ -10,33 +10,57 @@ namespace tessaloon::shell {
 
 namespace {
 
-bool is_undo_key(const QEvent* event) {
+bool is_history_key(const QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
         return false;
     }
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return QKeySequence(key->keyCombination()) == undo_shortcut();
+    const QKeySequence pressed(static_cast<const QKeyEvent*>(event)->keyCombination());
+    return pressed == undo_shortcut() || redo_shortcuts().contains(pressed);
 }
 
 }  // namespace
 
 PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* parent)
     : QWidget(parent), state_(state) {
-    setFixedSize(views::kPropertyGridSize.width, views::kPropertyGridSize.height);
     for (int i = 0; i < views::kPropertyBoxCount; ++i) {
         auto* edit = new QLineEdit(this);
-        const views::ClientRect place = views::property_box_rect(i);
-        edit->setGeometry(place.top_left.x, place.top_left.y, place.size.width, place.size.height);
         edit->setObjectName(QString("property%1").arg(i));
         edit->setProperty(kControlIdProperty, views::property_box_id(i));
         edit->installEventFilter(this);
         // textEdited comes from the user only, never from show_properties' setText.
         connect(edit, &QLineEdit::textEdited, this, [this] { read_back(); });
+        // Leaving the box, or Return, ends its edit: the next one is an action of its own.
+        connect(edit, &QLineEdit::editingFinished, this, [this] { end_box_edit(); });
         boxes_[static_cast<std::size_t>(i)] = edit;
+    }
+    set_zoom(views::kActualSize);
+}
+
+void PropertyGridWidget::set_zoom(views::ZoomFactor zoom) {
+    const views::ClientSize size = views::zoomed(views::kPropertyGridSize, zoom);
+    setFixedSize(size.width, size.height);
+    for (int i = 0; i < views::kPropertyBoxCount; ++i) {
+        const views::ClientRect place = views::zoomed(views::property_box_rect(i), zoom);
+        box(i).setGeometry(place.top_left.x, place.top_left.y, place.size.width, place.size.height);
     }
 }
 
+std::optional<int> PropertyGridWidget::index_of(const QObject* box) const {
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        if (boxes_[i] == box) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+void PropertyGridWidget::move_focus(int from, bool forward) {
+    const int count = views::kPropertyBoxCount;
+    QLineEdit& next = box((from + (forward ? 1 : count - 1)) % count);
+    next.setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    next.selectAll();
+}
+
 void PropertyGridWidget::show_properties() {
+    end_box_edit();  // the boxes may show another arrangement now
     const views::PropertyBoxTexts texts = views::property_box_texts(state_);
     rewriting_ = true;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
@@ -55,15 +79,43 @@ void PropertyGridWidget::read_back() {
         latin1[i] = boxes_[i]->text().toLatin1();
         texts[i] = std::string_view(latin1[i].constData(), static_cast<std::size_t>(latin1[i].size()));
     }
+    if (state_.undo_history.open_action() != workspace::ActionKind::properties) {
+        state_.undo_history.begin_action(workspace::ActionKind::properties);
+    }
     views::read_back_properties(state_, texts);
 }
 
+void PropertyGridWidget::end_box_edit() {
+    if (state_.undo_history.open_action() == workspace::ActionKind::properties) {
+        state_.undo_history.end_action();
+    }
+}
+
 bool PropertyGridWidget::eventFilter(QObject* watched, QEvent* event) {
-    // An unaccepted override lets Ctrl+Z reach the window's Undo; a key press that still
-    // arrives must not undo the box's own text behind the editor's back.
-    if (is_undo_key(event)) {
+    // An unaccepted override lets Ctrl+Z and the Redo keys reach the window's Undo and Redo;
+    // a key press that still arrives must not undo the box's own text behind the editor's back.
+    if (is_history_key(event)) {
         event->setAccepted(event->type() == QEvent::KeyPress);
         return true;
+    }
+    const std::optional<int> index = index_of(watched);
+    if (!index) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            move_focus(*index, key == Qt::Key_Tab);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Enter:
+        if (hover_) hover_(index);
+        break;
+    case QEvent::Leave:
+        if (hover_) hover_(std::nullopt);
+        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

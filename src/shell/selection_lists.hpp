@@ -1,11 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QComboBox>
 #include <QWidget>
 
 #include "shell/command_ids.hpp"
+#include "views/view_geometry.hpp"
+#include "views/zoom.hpp"
 #include "workspace/ids.hpp"
 #include "workspace/workspace.hpp"
 
@@ -25,10 +29,16 @@ public:
     QComboBox& palette_list() const { return *palette_list_; }
     QComboBox& subpalette_list() const { return *subpalette_list_; }
 
+    // Moves the lists and labels to their places in the magnified layout; they keep their size.
+    void set_zoom(views::ZoomFactor zoom);
+
 private:
     QComboBox* add_list(QWidget& client_area, ListId id, int x, int y, int width);
+    void add_label(QWidget& client_area, const char* text, int x, int y);
 
     std::function<void(ListId, int)> chosen_;
+    // Each list and label with its place in the layout at zoom 1.
+    std::vector<std::pair<QWidget*, views::ClientPoint>> placed_;
     QComboBox* tileset_list_;
     QComboBox* palette_list_;
     QComboBox* subpalette_list_;

@@ -25,6 +25,7 @@ SaveResult write_failed(const io::FileWriteResult& written) {
         written.failed_step == io::WriteStep::create ? SaveOutcome::cannot_create : SaveOutcome::write_failed;
     result.system_error = written.system_error;
     result.failed_step = written.failed_step;
+    result.target = written.target;
     return result;
 }
 
@@ -34,19 +35,6 @@ SaveResult saved(const StorePlan& plan) {
     return result;
 }
 
-const char* step_text(io::WriteStep step) {
-    switch (step) {
-    case io::WriteStep::none:
-    case io::WriteStep::create: return "creating the file";
-    case io::WriteStep::write: return "writing the image";
-    case io::WriteStep::flush: return "flushing the image to the disk";
-    case io::WriteStep::close: return "closing the file";
-    case io::WriteStep::permissions: return "keeping the file's permissions";
-    case io::WriteStep::replace: return "replacing the old file";
-    }
-    return "writing the file";
-}
-
 template <typename... Values>
 std::string formatted(const char* format, Values... values) {
     char text[256];
@@ -54,16 +42,16 @@ std::string formatted(const char* format, Values... values) {
     return text;
 }
 
-}  // namespace
-
-SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path) {
+// Where the image goes: a path or standard output.
+template <typename Target>
+SaveResult save_into(EditorState& state, const Target& target) {
     const StorePlan plan = plan_store(state);
     if (plan.outcome != StoreOutcome::fits) return refused(plan);
 
     // The file is created before the image changes, so a folder that cannot be written leaves
     // the image as it was.
     io::ReplacingFileWriter writer;
-    if (const auto created = writer.begin(path); !created.written()) return write_failed(created);
+    if (const auto created = writer.begin(target); !created.written()) return write_failed(created);
 
     apply_store(state);
     if (const auto written = writer.commit(state.image.bytes()); !written.written()) return write_failed(written);
@@ -73,15 +61,23 @@ SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path)
     return saved(plan);
 }
 
-std::string save_result_message(const SaveResult& result) {
+}  // namespace
+
+SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path) { return save_into(state, path); }
+
+SaveResult save_rom_image(EditorState& state, io::StandardOutput standard_output) {
+    return save_into(state, standard_output);
+}
+
+std::string save_result_message(const SaveResult& result, const std::filesystem::path& path) {
     switch (result.outcome) {
     case SaveOutcome::saved:
         return formatted("Stored from %06" PRIX32 " to %06" PRIX32, rom::kRelocationAreaStart.value,
                          result.store_end.value - 1);
     case SaveOutcome::cannot_create: return "wb";
     case SaveOutcome::write_failed:
-        return formatted("The image could not be saved: %s failed. The file on disk is unchanged.",
-                         step_text(result.failed_step));
+        return io::write_failure_text(
+            path, {.failed_step = result.failed_step, .system_error = result.system_error, .target = result.target});
     case SaveOutcome::streams_do_not_fit:
         return formatted("The changed tilesets do not fit into the relocation area: they need %" PRIu32
                          " bytes more than its %" PRIu32 ". Nothing was saved.",

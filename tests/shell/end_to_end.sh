@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real editor under its own X server with real input: opens a fixture image through
-# the file dialog, chooses a colour and a tile, paints, undoes, paints again and saves through
-# the dialog. The saved file and the screen must then equal what the logic alone gives for
-# the same input.
+# the file dialog, chooses a colour and a tile, paints, undoes and redoes whole strokes, paints
+# again and saves through the dialog. The saved file and the screen must then equal what the
+# logic alone gives for the same input.
 #
 #   end_to_end.sh <tessaloon-tile-editor> <shell_end_to_end_helper> <work folder>
 set -euo pipefail
@@ -47,6 +47,12 @@ xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "the X server did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime"
+
+# The editor's settings live in the work folder; without the selection marks the screen shows
+# exactly the renders.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/tessaloon"
+printf '[view]\nshow_selection=false\n' >"$XDG_CONFIG_HOME/tessaloon/tile-editor.ini"
 
 "$helper" fixture "$work/fixture.smc" || fail "could not write the fixture image"
 
@@ -128,6 +134,10 @@ while read -r kind rest; do
     stroke) play_stroke $rest ;;
     undo)
       xdotool key ctrl+z
+      wait_event_shown
+      ;;
+    redo)
+      xdotool key ctrl+y
       wait_event_shown
       ;;
   esac

@@ -35,18 +35,20 @@ class MenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void TheBarHoldsFileEditAndTheAboutCommandInOrder() {
+    void TheBarHoldsFileEditViewAndTheAboutCommandInOrder() {
         EditorWindow editor;
         const QList<QAction*> bar = editor.window().menuBar()->actions();
-        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar.size(), 4);
         QCOMPARE(bar[0]->text(), QString("&File"));
         QCOMPARE(bar[1]->text(), QString("&Edit"));
-        QCOMPARE(bar[2]->text(), QString("&About"));
-        QVERIFY(bar[2]->menu() == nullptr);  // a command on the bar itself, not a drop-down
-        QCOMPARE(bar[2]->data().toInt(), 2);
+        QCOMPARE(bar[2]->text(), QString("&View"));
+        QCOMPARE(bar[3]->text(), QString("&About"));
+        QVERIFY(bar[3]->menu() == nullptr);  // a command on the bar itself, not a drop-down
+        QCOMPARE(bar[3]->data().toInt(), 2);
 
         QCOMPARE(describe(bar[0]->menu()->actions()), QStringList({"&Open...=4", "&Save...=5", "-", "E&xit=1"}));
-        QCOMPARE(describe(bar[1]->menu()->actions()), QStringList({"&Undo=24"}));
+        QCOMPARE(describe(bar[1]->menu()->actions()),
+                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
     }
 
     void AboutShowsItsBoxWithItsOwnCaption() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <future>
 #include <memory>
 
 #include "io/replacing_file_writer.hpp"
@@ -73,6 +74,21 @@ TEST_F(SaveFileTest, SavingThroughASymbolicLinkReplacesTheFileItNames) {
     EXPECT_TRUE(std::ranges::equal(file_bytes(target), state->image.bytes()));
 }
 
+TEST_F(SaveFileTest, SavingToAFifoWritesTheImageIntoItAndKeepsTheFifo) {
+    const auto fifo = folder / "fifo.smc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto received = std::async(std::launch::async, [&fifo] { return file_bytes(fifo); });
+
+    const SaveResult result = save_rom_image(*state, fifo);
+
+    ASSERT_EQ(result.outcome, SaveOutcome::saved);
+    EXPECT_TRUE(std::ranges::equal(received.get(), state->image.bytes()));
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"fifo.smc"});
+}
+
 // A file that cannot be created leaves the image as it was, not stored into.
 TEST_F(SaveFileTest, AFileThatCannotBeCreatedIsReportedAsWbAndChangesNothing) {
     fs::create_directory(folder / "folder.smc");
@@ -86,7 +102,7 @@ TEST_F(SaveFileTest, AFileThatCannotBeCreatedIsReportedAsWbAndChangesNothing) {
         const SaveResult result = save_rom_image(*state, c.target);
         EXPECT_EQ(result.outcome, SaveOutcome::cannot_create);
         EXPECT_EQ(result.system_error, c.error);
-        EXPECT_EQ(save_result_message(result), "wb");
+        EXPECT_EQ(save_result_message(result, c.target), "wb");
         EXPECT_TRUE(std::ranges::equal(state->image.bytes(), before->bytes()));
         EXPECT_TRUE(state->unsaved_changes);
     }
@@ -161,19 +177,20 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(result.outcome, SaveOutcome::write_failed);
     EXPECT_EQ(result.failed_step, io::WriteStep::write);
     EXPECT_EQ(result.system_error, EFBIG);
-    EXPECT_EQ(save_result_message(result),
-              "The image could not be saved: writing the image failed. The file on disk is unchanged.");
+    EXPECT_EQ(save_result_message(result, target),
+              "Could not save " + target.string() + ": File too large. The file on disk is unchanged.");
     EXPECT_EQ(file_bytes(target), old_contents);
     EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
     EXPECT_TRUE(state->unsaved_changes);
 }
 
-TEST_F(SaveFileTest, AWriterThatIsNeverCommittedRemovesItsTemporaryFile) {
+// The temporary file has no name until the final rename, so it shows in no listing.
+TEST_F(SaveFileTest, AWriterThatIsNeverCommittedLeavesNoTemporaryFile) {
     const auto target = write_file(old_contents);
     {
         io::ReplacingFileWriter writer;
         ASSERT_TRUE(writer.begin(target).written());
-        EXPECT_EQ(listing(folder.path()).size(), 2u);
+        EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
     }
     EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
     EXPECT_EQ(file_bytes(target), old_contents);

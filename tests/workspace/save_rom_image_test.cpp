@@ -19,6 +19,8 @@ using tessaloon::testing::build_synthetic_rom;
 using tessaloon::testing::ImageSize;
 using tessaloon::testing::SyntheticRom;
 
+const std::filesystem::path kSavedName = "saved.smc";
+
 std::uint32_t file_offset_of(std::uint32_t pointer) { return rom::to_file_offset(rom::HiromAddress{pointer}).value; }
 
 // Decodes the stream a pointer names in the image; the stream's length, end marker included.
@@ -52,7 +54,7 @@ TEST_F(SaveTest, WithNothingFlaggedStoresNoStreamButRebuildsTheBank) {
     const SaveResult result = save();
 
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_EQ(save_result_message(result), "Stored from 3A0200 to 3A01FF");
+    EXPECT_EQ(save_result_message(result, kSavedName), "Stored from 3A0200 to 3A01FF");
     for (int t = 0; t < kTilesetCount; ++t) {
         EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, t).value,
                   rom.tilesets[std::size_t(t)].graphics_pointer);
@@ -99,7 +101,7 @@ TEST_F(SaveTest, StoresTheFlaggedStreamsBackToBackInTilesetOrder) {
     EXPECT_EQ(result.store_end.value, file_offset_of(next));
     char expected[64];
     std::snprintf(expected, sizeof expected, "Stored from 3A0200 to %06X", file_offset_of(next) - 1);
-    EXPECT_EQ(save_result_message(result), expected);
+    EXPECT_EQ(save_result_message(result, kSavedName), expected);
     // Unflagged tilesets keep their streams where they were.
     EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, 9).value, sound_rom().tilesets[9].graphics_pointer);
     // Saving leaves the flags set: the streams now live where every save rewrites.
@@ -161,7 +163,7 @@ TEST_F(SaveTest, TwoSavesInARowWriteTheSameFile) {
 TEST_F(SaveTest, BeforeAnyOpenWritesZerosAndEmptyPropertyLists) {
     const SaveResult result = save();
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_EQ(save_result_message(result), "Stored from 3A0200 to 3A01FF");
+    EXPECT_EQ(save_result_message(result, kSavedName), "Stored from 3A0200 to 3A01FF");
 
     auto saved = file_bytes(folder / "saved.smc");
     ASSERT_EQ(saved.size(), rom::kRomImageSize);
@@ -219,9 +221,10 @@ TEST_F(RefusedSaveTest, RefusesStreamsThatOverflowTheRelocationAreaAndWritesNoth
 
     ASSERT_EQ(result.outcome, SaveOutcome::streams_do_not_fit);
     EXPECT_EQ(result.overflow_bytes, needed - rom::kRelocationAreaSize);
-    EXPECT_EQ(save_result_message(result), "The changed tilesets do not fit into the relocation area: they need " +
-                                               std::to_string(needed - rom::kRelocationAreaSize) +
-                                               " bytes more than its 393216. Nothing was saved.");
+    EXPECT_EQ(save_result_message(result, kSavedName),
+              "The changed tilesets do not fit into the relocation area: they need " +
+                  std::to_string(needed - rom::kRelocationAreaSize) +
+                  " bytes more than its 393216. Nothing was saved.");
     expect_untouched(before, existing);
     EXPECT_EQ(measure_save(*state).relocation_bytes, needed);
 }
@@ -267,7 +270,7 @@ TEST_P(PropertyBankLimitTest, SavesOnlyWhatFitsTheBank) {
     } else {
         ASSERT_EQ(result.outcome, SaveOutcome::properties_do_not_fit);
         EXPECT_EQ(result.overflow_bytes, usage.property_bank_bytes - rom::kPropertyBankSize);
-        EXPECT_EQ(save_result_message(result),
+        EXPECT_EQ(save_result_message(result, kSavedName),
                   "The property blocks and lists do not fit into the property bank: they need " +
                       std::to_string(result.overflow_bytes) + " bytes more than its 65536. Nothing was saved.");
         expect_untouched(before, existing);

@@ -1,6 +1,7 @@
 // The Edit menu beyond Undo: Redo, what the two items say they act on, one action per stroke,
 // slider press and box edit, Copy and Paste through the editor's and the system's clipboard,
 // and the tile editors' eyedropper.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -174,6 +175,25 @@ private slots:
         editor.window().run_command(CommandId::paste);
         QCOMPARE(tile_bytes(editor, 41 + 512), tile_bytes(editor, 5));
         QVERIFY(editor.dialogs.messages.empty());
+    }
+
+    void ctrl_c_after_a_click_on_a_view_copies_the_view_and_not_a_boxs_text() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        editor.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.window()));
+        auto& box = editor.window().views().property_grid().box(4);
+        box.setFocus();
+        QTRY_VERIFY(box.hasFocus());
+        QGuiApplication::clipboard()->clear();
+
+        // Through the window, as the platform delivers a click, which moves the focus.
+        QTest::mouseClick(&editor.view("tiles"), Qt::LeftButton, {}, {16 * 3 + 1, 1});  // tile 3
+        QCOMPARE(editor.state().selection.tile.value, 3);
+        QTRY_VERIFY(!box.hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(editor.state().clipboard.tile.has_value(), true);
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(8, 8));
     }
 
     void an_image_from_elsewhere_pastes_only_in_the_current_subpalettes_colours() {

@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/opened_image.hpp"
-#include "workspace/save_rom_image.hpp"
+#include "cli/saved_image.hpp"
 
 namespace tessaloon::cli {
 
@@ -32,21 +31,6 @@ constexpr std::string_view kHelp =
 constexpr std::string_view kSmallestOption = "--smallest";
 constexpr std::array kSwitches = {kSmallestOption};
 
-int report_save_failure(const std::filesystem::path& out, const workspace::SaveResult& result) {
-    switch (result.outcome) {
-    case workspace::SaveOutcome::cannot_create:
-    case workspace::SaveOutcome::write_failed:
-        print_error(output_failure_text(
-            out, {.failed_step = result.failed_step, .system_error = result.system_error, .target = result.target}));
-        return kUsageOrFile;
-    case workspace::SaveOutcome::saved:
-    case workspace::SaveOutcome::streams_do_not_fit:
-    case workspace::SaveOutcome::properties_do_not_fit: break;
-    }
-    print_error(workspace::save_result_message(result, out));
-    return kDataRefused;
-}
-
 }  // namespace
 
 int run_resave(std::span<const std::string_view> words) {
@@ -59,12 +43,7 @@ int run_resave(std::span<const std::string_view> words) {
     if (!opened.state) return opened.status;
     const auto compression = line.has_switch(kSmallestOption) ? workspace::StreamCompression::smallest
                                                               : workspace::StreamCompression::greedy;
-    const workspace::SaveResult result =
-        names_standard_output(out) ? workspace::save_rom_image(*opened.state, io::StandardOutput{}, compression)
-                                   : workspace::save_rom_image(*opened.state, out, compression);
-    if (result.outcome != workspace::SaveOutcome::saved) return report_save_failure(out, result);
-    std::fprintf(report_stream(out), "%s\n", workspace::save_result_message(result, out).c_str());
-    return kDone;
+    return save_image_and_report(*opened.state, out, compression);
 }
 
 }  // namespace tessaloon::cli

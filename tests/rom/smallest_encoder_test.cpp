@@ -58,7 +58,7 @@ std::string test_name(const ::testing::TestParamInfo<Sized>& info) {
 
 class SmallestOnShortInput : public ::testing::TestWithParam<Sized> {};
 
-TEST_P(SmallestOnShortInput, is_as_short_as_the_plain_dynamic_program_and_expands_to_the_input) {
+TEST_P(SmallestOnShortInput, IsAsShortAsThePlainDynamicProgramAndExpandsToTheInput) {
     SmallestStreamEncoder encoder;
     const auto& [shape, size] = GetParam();
     for (std::uint32_t seed = 1; seed <= 3; ++seed) {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SmallestOnShortInput, ::testing::ValuesIn(short
 
 class SmallestOnLongInput : public ::testing::TestWithParam<Sized> {};
 
-TEST_P(SmallestOnLongInput, expands_to_the_input_is_never_longer_than_greedy_and_is_the_same_every_time) {
+TEST_P(SmallestOnLongInput, ExpandsToTheInputIsNeverLongerThanGreedyAndIsTheSameEveryTime) {
     SmallestStreamEncoder encoder;  // reused, as a save reuses it
     const auto& [shape, size] = GetParam();
     const Bytes input = shape.make(size, 7);
@@ -116,7 +116,7 @@ void PrintTo(const ExactCase& exact, std::ostream* out) { *out << exact.name; }
 
 class SmallestExactBytes : public ::testing::TestWithParam<ExactCase> {};
 
-TEST_P(SmallestExactBytes, uses_commands_the_greedy_encoder_passes_over) {
+TEST_P(SmallestExactBytes, UsesCommandsTheGreedyEncoderPassesOver) {
     SmallestStreamEncoder encoder;
     EXPECT_THAT(smallest(encoder, GetParam().input), ::testing::ElementsAreArray(GetParam().stream));
 }
@@ -144,7 +144,7 @@ std::vector<ExactCase> exact_cases() {
 INSTANTIATE_TEST_SUITE_P(Cases, SmallestExactBytes, ::testing::ValuesIn(exact_cases()),
                          [](const auto& test) { return test.param.name; });
 
-TEST(SmallestEncoderDeathTest, stops_rather_than_write_past_an_output_without_room) {
+TEST(SmallestEncoderDeathTest, StopsRatherThanWritePastAnOutputWithoutRoom) {
     const Bytes input(100, 0);
     Bytes cramped(max_encoded_size(input.size()) - 1);
     EXPECT_DEATH(SmallestStreamEncoder().encode(input, cramped), "");

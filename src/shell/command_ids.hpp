@@ -19,6 +19,7 @@ enum class CommandId : int {
     show_selection = 43,
     show_grid = 44,
     reset_view_positions = 45,
+    smallest_streams = 46,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

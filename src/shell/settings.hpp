@@ -23,6 +23,10 @@ public:
     bool show_grid() const;
     void set_show_grid(bool show);
 
+    // save/smallest_streams: saves compress the streams to their smallest, off unless set.
+    bool smallest_streams() const;
+    void set_smallest_streams(bool smallest);
+
     // Writes pending changes to the file now rather than when the object goes.
     void sync();
 

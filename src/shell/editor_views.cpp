@@ -118,7 +118,7 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     property_grid_ = new PropertyGridWidget(state);
 
-    const auto hover = [this](PictureView& view, std::function<views::StatusText(views::ClientPoint)> status) {
+    const auto hover = [this](PictureView& view, StatusAt status) {
         view.on_hover([this, status = std::move(status)](std::optional<views::ClientPoint> point) {
             report_pointer(point, status);
         });
@@ -133,7 +133,10 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
           [this](views::ClientPoint point) { return views::arrangements_strip_status(state_, point); });
     hover(*arrange_editor_, [this](views::ClientPoint point) { return views::arrange_editor_status(state_, point); });
     property_grid_->on_hover([this](std::optional<int> box) {
-        if (pointer_status_) pointer_status_(box ? views::property_grid_status(*box) : views::StatusText{});
+        const auto status = [](views::ClientPoint point) {
+            return views::property_grid_status(views::property_box_at(point).value_or(0));
+        };
+        report_pointer(box ? std::optional(views::property_box_rect(*box).top_left) : std::nullopt, status);
     });
     add_overlays();
 
@@ -149,10 +152,15 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     };
 }
 
-void EditorViews::report_pointer(std::optional<views::ClientPoint> point,
-                                 const std::function<views::StatusText(views::ClientPoint)>& status) const {
+void EditorViews::report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status) {
+    hovered_point_ = point;
+    hovered_status_ = point ? status : StatusAt{};
+    refresh_pointer_status();
+}
+
+void EditorViews::refresh_pointer_status() const {
     if (pointer_status_) {
-        pointer_status_(point ? status(*point) : views::StatusText{});
+        pointer_status_(hovered_point_ ? hovered_status_(*hovered_point_) : views::StatusText{});
     }
 }
 

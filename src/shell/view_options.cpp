@@ -18,7 +18,7 @@ ViewOptions::ViewOptions(Settings& settings, QMainWindow& window, QWidget& clien
     set_zoom(settings_.zoom());
 }
 
-bool ViewOptions::run(CommandId id) {
+void ViewOptions::run(CommandId id) {
     EditorViews::Marks marks = views_.marks();
     switch (id) {
     case CommandId::zoom_in: set_zoom(views::zoomed_in(zoom_)); break;
@@ -33,9 +33,8 @@ bool ViewOptions::run(CommandId id) {
         set_marks(marks);
         break;
     case CommandId::reset_view_positions: views_.return_frames_home(); break;
-    default: return false;
+    default: break;
     }
-    return true;
 }
 
 QSize ViewOptions::client_size() const {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real editor under its own X server with real input: opens a fixture image through
-# the file dialog, chooses a colour and a tile, paints, undoes, paints again, zooms in with
-# Ctrl+= and paints at twice the size, and saves through the dialog. The saved file and the
-# screen must then equal what the logic alone gives for the same input, and the settings file
-# must keep the zoom.
+# the file dialog, chooses a colour and a tile, paints, undoes and redoes whole strokes, paints
+# again, zooms in with Ctrl+= and paints at twice the size, and saves through the dialog. The
+# saved file and the screen must then equal what the logic alone gives for the same input, and
+# the settings file must keep the zoom.
 #
 #   end_to_end.sh <tessaloon-tile-editor> <shell_end_to_end_helper> <work folder>
 set -euo pipefail
@@ -143,6 +143,10 @@ while read -r kind rest; do
     stroke) play_stroke $rest ;;
     undo)
       xdotool key ctrl+z
+      wait_event_shown
+      ;;
+    redo)
+      xdotool key ctrl+y
       wait_event_shown
       ;;
     zoom-in)

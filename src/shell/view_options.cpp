@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "shell/frame_metrics.hpp"
@@ -63,11 +64,16 @@ void ViewOptions::set_marks(EditorViews::Marks marks) {
     if (settings_.show_grid() != marks.grid) settings_.set_show_grid(marks.grid);
 }
 
+// No larger than the screen: beyond it the client area scrolls.
 void ViewOptions::fit_window() {
     if (window_.isMaximized() || window_.isFullScreen()) return;
     const QSize client = client_size();
-    window_.resize(client.width(),
-                   client.height() + window_.menuBar()->sizeHint().height() + window_.statusBar()->sizeHint().height());
+    QSize wanted(client.width(),
+                 client.height() + window_.menuBar()->sizeHint().height() + window_.statusBar()->sizeHint().height());
+    if (const QScreen* screen = window_.screen()) {
+        wanted = wanted.boundedTo(screen->availableGeometry().size());
+    }
+    window_.resize(wanted);
 }
 
 }  // namespace tessaloon::shell

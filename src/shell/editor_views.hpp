@@ -81,6 +81,7 @@ private:
     void begin_stroke();
     using StatusAt = std::function<views::StatusText(views::ClientPoint)>;
     void report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status);
+    void add_pointer_status();
     void add_overlays();
 
     workspace::EditorState& state_;

@@ -201,7 +201,10 @@ void MainWindow::apply(views::ViewUpdate update) {
         sync_sliders();
         refresh_views();
         break;
-    case views::ViewUpdate::repaint_strip: views_->arrangements_strip().show_scroll_position(); break;
+    case views::ViewUpdate::repaint_strip:
+        views_->arrangements_strip().show_scroll_position();
+        views_->refresh_pointer_status();
+        break;
     }
 }
 
@@ -210,6 +213,7 @@ void MainWindow::refresh_views() {
     views_->property_grid().show_properties();
     show_history_state();
     status_line_->show_selection(views::selection_status(state_));
+    views_->refresh_pointer_status();
 }
 
 void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }

@@ -47,6 +47,8 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     add_command(*file, "E&xit", CommandId::exit, run_command);
 
     QMenu* edit = bar.addMenu("&Edit");
+    // Undo and Redo say in their tooltips what they will act on.
+    edit->setToolTipsVisible(true);
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
     QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);

@@ -87,10 +87,9 @@ public:
     template <typename Apply>
     bool redo_action(Apply&& apply);
 
-    // Byte i of the bytes a record keeps.
-    std::uint8_t& kept_byte(const UndoRecord& record, std::uint32_t i) {
-        return arena_[static_cast<std::size_t>((record.kept_at + i) % kUndoArenaSize)];
-    }
+    // The bytes a bytes record keeps, in order, as two runs: the arena wraps round, and the
+    // second run is empty unless the record's bytes cross the arena's end.
+    std::array<std::span<std::uint8_t>, 2> kept_bytes(const UndoRecord& record);
 
     // The data as it stands now is what the file holds: open and save mark it.
     void mark_saved();

@@ -55,6 +55,8 @@ private:
     void open_command();
     // True when the image was written.
     bool save_command();
+    // File → Export and File → Import; an import repaints like any edit.
+    void exchange_command(CommandId id);
     void undo_command();
     void redo_command();
     void copy_command();

@@ -16,6 +16,8 @@ enum class CommandId : int {
     show_selection = 43,
     show_grid = 44,
     reset_view_positions = 45,
+    export_patch = 60,
+    open_with_patch = 61,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

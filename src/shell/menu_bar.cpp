@@ -24,7 +24,9 @@ QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     QMenu* file = bar.addMenu("&File");
     add_command(*file, "&Open...", CommandId::open, run_command);
+    add_command(*file, "Open with &Patch…", CommandId::open_with_patch, run_command);
     add_command(*file, "&Save...", CommandId::save, run_command);
+    add_command(*file, "&Export Patch…", CommandId::export_patch, run_command);
     file->addSeparator();
     add_command(*file, "E&xit", CommandId::exit, run_command);
 

@@ -7,7 +7,7 @@
 
 #include "io/file_read.hpp"
 #include "io/replacing_file_writer.hpp"
-#include "patch/patch_files.hpp"
+#include "patch/either_format.hpp"
 #include "workspace/image_as_saved.hpp"
 #include "workspace/open_rom_image.hpp"
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "patch/patch_files.hpp"
+#include "patch/either_format.hpp"
 #include "shell/settings.hpp"
 #include "shell_fixture.hpp"
 #include "support/generated_bytes.hpp"

@@ -120,14 +120,14 @@ void remove_temporary_files_on_signals() {
     }
 }
 
-int TemporaryFile::create_in(int folder) {
+int TemporaryFile::create_in(int folder, TemporaryNaming naming) {
     discard();
     folder_ = folder;
     remove_stale_temporary_files(folder);
 
     // A new file gets the usual 0666 less the umask, as any newly saved file would.
     constexpr mode_t kNewFileMode = 0666;
-    if (can_link_unnamed_files()) {
+    if (naming == TemporaryNaming::unnamed_where_possible && can_link_unnamed_files()) {
         descriptor_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
         if (descriptor_ >= 0) return 0;
     }

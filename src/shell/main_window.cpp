@@ -1,7 +1,10 @@
 #include "shell/main_window.hpp"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QStatusBar>
 
@@ -44,6 +47,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
     patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
+    QCoreApplication::instance()->installEventFilter(this);
+    show_history_state();
 }
 
 MainWindow::~MainWindow() = default;
@@ -59,6 +64,9 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::export_patch: patch_commands_->export_patch(this); break;
     case CommandId::save: save_command(); break;
     case CommandId::undo: undo_command(); break;
+    case CommandId::redo: redo_command(); break;
+    case CommandId::copy: copy_command(); break;
+    case CommandId::paste: paste_command(); break;
     default: view_options_->run(id); break;
     }
 }
@@ -111,7 +119,67 @@ void MainWindow::undo_command() {
     if (workspace::undo(state_) == workspace::UndoResult::nothing_to_undo) {
         dialogs_.show_message(this, nothing_to_undo());
     }
+    sync_sliders();
     refresh_views();
+}
+
+void MainWindow::redo_command() {
+    if (workspace::redo(state_) == workspace::RedoResult::redone) {
+        sync_sliders();
+        refresh_views();
+    }
+}
+
+void MainWindow::copy_command() {
+    switch (views_->clipboard_subject()) {
+    case EditorViews::ClipboardSubject::layer_one_tile:
+    case EditorViews::ClipboardSubject::layer_two_tile: {
+        const workspace::TileNumber tile = clipboard_tile();
+        workspace::copy_tile(state_, tile);
+        tile_clipboard_.put(state_.workspace.tileset(state_.selection.tileset).tile(tile), current_subpalette());
+        break;
+    }
+    case EditorViews::ClipboardSubject::arrangement: workspace::copy_arrangement(state_); break;
+    }
+}
+
+void MainWindow::paste_command() {
+    if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) {
+        if (!state_.clipboard.arrangement) {
+            dialogs_.show_message(this, no_arrangement_to_paste());
+            return;
+        }
+        workspace::paste_arrangement(state_, *state_.clipboard.arrangement);
+    } else {
+        const auto taken = tile_clipboard_.take(state_.clipboard, current_subpalette(), state_.selection.subpalette);
+        if (const Message* refusal = std::get_if<Message>(&taken)) {
+            dialogs_.show_message(this, *refusal);
+            return;
+        }
+        workspace::paste_tile(state_, clipboard_tile(), std::get<workspace::TileCopy>(taken));
+    }
+    refresh_views();
+}
+
+workspace::TileNumber MainWindow::clipboard_tile() const {
+    const bool layer_two = views_->clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
+    return views::edited_tile(state_, layer_two ? views::Layer::two : views::Layer::one);
+}
+
+views::SubpaletteColours MainWindow::current_subpalette() const {
+    return views::subpalette_colours(state_.working_palette, state_.selection.subpalette);
+}
+
+void MainWindow::show_history_state() {
+    QAction& undo = menu_action(*menuBar(), CommandId::undo);
+    QAction& redo = menu_action(*menuBar(), CommandId::redo);
+    const QString undo_tip = history_tip("Undo", state_.undo_history.next_undo());
+    const QString redo_tip = history_tip("Redo", state_.undo_history.next_redo());
+    undo.setStatusTip(undo_tip);
+    undo.setToolTip(undo_tip);
+    redo.setStatusTip(redo_tip);
+    redo.setToolTip(redo_tip);
+    redo.setEnabled(state_.undo_history.redo_size() > 0);
 }
 
 void MainWindow::apply(views::ViewUpdate update) {
@@ -129,6 +197,7 @@ void MainWindow::apply(views::ViewUpdate update) {
 void MainWindow::refresh_views() {
     views_->repaint_pictures();
     views_->property_grid().show_properties();
+    show_history_state();
     status_line_->show_selection(views::selection_status(state_));
 }
 
@@ -145,6 +214,15 @@ bool MainWindow::may_close() {
     case CloseAnswer::cancel: return false;
     }
     return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        views_->left_released();
+        show_history_state();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

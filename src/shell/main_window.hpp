@@ -13,6 +13,7 @@
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
 #include "shell/status_line.hpp"
+#include "shell/tile_clipboard.hpp"
 #include "shell/view_options.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
@@ -45,6 +46,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Sees every left-button release of the application: it ends a stroke wherever the
+    // stroke began.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void apply(views::ViewUpdate update);
@@ -55,6 +59,14 @@ private:
     // True when the image was written.
     bool save_command();
     void undo_command();
+    void redo_command();
+    void copy_command();
+    void paste_command();
+    // Says on the Undo and Redo items what they will act on; Redo is off with nothing to redo.
+    void show_history_state();
+    // The tile Copy and Paste act on: Layer 2's when it was clicked last, else the current tile.
+    workspace::TileNumber clipboard_tile() const;
+    views::SubpaletteColours current_subpalette() const;
     bool may_close();
 
     workspace::EditorState& state_;
@@ -62,6 +74,7 @@ private:
     ClientArea* client_area_;
     std::unique_ptr<EditorViews> views_;
     std::unique_ptr<SelectionLists> lists_;
+    TileClipboard tile_clipboard_;
     Settings settings_;
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;

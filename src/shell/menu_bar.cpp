@@ -21,6 +21,10 @@ QAction* add_command(QWidget& menu, const QString& text, CommandId id,
 
 QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 
+QList<QKeySequence> redo_shortcuts() {
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
 void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     QMenu* file = bar.addMenu("&File");
     add_command(*file, "&Open...", CommandId::open, run_command);
@@ -33,6 +37,11 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     QMenu* edit = bar.addMenu("&Edit");
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
+    QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);
+    redo->setShortcuts(redo_shortcuts());
+    edit->addSeparator();
+    add_command(*edit, "&Copy", CommandId::copy, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    add_command(*edit, "&Paste", CommandId::paste, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
     QMenu* view = bar.addMenu("&View");
     add_command(*view, "Zoom &In", CommandId::zoom_in, run_command)

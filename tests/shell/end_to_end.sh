@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real editor under its own X server with real input: opens a fixture image through
-# the file dialog, chooses a colour and a tile, paints, undoes, paints again and saves through
-# the dialog. The saved file and the screen must then equal what the logic alone gives for
-# the same input.
+# the file dialog, chooses a colour and a tile, paints, undoes and redoes whole strokes, paints
+# again and saves through the dialog. The saved file and the screen must then equal what the
+# logic alone gives for the same input.
 #
 #   end_to_end.sh <tessaloon-tile-editor> <shell_end_to_end_helper> <work folder>
 set -euo pipefail
@@ -134,6 +134,10 @@ while read -r kind rest; do
     stroke) play_stroke $rest ;;
     undo)
       xdotool key ctrl+z
+      wait_event_shown
+      ;;
+    redo)
+      xdotool key ctrl+y
       wait_event_shown
       ;;
   esac

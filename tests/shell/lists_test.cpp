@@ -1,5 +1,7 @@
 // The three lists: what a user's choice does, what Open does to them, and that the editor's
 // own selections raise nothing.
+#include <sys/stat.h>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,10 +124,20 @@ private slots:
         QCOMPARE(editor.dialogs.messages[0].text,
                  QString("rb\n%1\nNo such file or directory").arg(QString::fromStdString(missing.string())));
 
-        editor.open_synthetic_image({.damage = RomDamage::graphics_stream_one_byte_short});
+        // A FIFO with no writer is refused at once instead of freezing the window.
+        const std::filesystem::path fifo = editor.folder / "fifo.smc";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        editor.dialogs.files_to_open.push_back(fifo);
+        editor.window().run_command(tessaloon::shell::CommandId::open);
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{2});
-        QVERIFY(editor.dialogs.messages[1].text.startsWith("Bad compressed data"));
-        QCOMPARE(editor.dialogs.messages[1].caption, QString());
+        QCOMPARE(editor.dialogs.messages[1].text,
+                 QString("rb\n%1\nnot a regular file").arg(QString::fromStdString(fifo.string())));
+        editor.dialogs.messages.clear();
+
+        editor.open_synthetic_image({.damage = RomDamage::graphics_stream_one_byte_short});
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QVERIFY(editor.dialogs.messages[0].text.startsWith("Bad compressed data"));
+        QCOMPARE(editor.dialogs.messages[0].caption, QString());
 
         QCOMPARE(items_of(lists.palette_list()), palettes);
         QCOMPARE(box_texts(editor), boxes);

@@ -48,7 +48,8 @@ private slots:
 
         QCOMPARE(describe(bar[0]->menu()->actions()), QStringList({"&Open...=4", "Open with &Patch…=61", "&Save...=5",
                                                                    "&Export Patch…=60", "-", "E&xit=1"}));
-        QCOMPARE(describe(bar[1]->menu()->actions()), QStringList({"&Undo=24"}));
+        QCOMPARE(describe(bar[1]->menu()->actions()),
+                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
     }
 
     void about_shows_its_box_with_its_own_caption() {

@@ -1,5 +1,6 @@
 // The property boxes: typing stores at once, a refresh rewrites all 16 boxes before anything
 // is read back, and Ctrl+Z in a box is the editor's Undo.
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -136,6 +137,35 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
         QCOMPARE(editor.dialogs.messages.back().text, QString("Nothing to undo"));
+    }
+
+    void tab_and_shift_tab_go_round_the_boxes_in_reading_order_selecting_each_text() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        block_of(editor, 0) = numbered_block(0x40);
+        editor.window().refresh_views();
+        editor.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.window()));
+        auto& grid = editor.window().views().property_grid();
+
+        // A whole block typed in one go: each Tab selects the next box's text, which the
+        // typing then replaces.
+        grid.box(0).setFocus();
+        grid.box(0).selectAll();
+        for (int i = 0; i < 16; ++i) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::asprintf("%x", 0xE0 + i));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(block_of(editor, 0), numbered_block(0xE0));
+        QCOMPARE(QApplication::focusWidget(), &grid.box(0));  // round from the last to the first
+        QCOMPARE(grid.box(0).selectedText(), QString("e0"));
+
+        QTest::keyClick(&grid.box(0), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), &grid.box(15));
+        QCOMPARE(grid.box(15).selectedText(), QString("ef"));
+        QTest::keyClick(&grid.box(15), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), &grid.box(14));
+        QCOMPARE(grid.box(14).selectedText(), QString("ee"));
     }
 };
 

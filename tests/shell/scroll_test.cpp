@@ -1,6 +1,8 @@
 // The Arrangements strip's scroll bar and the three colour sliders report what the user asked
 // for; the logic decides where they stand.
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "shell_fixture.hpp"
 #include "workspace/selection_operations.hpp"
@@ -142,6 +144,35 @@ private slots:
         QCOMPARE(editor.window().views().colour_editor().positions(),
                  workspace::components_of(workspace::current_display_colour(state)));
         QVERIFY(std::equal(image_before.begin(), image_before.end(), state.image.bytes().begin()));
+    }
+
+    void the_mouse_wheel_over_the_strip_moves_one_column_a_notch() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        QWidget& picture = editor.view("arrange");
+        const auto turn = [&](QPoint delta) {
+            QWheelEvent wheel(QPointF(40, 40), QPointF(picture.mapToGlobal(QPoint(40, 40))), QPoint(), delta,
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&picture, &wheel);
+        };
+        const struct {
+            QPoint delta;
+            int scroll;
+        } turns[] = {
+            {{0, -120}, 1}, {{0, -360}, 4}, {{0, 120}, 3}, {{0, -60}, 3}, {{0, -60}, 4},  // half notches add up
+            {{-120, 0}, 5},                                                               // a sideways wheel
+            {{0, 1200}, 0}, {{0, 120}, 0},                                                // never before the first
+        };
+        for (const auto& t : turns) {
+            turn(t.delta);
+            QCOMPARE(state.selection.arrangement_scroll, t.scroll);
+            QCOMPARE(editor.window().views().arrangements_strip().scroll_bar().value(), t.scroll);
+        }
+        state.selection.arrangement_scroll = 240;
+        turn({0, -480});
+        QCOMPARE(state.selection.arrangement_scroll, 241);
+        QCOMPARE(state.selection.arrangement.value, 0);  // scrolling chooses nothing
     }
 };
 

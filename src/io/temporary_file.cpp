@@ -68,7 +68,9 @@ bool can_link_unnamed_files() { return ::access("/proc/self/fd", X_OK) == 0; }
 
 bool process_runs(long process) { return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM; }
 
+// Digits only: no sign, so that a name never stands for a process group.
 bool parse_number(std::string_view& text, long& value) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end == text.data()) return false;
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
@@ -97,7 +99,7 @@ void remove_stale_temporary_files(int folder) {
     }
     while (const dirent* entry = ::readdir(entries)) {
         long process = 0;
-        if (!is_temporary_file_name(entry->d_name, process)) continue;
+        if (!is_temporary_file_name(entry->d_name, process) || process <= 0) continue;
         if (process == ::getpid() || process_runs(process)) continue;
         struct stat status {};
         if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -48,6 +49,10 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
     patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
     QCoreApplication::instance()->installEventFilter(this);
+    // Typing into a property box refreshes nothing; the Edit menu looks again when it opens.
+    if (auto* edit_menu = qobject_cast<QMenu*>(menu_action(*menuBar(), CommandId::undo).parent())) {
+        connect(edit_menu, &QMenu::aboutToShow, this, [this] { show_history_state(); });
+    }
     show_history_state();
 }
 

@@ -10,6 +10,7 @@ namespace tessaloon::shell {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr QImage::Format kComparedFormat = QImage::Format_ARGB32;
 
 }  // namespace
 
@@ -45,14 +46,16 @@ std::variant<workspace::TileCopy, Message> tile_of_image(const QImage& image, vi
 }
 
 void TileClipboard::put(workspace::TileBytes tile, views::SubpaletteColours colours) {
-    last_put_ = tile_image(tile, colours);
-    QGuiApplication::clipboard()->setImage(last_put_);
+    const QImage image = tile_image(tile, colours);
+    QGuiApplication::clipboard()->setImage(image);
+    last_put_ = image.convertToFormat(kComparedFormat);
 }
 
 std::variant<workspace::TileCopy, Message> TileClipboard::take(const workspace::EditClipboard& copied,
                                                                views::SubpaletteColours colours, int subpalette) const {
     const QImage image = QGuiApplication::clipboard()->image();
-    if (image.isNull() || (copied.tile && image == last_put_)) {
+    // The clipboard may hand the image back in another format than it was given.
+    if (image.isNull() || (copied.tile && image.convertToFormat(kComparedFormat) == last_put_)) {
         if (copied.tile) return *copied.tile;
         return nothing_to_paste();
     }

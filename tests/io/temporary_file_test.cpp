@@ -46,8 +46,9 @@ TEST(TemporaryFileNameTest, RecognisesOnlyTheNamesASaveGives) {
     } cases[] = {
         {".tessaloon-save-123-0.tmp", true, 123}, {".tessaloon-save-9-42.tmp", true, 9},
         {".tessaloon-save-123-0.tmpx", false, 0}, {".tessaloon-save--0.tmp", false, 0},
-        {".tessaloon-save-12x-0.tmp", false, 0},  {"tessaloon-save-123-0.tmp", false, 0},
-        {".game.smc.123-0.tmp", false, 0},        {".tessaloon-save-123.tmp", false, 0},
+        {".tessaloon-save--5-0.tmp", false, 0},   {".tessaloon-save-12x-0.tmp", false, 0},
+        {"tessaloon-save-123-0.tmp", false, 0},   {".game.smc.123-0.tmp", false, 0},
+        {".tessaloon-save-123.tmp", false, 0},
     };
     for (const auto& c : cases) {
         long process = 0;

@@ -46,7 +46,7 @@ class CloseTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void closing_asks_only_about_unsaved_edits_and_closes_only_when_they_are_safe_data() {
+    void ClosingAsksOnlyAboutUnsavedEditsAndClosesOnlyWhenTheyAreSafe_data() {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<CloseAnswer>("answer");
         QTest::addColumn<SaveTarget>("target");
@@ -60,7 +60,7 @@ private slots:
         QTest::newRow("save") << true << CloseAnswer::save << SaveTarget::good_file << true << true;
     }
 
-    void closing_asks_only_about_unsaved_edits_and_closes_only_when_they_are_safe() {
+    void ClosingAsksOnlyAboutUnsavedEditsAndClosesOnlyWhenTheyAreSafe() {
         QFETCH(bool, edited);
         QFETCH(CloseAnswer, answer);
         QFETCH(SaveTarget, target);
@@ -94,7 +94,7 @@ private slots:
         }
     }
 
-    void save_reports_the_stored_range_under_its_own_caption() {
+    void SaveReportsTheStoredRangeUnderItsOwnCaption() {
         EditorWindow editor;
         editor.open_synthetic_image();
         make_an_edit(editor);
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
     }
 
-    void the_real_question_box_offers_save_discard_and_cancel() {
+    void TheRealQuestionBoxOffersSaveDiscardAndCancel() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         QList<QMessageBox::StandardButton> offered;
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(offered, QList({QMessageBox::Save, QMessageBox::Cancel, QMessageBox::Discard}));
     }
 
-    void the_real_open_dialog_takes_a_typed_path_and_offers_the_rom_filters() {
+    void TheRealOpenDialogTakesATypedPathAndOffersTheRomFilters() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         const std::filesystem::path image = editor.folder / "typed.smc";
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(filters, QStringList({"SNES Rom files (*.smc)", "All Files (*.*)"}));
     }
 
-    void the_real_save_dialog_does_not_ask_before_overwriting() {
+    void TheRealSaveDialogDoesNotAskBeforeOverwriting() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         const std::filesystem::path image = editor.folder / "existing.smc";
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(dialogs.choose_file_to_save(&editor.window()), std::optional(image));
     }
 
-    void the_real_message_box_shows_the_text_with_one_ok_button() {
+    void TheRealMessageBoxShowsTheTextWithOneOkButton() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         QString caption;

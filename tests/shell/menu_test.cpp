@@ -35,7 +35,7 @@ class MenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_bar_holds_file_edit_view_and_the_about_command_in_order() {
+    void TheBarHoldsFileEditViewAndTheAboutCommandInOrder() {
         EditorWindow editor;
         const QList<QAction*> bar = editor.window().menuBar()->actions();
         QCOMPARE(bar.size(), 4);
@@ -52,7 +52,7 @@ private slots:
                  QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
     }
 
-    void about_shows_its_box_with_its_own_caption() {
+    void AboutShowsItsBoxWithItsOwnCaption() {
         EditorWindow editor;
         action_with_id(editor.window(), tessaloon::shell::CommandId::about)->trigger();
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
@@ -60,7 +60,7 @@ private slots:
         QVERIFY(editor.dialogs.messages[0].text.startsWith("Tessaloon Tile Editor\n"));
     }
 
-    void undo_with_an_empty_history_says_so_and_still_rewrites_the_property_boxes() {
+    void UndoWithAnEmptyHistorySaysSoAndStillRewritesThePropertyBoxes() {
         EditorWindow editor;
         auto& boxes = editor.window().views().property_grid();
         QCOMPARE(boxes.box(0).text(), QString());  // empty until the first refresh
@@ -73,7 +73,7 @@ private slots:
         }
     }
 
-    void exit_closes_the_window_when_nothing_is_unsaved() {
+    void ExitClosesTheWindowWhenNothingIsUnsaved() {
         EditorWindow editor;
         action_with_id(editor.window(), tessaloon::shell::CommandId::exit)->trigger();
         QVERIFY(!editor.window().isVisible());

@@ -75,8 +75,8 @@ private slots:
         }
     }
 
-    void the_current_tile_colour_and_arrangement_are_outlined_data() { zoom_data(); }
-    void the_current_tile_colour_and_arrangement_are_outlined() {
+    void TheCurrentTileColourAndArrangementAreOutlined_data() { zoom_data(); }
+    void TheCurrentTileColourAndArrangementAreOutlined() {
         QFETCH(int, zoom);
         EditorWindow editor;
         editor.open_synthetic_image();
@@ -102,7 +102,7 @@ private slots:
                    *views::strip_cell(state, state.selection.arrangement));
     }
 
-    void an_arrangement_scrolled_out_of_view_is_not_marked() {
+    void AnArrangementScrolledOutOfViewIsNotMarked() {
         EditorWindow editor;
         editor.open_synthetic_image();
         editor.state().selection.arrangement_scroll = 100;
@@ -117,8 +117,8 @@ private slots:
         }
     }
 
-    void the_grid_lines_are_black_and_white_pixels_on_each_boundary_data() { zoom_data(); }
-    void the_grid_lines_are_black_and_white_pixels_on_each_boundary() {
+    void TheGridLinesAreBlackAndWhitePixelsOnEachBoundary_data() { zoom_data(); }
+    void TheGridLinesAreBlackAndWhitePixelsOnEachBoundary() {
         QFETCH(int, zoom);
         EditorWindow editor;
         editor.hide_marks();
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(std::abs(white - black) <= 64 * zoom);
     }
 
-    void with_marks_and_grid_off_the_pictures_are_the_renders_again() {
+    void WithMarksAndGridOffThePicturesAreTheRendersAgain() {
         EditorWindow editor;
         editor.open_synthetic_image();
         editor.window().run_command(CommandId::show_grid);

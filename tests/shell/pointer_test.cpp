@@ -43,7 +43,7 @@ class PointerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void a_press_in_tiles_chooses_the_tile_under_it_and_repaints() {
+    void APressInTilesChoosesTheTileUnderItAndRepaints() {
         EditorWindow editor;
         editor.open_synthetic_image();
         QWidget& sheet = editor.view("tiles");
@@ -63,7 +63,7 @@ private slots:
         QVERIFY(std::equal(shown.begin(), shown.end(), expected.pixels.begin()));
     }
 
-    void a_stroke_across_layer_1_paints_each_pixel_and_records_each_change_once_in_one_action() {
+    void AStrokeAcrossLayer1PaintsEachPixelAndRecordsEachChangeOnceInOneAction() {
         EditorWindow editor;
         editor.open_synthetic_image();
         const int colour = colour_missing_from_row(editor, 2);
@@ -86,7 +86,7 @@ private slots:
         QVERIFY(editor.state().unsaved_changes);
     }
 
-    void a_stroke_that_starts_in_tiles_paints_once_it_enters_layer_1() {
+    void AStrokeThatStartsInTilesPaintsOnceItEntersLayer1() {
         EditorWindow editor;
         editor.open_synthetic_image();
         QWidget& sheet = editor.view("tiles");
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(editor.state().undo_history.size(), 1);
     }
 
-    void a_stroke_that_leaves_an_editor_drops_the_outside_positions_and_paints_on_return() {
+    void AStrokeThatLeavesAnEditorDropsTheOutsidePositionsAndPaintsOnReturn() {
         EditorWindow editor;
         editor.open_synthetic_image();
         const int colour = colour_missing_from_row(editor, 7);
@@ -147,14 +147,14 @@ private slots:
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::two, 7, 7), colour);
     }
 
-    void a_stroke_that_starts_on_a_frame_border_or_beside_the_sliders_paints_in_layer_1_data() {
+    void AStrokeThatStartsOnAFrameBorderOrBesideTheSlidersPaintsInLayer1_data() {
         QTest::addColumn<QString>("start");
         QTest::newRow("on the border of Tiles") << "tiles";
         QTest::newRow("on the bottom border of Palette") << "pal";
         QTest::newRow("on Palette Edit right of the sliders") << "pedit";
     }
 
-    void a_stroke_that_starts_on_a_frame_border_or_beside_the_sliders_paints_in_layer_1() {
+    void AStrokeThatStartsOnAFrameBorderOrBesideTheSlidersPaintsInLayer1() {
         QFETCH(QString, start);
         EditorWindow editor;
         editor.open_synthetic_image();
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(editor.frame(qPrintable(start)).pos(), frame_before);  // only a caption moves a frame
     }
 
-    void a_frame_dragged_over_an_editor_hides_it_from_strokes() {
+    void AFrameDraggedOverAnEditorHidesItFromStrokes() {
         EditorWindow editor;
         editor.open_synthetic_image();
         QWidget& sheet = editor.view("tiles");
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(editor.state().undo_history.size(), 1);
     }
 
-    void presses_reach_the_palette_strip_the_arrangements_strip_and_the_arrange_editor() {
+    void PressesReachThePaletteStripTheArrangementsStripAndTheArrangeEditor() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();

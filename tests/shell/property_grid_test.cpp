@@ -45,7 +45,7 @@ class PropertyGridTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_boxes_sit_in_a_four_by_four_grid_with_ids_8_to_23() {
+    void TheBoxesSitInAFourByFourGridWithIds8To23() {
         EditorWindow editor;
         auto& grid = editor.window().views().property_grid();
         for (int i = 0; i < 16; ++i) {
@@ -54,7 +54,7 @@ private slots:
         }
     }
 
-    void typing_into_a_box_stores_the_byte_at_once_and_keeps_the_other_fifteen() {
+    void TypingIntoABoxStoresTheByteAtOnceAndKeepsTheOtherFifteen() {
         EditorWindow editor;
         editor.open_synthetic_image();
         block_of(editor, 0) = numbered_block(0x40);
@@ -80,7 +80,7 @@ private slots:
         }
     }
 
-    void a_refresh_shows_the_new_arrangement_without_ever_storing_a_mix_of_two() {
+    void ARefreshShowsTheNewArrangementWithoutEverStoringAMixOfTwo() {
         EditorWindow editor;
         editor.open_synthetic_image();
         block_of(editor, 0) = numbered_block(0x10);
@@ -102,7 +102,7 @@ private slots:
         }
     }
 
-    void ctrl_z_in_a_focused_box_undoes_the_editors_actions_and_not_the_typing() {
+    void CtrlZInAFocusedBoxUndoesTheEditorsActionsAndNotTheTyping() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(editor.dialogs.messages.back().text, QString("Nothing to undo"));
     }
 
-    void tab_and_shift_tab_go_round_the_boxes_in_reading_order_selecting_each_text() {
+    void TabAndShiftTabGoRoundTheBoxesInReadingOrderSelectingEachText() {
         EditorWindow editor;
         editor.open_synthetic_image();
         block_of(editor, 0) = numbered_block(0x40);

@@ -48,7 +48,7 @@ class ScrollTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_strip_scroll_bar_moves_one_column_per_step_and_follows_the_thumb() {
+    void TheStripScrollBarMovesOneColumnPerStepAndFollowsTheThumb() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& strip = editor.window().views().arrangements_strip();
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(state.selection.arrangement.value, 800);
     }
 
-    void a_slider_step_writes_the_colour_into_the_image_and_the_sliders_follow() {
+    void ASliderStepWritesTheColourIntoTheImageAndTheSlidersFollow() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& colours = editor.window().views().colour_editor();
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(editor.state().undo_history.next_undo(), workspace::ActionKind::colour);
     }
 
-    void a_slider_stays_within_0_to_31_and_a_request_that_moves_nothing_still_rewrites_the_colour() {
+    void ASliderStaysWithin0To31AndARequestThatMovesNothingStillRewritesTheColour() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& colours = editor.window().views().colour_editor();
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(colours.positions(), (workspace::ColourComponents{0, 0, 0}));
     }
 
-    void choosing_a_colour_or_a_palette_syncs_the_sliders_without_writing_a_colour() {
+    void ChoosingAColourOrAPaletteSyncsTheSlidersWithoutWritingAColour() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(std::equal(image_before.begin(), image_before.end(), state.image.bytes().begin()));
     }
 
-    void the_mouse_wheel_over_the_strip_moves_one_column_a_notch() {
+    void TheMouseWheelOverTheStripMovesOneColumnANotch() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();

@@ -36,7 +36,7 @@ class StatusBarTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_window_grows_by_the_status_bar_and_the_client_area_keeps_its_size() {
+    void TheWindowGrowsByTheStatusBarAndTheClientAreaKeepsItsSize() {
         EditorWindow editor;
         auto& window = editor.window();
         QVERIFY(window.statusBar()->isVisible());
@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(below.y(), window.client_area().mapTo(&window, QPoint(0, 0)).y() + window.client_area().height());
     }
 
-    void the_current_tile_colour_and_arrangement_show_after_every_change() {
+    void TheCurrentTileColourAndArrangementShowAfterEveryChange() {
         EditorWindow editor;
         auto& status = editor.window().status_line();
         QCOMPARE(status.selection_text(), QString("Current: tile 0x000 (0), colour 0, arrangement 0x000 (0)"));
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(status.selection_text(), QString("Current: tile 0x022 (34), colour 15, arrangement 0x004 (4)"));
     }
 
-    void each_view_says_what_lies_under_the_pointer_data() {
+    void EachViewSaysWhatLiesUnderThePointer_data() {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QString>("starts");
@@ -81,7 +81,7 @@ private slots:
         }
     }
 
-    void each_view_says_what_lies_under_the_pointer() {
+    void EachViewSaysWhatLiesUnderThePointer() {
         QFETCH(QString, view);
         QFETCH(QPoint, at);
         QFETCH(QString, starts);
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(status.pointer_text(), QString());
     }
 
-    void the_pixel_under_the_pointer_shows_its_new_colour_during_a_stroke() {
+    void ThePixelUnderThePointerShowsItsNewColourDuringAStroke() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -113,7 +113,7 @@ private slots:
                  QString("Layer 1: tile 0x000 (0), row 2, column 2, colour %1").arg(state.selection.colour));
     }
 
-    void a_property_box_under_the_pointer_names_its_byte() {
+    void APropertyBoxUnderThePointerNamesItsByte() {
         EditorWindow editor;
         QLineEdit& box = editor.window().views().property_grid().box(13);
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(box.mapToGlobal(QPoint(5, 5))));

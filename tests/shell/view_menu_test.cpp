@@ -70,7 +70,7 @@ class ViewMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_view_menu_holds_zoom_marks_grid_and_reset_in_order() {
+    void TheViewMenuHoldsZoomMarksGridAndResetInOrder() {
         EditorWindow editor;
         QMenu* view = editor.window().menuBar()->actions()[2]->menu();
         QVERIFY(view != nullptr);
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(action(editor, CommandId::show_grid).isCheckable());
     }
 
-    void a_fresh_settings_file_means_actual_size_selection_shown_and_no_grid() {
+    void AFreshSettingsFileMeansActualSizeSelectionShownAndNoGrid() {
         EditorWindow editor;
         QCOMPARE(editor.window().view_options().zoom().value, 1);
         QVERIFY(action(editor, CommandId::show_selection).isChecked());
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(!std::filesystem::exists(editor.settings_file()));
     }
 
-    void zooming_steps_through_one_to_four_and_actual_size_goes_back() {
+    void ZoomingStepsThroughOneToFourAndActualSizeGoesBack() {
         EditorWindow editor;
         for (const int expected : {2, 3, 4, 4}) {
             editor.window().run_command(CommandId::zoom_in);
@@ -110,14 +110,14 @@ private slots:
         QVERIFY(!action(editor, CommandId::zoom_out).isEnabled());
     }
 
-    void every_place_and_client_size_is_multiplied_by_the_factor_data() {
+    void EveryPlaceAndClientSizeIsMultipliedByTheFactor_data() {
         QTest::addColumn<int>("factor");
         for (int k = 1; k <= 4; ++k) {
             QTest::addRow("zoom %d", k) << k;
         }
     }
 
-    void every_place_and_client_size_is_multiplied_by_the_factor() {
+    void EveryPlaceAndClientSizeIsMultipliedByTheFactor() {
         QFETCH(int, factor);
         EditorWindow editor;
         zoom_to(editor, factor);
@@ -133,11 +133,11 @@ private slots:
         QCOMPARE(editor.window().lists().subpalette_list().pos(), QPoint(597, 80) * factor);
     }
 
-    void a_press_at_k_times_a_point_acts_as_the_press_at_that_point_data() {
-        every_place_and_client_size_is_multiplied_by_the_factor_data();
+    void APressAtKTimesAPointActsAsThePressAtThatPoint_data() {
+        EveryPlaceAndClientSizeIsMultipliedByTheFactor_data();
     }
 
-    void a_press_at_k_times_a_point_acts_as_the_press_at_that_point() {
+    void APressAtKTimesAPointActsAsThePressAtThatPoint() {
         QFETCH(int, factor);
         EditorWindow editor;
         editor.open_synthetic_image();
@@ -177,11 +177,11 @@ private slots:
         QCOMPARE(state.undo_history.record_count(), 8);
     }
 
-    void the_magnified_picture_shows_each_render_pixel_as_a_square_data() {
-        every_place_and_client_size_is_multiplied_by_the_factor_data();
+    void TheMagnifiedPictureShowsEachRenderPixelAsASquare_data() {
+        EveryPlaceAndClientSizeIsMultipliedByTheFactor_data();
     }
 
-    void the_magnified_picture_shows_each_render_pixel_as_a_square() {
+    void TheMagnifiedPictureShowsEachRenderPixelAsASquare() {
         QFETCH(int, factor);
         EditorWindow editor;
         editor.hide_marks();
@@ -199,7 +199,7 @@ private slots:
         }
     }
 
-    void the_settings_file_keeps_what_the_view_menu_set() {
+    void TheSettingsFileKeepsWhatTheViewMenuSet() {
         EditorWindow editor;
         editor.window().run_command(CommandId::zoom_in);
         editor.window().run_command(CommandId::zoom_in);
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(file.value("view/show_grid").toBool(), true);
     }
 
-    void start_up_restores_the_stored_zoom_marks_and_grid() {
+    void StartUpRestoresTheStoredZoomMarksAndGrid() {
         EditorWindow editor([] {
             tessaloon::shell::Settings settings;
             settings.set_zoom(views::ZoomFactor{2});
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(editor.view("tiles").size(), QSize(1024, 512));
     }
 
-    void a_damaged_zoom_setting_starts_at_the_nearest_allowed_factor() {
+    void ADamagedZoomSettingStartsAtTheNearestAllowedFactor() {
         for (const auto& [stored, expected] :
              {std::pair{QVariant(9), 4}, std::pair{QVariant(0), 1}, std::pair{QVariant("large"), 1}}) {
             EditorWindow editor([&, stored = stored] {
@@ -238,7 +238,7 @@ private slots:
         }
     }
 
-    void reset_view_positions_puts_dragged_frames_back_at_any_factor() {
+    void ResetViewPositionsPutsDraggedFramesBackAtAnyFactor() {
         EditorWindow editor;
         auto& palette = editor.frame("pal");
         auto& tiles = editor.frame("tiles");

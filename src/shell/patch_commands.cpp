@@ -123,8 +123,7 @@ bool PatchCommands::open_with_patch(QWidget* owner) {
         return false;
     }
     settings_.set_patch_original(absolute_or_as_given(*original_path));
-    // The patched image lives only in memory until it is saved.
-    state_.unsaved_changes = true;
+    state_.note_in_no_file();
     return true;
 }
 

@@ -19,6 +19,12 @@ enum class CommandId : int {
     show_selection = 43,
     show_grid = 44,
     reset_view_positions = 45,
+    export_tile_sheet = 50,
+    export_palette = 51,
+    export_arrangements = 52,
+    import_tile_sheet = 53,
+    import_palette = 54,
+    import_arrangements = 55,
     export_patch = 60,
     open_with_patch = 61,
 };

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
+#include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/messages.hpp"
@@ -72,7 +73,13 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
-    default: view_options_->run(id); break;
+    default:
+        if (is_exchange_command(id)) {
+            exchange_command(id);
+        } else {
+            view_options_->run(id);
+        }
+        break;
     }
 }
 
@@ -118,6 +125,14 @@ bool MainWindow::save_command() {
     const workspace::SaveResult result = workspace::save_rom_image(state_, *path);
     dialogs_.show_message(this, save_report(result, *path));
     return result.outcome == workspace::SaveOutcome::saved;
+}
+
+void MainWindow::exchange_command(CommandId id) {
+    if (!run_exchange_command(state_, dialogs_, this, id)) return;
+    workspace::reload_working_palette(state_);
+    sync_sliders();
+    refresh_views();
+    show_history_state();
 }
 
 void MainWindow::undo_command() {

@@ -58,6 +58,8 @@ private:
     void show_opened_image();
     // True when the image was written.
     bool save_command();
+    // File → Export and File → Import; an import repaints like any edit.
+    void exchange_command(CommandId id);
     void undo_command();
     void redo_command();
     void copy_command();

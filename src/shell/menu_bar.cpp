@@ -19,6 +19,11 @@ QAction* add_command(QWidget& menu, const QString& text, CommandId id,
 
 }  // namespace
 
+// The items of both the Export and the Import submenu.
+const QString kTileSheetItem = QString::fromUtf8("Tile Sheet (PNG)\u2026");
+const QString kPaletteItem = QString::fromUtf8("Palette\u2026");
+const QString kArrangementsItem = QString::fromUtf8("Arrangements (JSON)\u2026");
+
 QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 
 QList<QKeySequence> redo_shortcuts() {
@@ -28,9 +33,19 @@ QList<QKeySequence> redo_shortcuts() {
 void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     QMenu* file = bar.addMenu("&File");
     add_command(*file, "&Open...", CommandId::open, run_command);
-    add_command(*file, "Open with &Patch…", CommandId::open_with_patch, run_command);
     add_command(*file, "&Save...", CommandId::save, run_command);
-    add_command(*file, "&Export Patch…", CommandId::export_patch, run_command);
+    file->addSeparator();
+    add_command(*file, "Open with &Patch…", CommandId::open_with_patch, run_command);
+    add_command(*file, "Export Pa&tch…", CommandId::export_patch, run_command);
+    file->addSeparator();
+    QMenu* export_menu = file->addMenu("&Export");
+    add_command(*export_menu, kTileSheetItem, CommandId::export_tile_sheet, run_command);
+    add_command(*export_menu, kPaletteItem, CommandId::export_palette, run_command);
+    add_command(*export_menu, kArrangementsItem, CommandId::export_arrangements, run_command);
+    QMenu* import_menu = file->addMenu("&Import");
+    add_command(*import_menu, kTileSheetItem, CommandId::import_tile_sheet, run_command);
+    add_command(*import_menu, kPaletteItem, CommandId::import_palette, run_command);
+    add_command(*import_menu, kArrangementsItem, CommandId::import_arrangements, run_command);
     file->addSeparator();
     add_command(*file, "E&xit", CommandId::exit, run_command);
 

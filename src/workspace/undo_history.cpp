@@ -155,6 +155,11 @@ void UndoHistory::mark_saved() {
     saved_state_lost_ = false;
 }
 
+void UndoHistory::mark_in_no_file() {
+    end_action();
+    saved_state_lost_ = true;
+}
+
 bool UndoHistory::differs_from_saved() const {
     if (saved_state_lost_) return true;
     for (std::int64_t n = std::min(cursor_, saved_at_); n < std::max(cursor_, saved_at_); ++n) {

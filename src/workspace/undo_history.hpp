@@ -93,6 +93,9 @@ public:
 
     // The data as it stands now is what the file holds: open and save mark it.
     void mark_saved();
+    // The data as it stands is in no file, as an image opened with a patch applied: whatever is
+    // undone or redone, it differs from the saved state until the next mark_saved.
+    void mark_in_no_file();
     // Whether undoing and redoing have left the data other than at the last mark_saved.
     bool differs_from_saved() const;
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
@@ -40,10 +42,12 @@ using namespace tessaloon;
 struct ImageOnDisk {
     testing::TemporaryDirectory folder;
     std::filesystem::path path = folder / "full.smc";
+    std::vector<std::uint8_t> bytes;
 
     ImageOnDisk() {
-        const auto rom = testing::build_synthetic_rom({.seed = 9, .every_arrangement_used = true});
+        auto rom = testing::build_synthetic_rom({.seed = 9, .every_arrangement_used = true});
         if (!rom.write_to(path)) std::abort();
+        bytes = std::move(rom.bytes);
     }
 };
 
@@ -78,6 +82,21 @@ void BM_OpenFullImage(benchmark::State& run) {
     report_allocations(run, before);
 }
 BENCHMARK(BM_OpenFullImage)->Unit(benchmark::kMillisecond);
+
+// The same open from the file's bytes in memory: what reading the file itself costs is the
+// difference.
+void BM_OpenFullImageFromMemory(benchmark::State& run) {
+    const auto& image = image_on_disk();
+    auto state = std::make_unique<workspace::EditorState>();
+    const long before = allocations.load();
+    for (auto _ : run) {
+        const auto result = workspace::open_rom_image(*state, std::span<const std::uint8_t>(image.bytes));
+        if (result.outcome != workspace::OpenOutcome::loaded) run.SkipWithError("the image did not open");
+        benchmark::DoNotOptimize(state->workspace.tilesets[19].graphics[0]);
+    }
+    report_allocations(run, before);
+}
+BENCHMARK(BM_OpenFullImageFromMemory)->Unit(benchmark::kMillisecond);
 
 // All 40 streams encoded and the bank rebuilt, into the image in memory only.
 void BM_StoreAllFortyStreams(benchmark::State& run, workspace::StreamCompression compression) {

@@ -20,6 +20,14 @@ enum class CommandId : int {
     show_grid = 44,
     reset_view_positions = 45,
     smallest_streams = 46,
+    export_tile_sheet = 50,
+    export_palette = 51,
+    export_arrangements = 52,
+    import_tile_sheet = 53,
+    import_palette = 54,
+    import_arrangements = 55,
+    export_patch = 60,
+    open_with_patch = 61,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,6 +18,20 @@ struct Message {
 
 enum class CloseAnswer { save, discard, cancel };
 
+// A file dialog of File → Export or File → Import: its title, the filters it offers ("GIMP
+// Palette (*.gpl)") and whether it chooses a file to write.
+struct ExchangeDialog {
+    QString title;
+    QStringList filters;
+    bool saving = false;
+};
+
+// The file chosen and which of the dialog's filters was selected, counted from 0.
+struct ExchangeFileChoice {
+    std::filesystem::path path;
+    int filter = 0;
+};
+
 // Every file dialog and message box the editor shows goes through here, so that tests can
 // watch and answer them. The editor uses QtDialogs; tests may substitute their own.
 class Dialogs {
@@ -26,6 +41,13 @@ public:
     // The file the user chose, or nothing when the dialog was cancelled.
     virtual std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) = 0;
     virtual std::optional<std::filesystem::path> choose_file_to_save(QWidget* owner) = 0;
+    // The unpatched image patches are made against or applied to; starts at `remembered`.
+    virtual std::optional<std::filesystem::path> choose_original_image(
+        QWidget* owner, const std::optional<std::filesystem::path>& remembered) = 0;
+    // A BPS or IPS patch to apply, and the file an exported one goes to.
+    virtual std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) = 0;
+    virtual std::optional<std::filesystem::path> choose_patch_to_save(QWidget* owner) = 0;
+    virtual std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) = 0;
     // A box with a single OK button; returns when the user has closed it.
     virtual void show_message(QWidget* owner, const Message& message) = 0;
     // "Save changes to the ROM image before closing?" with Save, Discard and Cancel.
@@ -38,6 +60,11 @@ class QtDialogs final : public Dialogs {
 public:
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
     std::optional<std::filesystem::path> choose_file_to_save(QWidget* owner) override;
+    std::optional<std::filesystem::path> choose_original_image(
+        QWidget* owner, const std::optional<std::filesystem::path>& remembered) override;
+    std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) override;
+    std::optional<std::filesystem::path> choose_patch_to_save(QWidget* owner) override;
+    std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) override;
     void show_message(QWidget* owner, const Message& message) override;
     CloseAnswer ask_save_before_closing(QWidget* owner) override;
 };
@@ -45,6 +72,9 @@ public:
 // The names the dialogs are given, so that they can be found on the screen.
 inline constexpr const char* kOpenDialogTitle = "Open";
 inline constexpr const char* kSaveDialogTitle = "Save As";
+inline constexpr const char* kOriginalImageDialogTitle = "Choose the Original Image";
+inline constexpr const char* kOpenPatchDialogTitle = "Open Patch";
+inline constexpr const char* kExportPatchDialogTitle = "Export Patch";
 inline constexpr const char* kCloseQuestion = "Save changes to the ROM image before closing?";
 
 }  // namespace tessaloon::shell

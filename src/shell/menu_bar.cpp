@@ -19,6 +19,11 @@ QAction* add_command(QWidget& menu, const QString& text, CommandId id,
 
 }  // namespace
 
+// The items of both the Export and the Import submenu.
+const QString kTileSheetItem = QString::fromUtf8("Tile Sheet (PNG)\u2026");
+const QString kPaletteItem = QString::fromUtf8("Palette\u2026");
+const QString kArrangementsItem = QString::fromUtf8("Arrangements (JSON)\u2026");
+
 QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 
 QList<QKeySequence> redo_shortcuts() {
@@ -32,9 +37,23 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     // Checked as the settings say; the window stores each toggle.
     add_command(*file, "S&mallest Streams", CommandId::smallest_streams, run_command)->setCheckable(true);
     file->addSeparator();
+    add_command(*file, "Open with &Patch…", CommandId::open_with_patch, run_command);
+    add_command(*file, "Export Pa&tch…", CommandId::export_patch, run_command);
+    file->addSeparator();
+    QMenu* export_menu = file->addMenu("&Export");
+    add_command(*export_menu, kTileSheetItem, CommandId::export_tile_sheet, run_command);
+    add_command(*export_menu, kPaletteItem, CommandId::export_palette, run_command);
+    add_command(*export_menu, kArrangementsItem, CommandId::export_arrangements, run_command);
+    QMenu* import_menu = file->addMenu("&Import");
+    add_command(*import_menu, kTileSheetItem, CommandId::import_tile_sheet, run_command);
+    add_command(*import_menu, kPaletteItem, CommandId::import_palette, run_command);
+    add_command(*import_menu, kArrangementsItem, CommandId::import_arrangements, run_command);
+    file->addSeparator();
     add_command(*file, "E&xit", CommandId::exit, run_command);
 
     QMenu* edit = bar.addMenu("&Edit");
+    // Undo and Redo say in their tooltips what they will act on.
+    edit->setToolTipsVisible(true);
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
     QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);

@@ -11,6 +11,7 @@ constexpr const char* kZoomKey = "view/zoom";
 constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
+constexpr const char* kPatchOriginalKey = "patch/original";
 
 }  // namespace
 
@@ -35,6 +36,16 @@ void Settings::set_show_grid(bool show) { file_.setValue(kShowGridKey, show); }
 bool Settings::smallest_streams() const { return file_.value(kSmallestStreamsKey, false).toBool(); }
 
 void Settings::set_smallest_streams(bool smallest) { file_.setValue(kSmallestStreamsKey, smallest); }
+
+std::optional<std::filesystem::path> Settings::patch_original() const {
+    const QString original = file_.value(kPatchOriginalKey).toString();
+    if (original.isEmpty()) return std::nullopt;
+    return std::filesystem::path(original.toStdString());
+}
+
+void Settings::set_patch_original(const std::filesystem::path& original) {
+    file_.setValue(kPatchOriginalKey, QString::fromStdString(original.string()));
+}
 
 void Settings::sync() { file_.sync(); }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 #include <QSettings>
 
 #include "views/zoom.hpp"
@@ -26,6 +29,9 @@ public:
     // save/smallest_streams: saves compress the streams to their smallest, off unless set.
     bool smallest_streams() const;
     void set_smallest_streams(bool smallest);
+    // patch/original: the original image patches are exported against, once one was chosen.
+    std::optional<std::filesystem::path> patch_original() const;
+    void set_patch_original(const std::filesystem::path& original);
 
     // Writes pending changes to the file now rather than when the object goes.
     void sync();

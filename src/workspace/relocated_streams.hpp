@@ -17,9 +17,9 @@ inline constexpr std::uint32_t kLongestSavedStream =
 
 using ArrangementCounts = std::array<int, kTilesetCount>;
 
-// How a save compresses the streams it stores: greedy is fast and writes the streams the game's
-// own tools would; smallest writes the shortest stream for each and takes a few milliseconds
-// a stream.
+// How a save compresses the streams it stores: greedy is fast and writes the streams saves have
+// always written; smallest writes the shortest stream for each and takes some milliseconds a
+// stream.
 enum class StreamCompression { greedy, smallest };
 
 // Both encoders, created once with the editor state.

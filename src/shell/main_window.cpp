@@ -48,6 +48,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
+    menu_action(*menuBar(), CommandId::smallest_streams).setChecked(settings_.smallest_streams());
     patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
     QCoreApplication::instance()->installEventFilter(this);
     // Typing into a property box refreshes nothing; the Edit menu looks again when it opens.
@@ -73,6 +74,9 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
+    case CommandId::smallest_streams:
+        settings_.set_smallest_streams(menu_action(*menuBar(), CommandId::smallest_streams).isChecked());
+        break;
     default:
         if (is_exchange_command(id)) {
             exchange_command(id);
@@ -122,7 +126,9 @@ bool MainWindow::save_command() {
     if (!path) {
         return false;
     }
-    const workspace::SaveResult result = workspace::save_rom_image(state_, *path);
+    const auto compression =
+        settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
+    const workspace::SaveResult result = workspace::save_rom_image(state_, *path, compression);
     dialogs_.show_message(this, save_report(result, *path));
     return result.outcome == workspace::SaveOutcome::saved;
 }

@@ -34,6 +34,8 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     QMenu* file = bar.addMenu("&File");
     add_command(*file, "&Open...", CommandId::open, run_command);
     add_command(*file, "&Save...", CommandId::save, run_command);
+    // Checked as the settings say; the window stores each toggle.
+    add_command(*file, "S&mallest Streams", CommandId::smallest_streams, run_command)->setCheckable(true);
     file->addSeparator();
     add_command(*file, "Open with &Patch…", CommandId::open_with_patch, run_command);
     add_command(*file, "Export Pa&tch…", CommandId::export_patch, run_command);

@@ -18,9 +18,10 @@ QKeySequence undo_shortcut();
 // Ctrl+Shift+Z and Ctrl+Y: Redo, passed on by the property boxes alike.
 QList<QKeySequence> redo_shortcuts();
 
-// "&File" (Open, Save, a separator, Exit), "&Edit" (Undo on Ctrl+Z, Redo, a separator, Copy
-// on Ctrl+C, Paste on Ctrl+V), "&View" (zoom, the marks and grid, resetting the views' positions) and the "&About"
-// command straight on the bar. Every action reports its command id to run_command.
+// "&File" (Open, Save, the checkable Smallest Streams, the patch commands, the Export and Import
+// submenus, Exit), "&Edit" (Undo on Ctrl+Z, Redo, a separator, Copy on Ctrl+C, Paste on Ctrl+V), "&View" (zoom, the
+// marks and grid, resetting the views' positions) and the "&About" command straight on the bar. Every action reports
+// its command id to run_command.
 void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
 
 // The bar's action for a command.

@@ -25,6 +25,8 @@ enum class CommandId : int {
     import_tile_sheet = 53,
     import_palette = 54,
     import_arrangements = 55,
+    export_patch = 60,
+    open_with_patch = 61,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

@@ -48,6 +48,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
+    patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
     QCoreApplication::instance()->installEventFilter(this);
     // Typing into a property box refreshes nothing; the Edit menu looks again when it opens.
     if (auto* edit_menu = qobject_cast<QMenu*>(menu_action(*menuBar(), CommandId::undo).parent())) {
@@ -63,6 +64,10 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::exit: close(); break;
     case CommandId::about: dialogs_.show_message(this, about_box()); break;
     case CommandId::open: open_command(); break;
+    case CommandId::open_with_patch:
+        if (patch_commands_->open_with_patch(this)) show_opened_image();
+        break;
+    case CommandId::export_patch: patch_commands_->export_patch(this); break;
     case CommandId::save: save_command(); break;
     case CommandId::undo: undo_command(); break;
     case CommandId::redo: redo_command(); break;
@@ -101,6 +106,10 @@ void MainWindow::open_command() {
         dialogs_.show_message(this, open_failure(result, *path));
         return;
     }
+    show_opened_image();
+}
+
+void MainWindow::show_opened_image() {
     // The tileset list keeps its item; its palettes now come from the new image.
     workspace::select_tileset(state_, state_.selection.tileset);
     lists_->fill_palette_list(state_.workspace, state_.selection.tileset);

@@ -9,6 +9,7 @@
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/editor_views.hpp"
+#include "shell/patch_commands.hpp"
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
 #include "shell/status_line.hpp"
@@ -53,6 +54,8 @@ private:
     void apply(views::ViewUpdate update);
     void list_chosen(ListId list, int position);
     void open_command();
+    // The lists, sliders and views after another image was opened.
+    void show_opened_image();
     // True when the image was written.
     bool save_command();
     // File → Export and File → Import; an import repaints like any edit.
@@ -77,6 +80,7 @@ private:
     Settings settings_;
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;
+    std::unique_ptr<PatchCommands> patch_commands_;
 };
 
 }  // namespace tessaloon::shell

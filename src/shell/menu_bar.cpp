@@ -35,6 +35,9 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     add_command(*file, "&Open...", CommandId::open, run_command);
     add_command(*file, "&Save...", CommandId::save, run_command);
     file->addSeparator();
+    add_command(*file, "Open with &Patch…", CommandId::open_with_patch, run_command);
+    add_command(*file, "Export Pa&tch…", CommandId::export_patch, run_command);
+    file->addSeparator();
     QMenu* export_menu = file->addMenu("&Export");
     add_command(*export_menu, kTileSheetItem, CommandId::export_tile_sheet, run_command);
     add_command(*export_menu, kPaletteItem, CommandId::export_palette, run_command);
@@ -47,6 +50,8 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     add_command(*file, "E&xit", CommandId::exit, run_command);
 
     QMenu* edit = bar.addMenu("&Edit");
+    // Undo and Redo say in their tooltips what they will act on.
+    edit->setToolTipsVisible(true);
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
     QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);

@@ -13,6 +13,9 @@ enum class CommandId : int {
     palette_list = 6,
     subpalette_list = 7,
     undo = 24,
+    // Ids the window's own additions use, well clear of the property boxes' 8..23.
+    save_to_current_file = 40,
+    clear_recent_files = 41,
 };
 
 // The name of the dynamic property that holds a control's id.

@@ -1,10 +1,14 @@
 #include "shell/main_window.hpp"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
+#include "shell/document_title.hpp"
 #include "shell/frame_metrics.hpp"
-#include "shell/menu_bar.hpp"
 #include "shell/messages.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
@@ -22,6 +26,21 @@ namespace {
 constexpr int kClientWidth = 3 * kFrameExtraWidth + 640;
 constexpr int kClientHeight = 2 * kFrameExtraHeight + kScrollBarHeight + 387;
 
+// The one local file a drag carries, if it carries exactly one.
+std::optional<std::filesystem::path> dragged_file(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(data->urls().first().toLocalFile().toStdString());
+}
+
+// "&1 path" for the first nine entries, so that each has its access key, "1&0 path" for the tenth.
+QString recent_file_text(int position, const std::filesystem::path& path) {
+    const QString number = QString::number(position + 1);
+    const QString keyed = number.size() == 1 ? "&" + number : number.left(1) + "&" + number.mid(1);
+    return keyed + " " + QString::fromStdString(path.string()).replace('&', "&&");
+}
+
 }  // namespace
 
 QSize MainWindow::normal_client_size() { return {kClientWidth, kClientHeight}; }
@@ -29,8 +48,8 @@ QSize MainWindow::normal_client_size() { return {kClientWidth, kClientHeight}; }
 MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     : state_(state), dialogs_(dialogs), client_area_(new ClientArea) {
     setObjectName(kMainWindowClass);
-    setWindowTitle(kMainWindowTitle);
-    build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    setAcceptDrops(true);
     setCentralWidget(client_area_);
 
     const auto left_drag = [this](QPointF global) { views_->drag_over(*client_area_, global); };
@@ -40,6 +59,9 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     lists_ = std::make_unique<SelectionLists>(*client_area_,
                                               [this](CommandId list, int position) { list_chosen(list, position); });
 
+    connect_property_edits();
+    fill_recent_files_menu();
+    show_file_state();
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
@@ -50,7 +72,12 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::exit: close(); break;
     case CommandId::about: dialogs_.show_message(this, about_box()); break;
     case CommandId::open: open_command(); break;
-    case CommandId::save: save_command(); break;
+    case CommandId::save: save_as_command(); break;
+    case CommandId::save_to_current_file: save_to_current_file_command(); break;
+    case CommandId::clear_recent_files:
+        recent_files_.clear();
+        fill_recent_files_menu();
+        break;
     case CommandId::undo: undo_command(); break;
     case CommandId::tileset_list:
     case CommandId::palette_list:
@@ -73,29 +100,67 @@ void MainWindow::list_chosen(CommandId list, int position) {
 }
 
 void MainWindow::open_command() {
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_open(this);
-    if (!path) {
+    if (!may_replace_image()) {
         return;
     }
-    const workspace::OpenResult result = workspace::open_rom_image(state_, *path);
+    if (const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_open(this)) {
+        open_file(*path);
+    }
+}
+
+bool MainWindow::open_file(const std::filesystem::path& path) {
+    const workspace::OpenResult result = workspace::open_rom_image(state_, path);
     if (result.outcome != workspace::OpenOutcome::loaded) {
-        dialogs_.show_message(this, open_failure(result, *path));
-        return;
+        dialogs_.show_message(this, open_failure(result, path));
+        return false;
     }
+    current_file_ = std::filesystem::absolute(path);
+    recent_files_.add(*current_file_);
+    fill_recent_files_menu();
     // The tileset list keeps its item; its palettes now come from the new image.
     workspace::select_tileset(state_, state_.selection.tileset);
     lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
     sync_sliders();
     refresh_views();
+    show_file_state();
+    return true;
 }
 
-bool MainWindow::save_command() {
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this);
-    if (!path) {
-        return false;
+// A file that has gone since it was listed leaves the list, so that it is not offered again.
+void MainWindow::open_recent_file(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) {
+        recent_files_.remove(path);
+        fill_recent_files_menu();
+        dialogs_.show_message(this, recent_file_gone(path));
+        return;
     }
-    const workspace::SaveResult result = workspace::save_rom_image(state_, *path);
-    dialogs_.show_message(this, save_report(result, *path));
+    if (may_replace_image()) {
+        open_file(path);
+    }
+}
+
+void MainWindow::open_dropped_file(const std::filesystem::path& path) {
+    if (may_replace_image()) {
+        open_file(path);
+    }
+}
+
+bool MainWindow::save_as_command() {
+    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, current_file_);
+    return path && save_to(*path);
+}
+
+bool MainWindow::save_to_current_file_command() { return current_file_ && save_to(*current_file_); }
+
+bool MainWindow::save_to(const std::filesystem::path& path) {
+    const workspace::SaveResult result = workspace::save_rom_image(state_, path);
+    if (result.outcome == workspace::SaveOutcome::saved) {
+        current_file_ = std::filesystem::absolute(path);
+        recent_files_.add(*current_file_);
+        fill_recent_files_menu();
+    }
+    show_file_state();
+    dialogs_.show_message(this, save_report(result, path));
     return result.outcome == workspace::SaveOutcome::saved;
 }
 
@@ -104,6 +169,7 @@ void MainWindow::undo_command() {
         dialogs_.show_message(this, nothing_to_undo());
     }
     refresh_views();
+    show_file_state();
 }
 
 void MainWindow::apply(views::ViewUpdate update) {
@@ -116,6 +182,7 @@ void MainWindow::apply(views::ViewUpdate update) {
         break;
     case views::ViewUpdate::repaint_strip: views_->arrangements_strip().show_scroll_position(); break;
     }
+    show_file_state();
 }
 
 void MainWindow::refresh_views() {
@@ -125,13 +192,47 @@ void MainWindow::refresh_views() {
 
 void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }
 
-// Closing with unsaved edits asks first, so that they are never lost by accident.
-bool MainWindow::may_close() {
-    if (!state_.unsaved_changes) {
-        return true;
+void MainWindow::show_file_state() {
+    setWindowTitle(document_title(current_file_));
+    setWindowModified(current_file_ && state_.unsaved_changes);
+    file_menu_.save_to_current_file->setText(save_to_current_file_text(current_file_));
+    file_menu_.save_to_current_file->setEnabled(current_file_.has_value());
+}
+
+// The property grid stores what is typed without a refresh; the title must follow all the same.
+void MainWindow::connect_property_edits() {
+    for (int i = 0; i < views::kPropertyBoxCount; ++i) {
+        connect(&views_->property_grid().box(i), &QLineEdit::textEdited, this, [this] { show_file_state(); });
     }
-    switch (dialogs_.ask_save_before_closing(this)) {
-    case CloseAnswer::save: return save_command();
+}
+
+void MainWindow::fill_recent_files_menu() {
+    QMenu& menu = *file_menu_.open_recent;
+    menu.clear();
+    const std::vector<std::filesystem::path> paths = recent_files_.paths();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::filesystem::path path = paths[i];
+        menu.addAction(recent_file_text(static_cast<int>(i), path), this, [this, path] { open_recent_file(path); });
+    }
+    menu.addSeparator();
+    QAction* clear = menu.addAction("Clear Menu", this, [this] { run_command(CommandId::clear_recent_files); });
+    clear->setData(static_cast<int>(CommandId::clear_recent_files));
+    clear->setEnabled(!paths.empty());
+}
+
+// Unsaved edits are never lost by accident: closing and opening another image ask first.
+bool MainWindow::may_close() {
+    return !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
+}
+
+bool MainWindow::may_replace_image() {
+    return !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
+}
+
+// Save goes to the open file when there is one, as Save to does, and asks for a file otherwise.
+bool MainWindow::settle_unsaved_changes(CloseAnswer answer) {
+    switch (answer) {
+    case CloseAnswer::save: return current_file_ ? save_to_current_file_command() : save_as_command();
     case CloseAnswer::discard: return true;
     case CloseAnswer::cancel: return false;
     }
@@ -144,6 +245,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (dragged_file(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<std::filesystem::path> path = dragged_file(event->mimeData());
+    if (!path) {
+        return;
+    }
+    event->acceptProposedAction();
+    open_dropped_file(*path);
 }
 
 }  // namespace tessaloon::shell

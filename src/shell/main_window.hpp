@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 #include <QSize>
@@ -9,6 +11,8 @@
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/editor_views.hpp"
+#include "shell/menu_bar.hpp"
+#include "shell/recent_files.hpp"
 #include "shell/selection_lists.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
@@ -28,6 +32,12 @@ public:
 
     void run_command(CommandId id);
 
+    // Opens the image as File → Open does once a file is chosen: a failure shows its message
+    // and keeps what the editor had. Asks nothing; true when the image was loaded.
+    bool open_file(const std::filesystem::path& path);
+    // The file the open image came from or was last saved to.
+    const std::optional<std::filesystem::path>& current_file() const { return current_file_; }
+
     // Repaints the six picture views and rewrites the 16 property boxes.
     void refresh_views();
     // Sets the three sliders from the current colour; no colour is written.
@@ -37,23 +47,41 @@ public:
     EditorViews& views() const { return *views_; }
     SelectionLists& lists() const { return *lists_; }
 
+    // The title with its file name, its modified mark and the Save to item's text, after
+    // anything that may have changed them.
+    void show_file_state();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void apply(views::ViewUpdate update);
     void list_chosen(CommandId list, int position);
     void open_command();
-    // True when the image was written.
-    bool save_command();
+    void open_recent_file(const std::filesystem::path& path);
+    void open_dropped_file(const std::filesystem::path& path);
+    // Each true when the image was written.
+    bool save_as_command();
+    bool save_to_current_file_command();
+    bool save_to(const std::filesystem::path& path);
     void undo_command();
+    // Whether unsaved changes may go: none, saved first, or the user let them go.
     bool may_close();
+    bool may_replace_image();
+    bool settle_unsaved_changes(CloseAnswer answer);
+    void fill_recent_files_menu();
+    void connect_property_edits();
 
     workspace::EditorState& state_;
     Dialogs& dialogs_;
     ClientArea* client_area_;
     std::unique_ptr<EditorViews> views_;
     std::unique_ptr<SelectionLists> lists_;
+    FileMenuItems file_menu_;
+    RecentFiles recent_files_;
+    std::optional<std::filesystem::path> current_file_;
 };
 
 }  // namespace tessaloon::shell

@@ -6,6 +6,8 @@
 
 #include "shell/command_ids.hpp"
 
+class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace tessaloon::shell {
@@ -13,9 +15,18 @@ namespace tessaloon::shell {
 // Ctrl+Z: Undo from every widget of the window. The property boxes pass it on rather than
 // undoing their own typing.
 QKeySequence undo_shortcut();
+// Ctrl+Shift+S: "&Save...", the save that asks for a file.
+QKeySequence save_as_shortcut();
 
-// "&File" (Open, Save, a separator, Exit), "&Edit" (Undo, also on Ctrl+Z) and the "&About"
-// command straight on the bar. Every action reports its command id to run_command.
-void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
+// The items whose text or content follows the open file.
+struct FileMenuItems {
+    QAction* save_to_current_file = nullptr;
+    QMenu* open_recent = nullptr;
+};
+
+// "&File" (Open, Open Recent, Save to the current file, Save, a separator, Exit), "&Edit" (Undo,
+// also on Ctrl+Z) and the "&About" command straight on the bar. Every action reports its
+// command id to run_command; the Open Recent menu is left for the window to fill.
+FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
 
 }  // namespace tessaloon::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSettings>
+#include <QStringList>
 
 namespace tessaloon::shell {
 
@@ -13,6 +14,10 @@ public:
 
     // Writes pending changes to the file now rather than when the object goes.
     void sync();
+
+    // files/recent: absolute paths of the images last opened or saved, newest first.
+    QStringList recent_files() const;
+    void set_recent_files(const QStringList& paths);
 
 private:
     QSettings file_;

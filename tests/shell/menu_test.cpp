@@ -6,6 +6,7 @@
 
 #include "shell/command_ids.hpp"
 #include "shell_fixture.hpp"
+#include "version.hpp"
 
 using tessaloon::testing::EditorWindow;
 
@@ -45,8 +46,22 @@ private slots:
         QVERIFY(bar[2]->menu() == nullptr);  // a command on the bar itself, not a drop-down
         QCOMPARE(bar[2]->data().toInt(), 2);
 
-        QCOMPARE(describe(bar[0]->menu()->actions()), QStringList({"&Open...=4", "&Save...=5", "-", "E&xit=1"}));
+        QCOMPARE(describe(bar[0]->menu()->actions()),
+                 QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=40", "&Save...=5", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()), QStringList({"&Undo=24"}));
+    }
+
+    void file_commands_have_the_desktop_shortcuts() {
+        EditorWindow editor;
+        using tessaloon::shell::CommandId;
+        const auto shortcut = [&](CommandId id) {
+            return action_with_id(editor.window(), id)->shortcut().toString(QKeySequence::PortableText);
+        };
+        QCOMPARE(shortcut(CommandId::open), QString("Ctrl+O"));
+        QCOMPARE(shortcut(CommandId::save_to_current_file), QString("Ctrl+S"));
+        QCOMPARE(shortcut(CommandId::save), QString("Ctrl+Shift+S"));
+        QCOMPARE(shortcut(CommandId::exit), QString("Ctrl+Q"));
+        QCOMPARE(shortcut(CommandId::undo), QString("Ctrl+Z"));
     }
 
     void about_shows_its_box_with_its_own_caption() {
@@ -54,7 +69,8 @@ private slots:
         action_with_id(editor.window(), tessaloon::shell::CommandId::about)->trigger();
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
         QCOMPARE(editor.dialogs.messages[0].caption, QString("About"));
-        QVERIFY(editor.dialogs.messages[0].text.startsWith("Tessaloon Tile Editor\n"));
+        QVERIFY(editor.dialogs.messages[0].text.startsWith("Tessaloon Tile Editor\nVersion " +
+                                                           QString(tessaloon::kVersion) + "\n"));
     }
 
     void undo_with_an_empty_history_says_so_and_still_rewrites_the_property_boxes() {

@@ -10,22 +10,28 @@
 namespace tessaloon::testing {
 
 // Dialogs that answer from a script and remember what the editor showed. A dialog the script
-// has no answer for is cancelled, and a close question with none is answered Cancel.
+// has no answer for is cancelled, and a question with none is answered Cancel.
 class ScriptedDialogs final : public shell::Dialogs {
 public:
     std::deque<std::filesystem::path> files_to_open;
     std::deque<std::filesystem::path> files_to_save;
     std::deque<shell::CloseAnswer> close_answers;
+    std::deque<shell::CloseAnswer> open_answers;
 
     std::vector<shell::Message> messages;
     int open_dialogs = 0;
     int save_dialogs = 0;
     int close_questions = 0;
+    int open_questions = 0;
+    // What the last save dialog was offered to start from.
+    std::optional<std::filesystem::path> suggested_save_file;
 
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
-    std::optional<std::filesystem::path> choose_file_to_save(QWidget* owner) override;
+    std::optional<std::filesystem::path> choose_file_to_save(
+        QWidget* owner, const std::optional<std::filesystem::path>& suggested) override;
     void show_message(QWidget* owner, const shell::Message& message) override;
     shell::CloseAnswer ask_save_before_closing(QWidget* owner) override;
+    shell::CloseAnswer ask_save_before_opening(QWidget* owner) override;
 };
 
 }  // namespace tessaloon::testing

@@ -3,15 +3,19 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTest>
 
 #include "shell/main_window.hpp"
 
 namespace tessaloon::testing {
 
-EditorWindow::EditorWindow()
-    : state_(std::make_unique<workspace::EditorState>()),
-      window_(std::make_unique<shell::MainWindow>(*state_, dialogs)) {
+EditorWindow::EditorWindow() : state_(std::make_unique<workspace::EditorState>()) {
+    // Each window reads and writes a settings file of its own, never the user's.
+    const QString config = QString::fromStdString((folder / "config").string());
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+    window_ = std::make_unique<shell::MainWindow>(*state_, dialogs);
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get())) {
         qFatal("the editor window was never shown");

@@ -13,7 +13,8 @@
 
 namespace tessaloon::testing {
 
-// A shown editor window over a fresh editor state, with scripted dialogs.
+// A shown editor window over a fresh editor state, with scripted dialogs and a settings file
+// in its temporary folder.
 class EditorWindow {
 public:
     EditorWindow();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "rom/game_tables.hpp"
+#include "workspace/save_report.hpp"
 #include "workspace/store_workspace.hpp"
 
 namespace tessaloon::workspace {
@@ -28,9 +29,15 @@ SaveResult write_failed(const rom::FileWriteResult& written) {
     return result;
 }
 
-SaveResult saved(const StorePlan& plan) {
+SaveResult saved(const StorePlan& plan, const Workspace& workspace) {
     SaveResult result;
     result.store_end = plan.store_end();
+    for (std::size_t t = 0; t < workspace.tilesets.size(); ++t) {
+        result.graphics_stored[t] = workspace.tilesets[t].graphics_modified;
+        result.arrangements_stored[t] = workspace.tilesets[t].arrangements_modified;
+    }
+    result.property_bank_bytes = plan.property_bank_bytes;
+    result.distinct_property_blocks = plan.distinct_property_blocks;
     return result;
 }
 
@@ -69,14 +76,15 @@ SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path)
     if (const auto written = writer.commit(state.image.bytes()); !written.written()) return write_failed(written);
 
     state.unsaved_changes = false;
-    return saved(plan);
+    return saved(plan, state.workspace);
 }
 
 std::string save_result_message(const SaveResult& result) {
     switch (result.outcome) {
     case SaveOutcome::saved:
         return formatted("Stored from %06" PRIX32 " to %06" PRIX32, rom::kRelocationAreaStart.value,
-                         result.store_end.value - 1);
+                         result.store_end.value - 1) +
+               saved_report(result);
     case SaveOutcome::cannot_create: return "wb";
     case SaveOutcome::write_failed:
         return formatted("The image could not be saved: %s failed. The file on disk is unchanged.",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -23,13 +24,20 @@ struct SaveResult {
     int system_error = 0;                               // errno for cannot_create and write_failed
     std::uint32_t overflow_bytes = 0;                   // how far the data that does not fit runs over
     rom::WriteStep failed_step = rom::WriteStep::none;  // for write_failed
+
+    // For a save, what the report tells beneath the stored range.
+    std::array<bool, kTilesetCount> graphics_stored{};
+    std::array<bool, kTilesetCount> arrangements_stored{};
+    std::uint32_t property_bank_bytes = 0;
+    int distinct_property_blocks = 0;
 };
 
 // Stores the workspace into the ROM image and writes the whole image to path. Nothing is
 // written anywhere when the data does not fit; the file on disk is replaced only whole.
 SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path);
 
-// "Stored from 3A0200 to %06X" for a save, otherwise the failure's text.
+// "Stored from 3A0200 to %06X" for a save, with the lines of saved_report beneath it,
+// otherwise the failure's text.
 std::string save_result_message(const SaveResult& result);
 
 }  // namespace tessaloon::workspace

@@ -19,6 +19,8 @@ using tessaloon::testing::build_synthetic_rom;
 using tessaloon::testing::ImageSize;
 using tessaloon::testing::SyntheticRom;
 
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+
 std::uint32_t file_offset_of(std::uint32_t pointer) { return rom::to_file_offset(rom::HiromAddress{pointer}).value; }
 
 // Decodes the stream a pointer names in the image; the stream's length, end marker included.
@@ -52,7 +54,7 @@ TEST_F(SaveTest, WithNothingFlaggedStoresNoStreamButRebuildsTheBank) {
     const SaveResult result = save();
 
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_EQ(save_result_message(result), "Stored from 3A0200 to 3A01FF");
+    EXPECT_EQ(first_line(save_result_message(result)), "Stored from 3A0200 to 3A01FF");
     for (int t = 0; t < kTilesetCount; ++t) {
         EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, t), rom.tilesets[std::size_t(t)].graphics_pointer);
         EXPECT_EQ(state->image.pointer(rom::kArrangementPointerTable, t),
@@ -98,7 +100,7 @@ TEST_F(SaveTest, StoresTheFlaggedStreamsBackToBackInTilesetOrder) {
     EXPECT_EQ(result.store_end.value, file_offset_of(next));
     char expected[64];
     std::snprintf(expected, sizeof expected, "Stored from 3A0200 to %06X", file_offset_of(next) - 1);
-    EXPECT_EQ(save_result_message(result), expected);
+    EXPECT_EQ(first_line(save_result_message(result)), expected);
     // Unflagged tilesets keep their streams where they were.
     EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, 9), sound_rom().tilesets[9].graphics_pointer);
     // Saving leaves the flags set: the streams now live where every save rewrites.
@@ -160,7 +162,7 @@ TEST_F(SaveTest, TwoSavesInARowWriteTheSameFile) {
 TEST_F(SaveTest, BeforeAnyOpenWritesZerosAndEmptyPropertyLists) {
     const SaveResult result = save();
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_EQ(save_result_message(result), "Stored from 3A0200 to 3A01FF");
+    EXPECT_EQ(first_line(save_result_message(result)), "Stored from 3A0200 to 3A01FF");
 
     auto saved = file_bytes(folder / "saved.smc");
     ASSERT_EQ(saved.size(), rom::kRomImageSize);

@@ -21,6 +21,7 @@ constexpr std::array kCommands = {
     Command{"decompress", "expand a compressed stream found in a file", run_decompress},
     Command{"resave", "open a ROM image and save it as the editor would", run_resave},
     Command{"info", "list the tilesets of a ROM image and what a save would use", run_info},
+    Command{"demo", "write a demo ROM image drawn by this program", run_demo},
 };
 
 void print_program_help(std::FILE* out) {

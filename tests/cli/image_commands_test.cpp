@@ -66,6 +66,23 @@ TEST_F(ImageCommandsTest, ResaveWritesWhatTheEditorsOpenAndSaveWrite) {
     }
 }
 
+TEST_F(ImageCommandsTest, DemoWritesAnImageTheOtherCommandsTake) {
+    const ProgramRun run = run_tiles({"demo", path("demo.smc")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_bytes("demo.smc").size(), rom::kRomImageSize);
+
+    const ProgramRun info = run_tiles({"info", path("demo.smc")});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_THAT(info.out, HasSubstr("19 - Caves 2"));
+    const ProgramRun resave = run_tiles({"resave", path("demo.smc"), path("resaved.smc")});
+    EXPECT_EQ(resave.status, 0) << resave.err;
+    EXPECT_THAT(resave.out, HasSubstr("No tileset was re-compressed."));
+    EXPECT_EQ(read_bytes("resaved.smc"), read_bytes("demo.smc"));
+
+    EXPECT_EQ(run_tiles({"demo"}).status, 2);
+    EXPECT_EQ(run_tiles({"demo", path("no-folder/demo.smc")}).status, 2);
+}
+
 TEST_F(ImageCommandsTest, ResaveOfARefusedImageLeavesTheOutputAlone) {
     struct Case {
         RomDamage damage;

@@ -8,9 +8,6 @@
 //   length:  [length] [length: 3 bytes]                          cuts or lengthens the file.
 // The first byte of a patch picks its kind modulo the number of kinds; a patch cut short by
 // the end of the input is dropped.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -26,7 +23,6 @@
 #include "rom/game_tables.hpp"
 #include "rom/rom_image.hpp"
 #include "support/synthetic_rom.hpp"
-#include "support/temporary_directory.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/open_rom_image.hpp"
@@ -134,21 +130,6 @@ void require_unchanged(const EditorState& state, const VisibleState& snapshot) {
     require(state.unsaved_changes == snapshot.unsaved_changes, "a refused open changed the unsaved-changes mark");
 }
 
-// Overwrites the file in place and then sets its length: truncating it first would make the
-// file system free and find again its 4 MiB of blocks on every run.
-bool write_whole_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::pwrite(descriptor, bytes.data() + written, bytes.size() - written, off_t(written));
-        if (put <= 0) break;
-        written += static_cast<std::size_t>(put);
-    }
-    const bool sized = ::ftruncate(descriptor, off_t(bytes.size())) == 0;
-    return ::close(descriptor) == 0 && sized && written == bytes.size();
-}
-
 // Everything built once: the sound image, the places patches aim at, and an editor state
 // that holds that image opened, a selection away from the defaults and one undoable edit,
 // so that a refused open has something to keep.
@@ -156,14 +137,13 @@ class Harness {
 public:
     Harness()
         : rom_(testing::build_synthetic_rom({.relocated_tileset = kRelocatedTileset})),
-          file_(folder_ / "patched.smc"),
           state_(std::make_unique<EditorState>()),
           before_(std::make_unique<VisibleState>()) {
         require(rom_.bytes.size() == rom::kRomImageSize, "the synthetic image is not 4 MiB");
         patched_.assign(rom::kRomImageSize + kLongFileSlack, 0);
         std::ranges::copy(rom_.bytes, patched_.begin());
-        require(write_whole_file(file_, rom_.bytes), "cannot write the temporary image file");
-        require(workspace::open_rom_image(*state_, file_).outcome == workspace::OpenOutcome::loaded,
+        require(workspace::open_rom_image(*state_, std::span<const std::uint8_t>(rom_.bytes)).outcome ==
+                    workspace::OpenOutcome::loaded,
                 "the sound synthetic image does not open");
         leave_edited();
         copy_visible_state(*before_, *state_);
@@ -174,10 +154,11 @@ public:
         std::fill(patched_.begin() + rom::kRomImageSize, patched_.end(), 0);
         file_length_ = rom::kRomImageSize;
         apply_patches(input);
-        require(write_whole_file(file_, std::span(patched_).first(file_length_)),
-                "cannot write the temporary image file");
 
-        const workspace::OpenResult result = workspace::open_rom_image(*state_, file_);
+        // The file's bytes are opened from memory: writing each input to a file and reading it
+        // back would cost more than the open itself.
+        const workspace::OpenResult result =
+            workspace::open_rom_image(*state_, std::span<const std::uint8_t>(patched_).first(file_length_));
         if (result.outcome == workspace::OpenOutcome::loaded) {
             require_sound_workspace();
             // What the editor does next: the current tileset's first palette is read.
@@ -185,7 +166,7 @@ public:
             copy_visible_state(*state_, *before_);
             return;
         }
-        require(result.outcome != workspace::OpenOutcome::cannot_open, "a readable file was reported unreadable");
+        require(result.outcome != workspace::OpenOutcome::cannot_open, "bytes in memory were reported unreadable");
         require(result.outcome != workspace::OpenOutcome::damaged_table || !result.damage.empty(),
                 "a damaged table was refused without saying which");
         require(!workspace::open_failure_message(result).empty(), "a refused open has no message");
@@ -316,8 +297,6 @@ private:
     }
 
     testing::SyntheticRom rom_;
-    testing::TemporaryDirectory folder_;
-    std::filesystem::path file_;
     std::unique_ptr<EditorState> state_;
     std::unique_ptr<VisibleState> before_;
     std::vector<std::uint8_t> patched_;

@@ -2,3 +2,5 @@
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libxkbcommon-dev)
 test_packages=("${build_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth xdotool x11-apps)
+build_packages+=(zlib1g-dev)
+test_packages+=(zlib1g-dev)

@@ -11,6 +11,7 @@ int run_decompress(std::span<const std::string_view> words);
 int run_resave(std::span<const std::string_view> words);
 int run_info(std::span<const std::string_view> words);
 int run_demo(std::span<const std::string_view> words);
+int run_patch(std::span<const std::string_view> words);
 
 // The whole program: the command named by the first word, or the program's help.
 int run_program(std::span<const std::string_view> words);

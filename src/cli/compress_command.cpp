@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "rom/encoder.hpp"
 
 namespace tessaloon::cli {
@@ -18,7 +18,8 @@ constexpr std::string_view kHelp =
     "Usage: tessaloon-tiles compress IN OUT\n"
     "\n"
     "Compresses the whole of the file IN, at most 65,536 bytes, into one stream in the game's\n"
-    "format, end marker included, and writes the stream to OUT.\n";
+    "format, end marker included, and writes the stream to OUT. An OUT of - is standard output,\n"
+    "and the report then goes to standard error.\n";
 
 }  // namespace
 
@@ -28,25 +29,19 @@ int run_compress(std::span<const std::string_view> words) {
     const std::filesystem::path in(line.operands[0]);
     const std::filesystem::path out(line.operands[1]);
 
-    const FileContents input = read_file(in, rom::kMaxEncoderInput);
-    if (!input.read()) {
-        print_error("cannot read " + file_error(in, input.system_error));
-        return kUsageOrFile;
-    }
-    if (input.longer) {
+    const auto input = read_input(in, rom::kMaxEncoderInput);
+    if (!input) return kUsageOrFile;
+    if (input->result.longer) {
         print_error("'" + in.string() + "' holds more than 65,536 bytes; a stream can hold no more");
         return kDataRefused;
     }
 
-    std::vector<std::uint8_t> stream(rom::max_encoded_size(input.bytes.size()));
+    std::vector<std::uint8_t> stream(rom::max_encoded_size(input->bytes.size()));
     rom::StreamEncoder encoder;
-    const auto length = static_cast<std::size_t>(encoder.encode(input.bytes, stream));
+    const auto length = static_cast<std::size_t>(encoder.encode(input->bytes, stream));
     stream.resize(length);
-    if (const int error = write_file_replacing(out, stream); error != 0) {
-        print_error("cannot write " + file_error(out, error));
-        return kUsageOrFile;
-    }
-    std::printf("Compressed %zu bytes into %zu\n", input.bytes.size(), length);
+    if (!write_output(out, stream)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "Compressed %zu bytes into %zu\n", input->bytes.size(), length);
     return kDone;
 }
 

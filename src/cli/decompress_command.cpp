@@ -3,11 +3,11 @@
 #include <span>
 #include <vector>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "rom/decoder.hpp"
 #include "rom/encoder.hpp"
 
@@ -21,6 +21,7 @@ constexpr std::string_view kHelp =
     "\n"
     "Expands the compressed stream that starts at byte N of the file IN and writes the bytes\n"
     "it produces to OUT, then prints how many there were. The stream may run to the end of IN.\n"
+    "An OUT of - is standard output, and the count then goes to standard error.\n"
     "\n"
     "  --offset N   where the stream starts in IN (default 0)\n"
     "  --limit N    the most bytes the stream may produce, at most 65,536 (default 65,536);\n"
@@ -55,6 +56,14 @@ std::optional<StreamPlace> stream_place(const CommandLine& line) {
     return place;
 }
 
+// The most of IN that the stream can use: every command produces at least one byte from at
+// most four (two header bytes and a two-byte copy offset), and the end marker is one more.
+std::size_t longest_read(const StreamPlace& place) {
+    constexpr std::size_t kMostBytesPerProducedByte = 4;
+    constexpr std::size_t kEndMarker = 1;
+    return std::size_t{place.offset} + kMostBytesPerProducedByte * place.limit + kEndMarker;
+}
+
 }  // namespace
 
 int run_decompress(std::span<const std::string_view> words) {
@@ -69,29 +78,23 @@ int run_decompress(std::span<const std::string_view> words) {
     const std::filesystem::path in(line.operands[0]);
     const std::filesystem::path out(line.operands[1]);
 
-    const FileContents input = read_file(in);
-    if (!input.read()) {
-        print_error("cannot read " + file_error(in, input.system_error));
-        return kUsageOrFile;
-    }
-    if (place->offset > input.bytes.size()) {
+    const auto input = read_input(in, longest_read(*place));
+    if (!input) return kUsageOrFile;
+    if (place->offset > input->bytes.size()) {
         return usage_error(kCommand, "offset " + std::to_string(place->offset) + " lies past the end of '" +
-                                         in.string() + "' (" + std::to_string(input.bytes.size()) + " bytes)");
+                                         in.string() + "' (" + std::to_string(input->bytes.size()) + " bytes)");
     }
 
     std::vector<std::uint8_t> output(place->limit);
     const std::int32_t produced =
-        rom::decode_stream(std::span(input.bytes).subspan(place->offset), output, place->limit);
+        rom::decode_stream(std::span(input->bytes).subspan(place->offset), output, place->limit);
     if (produced == rom::kStreamRejected) {
         print_error("Bad compressed data");
         return kDataRefused;
     }
     output.resize(static_cast<std::size_t>(produced));
-    if (const int error = write_file_replacing(out, output); error != 0) {
-        print_error("cannot write " + file_error(out, error));
-        return kUsageOrFile;
-    }
-    std::printf("%d bytes\n", produced);
+    if (!write_output(out, output)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "%d bytes\n", produced);
     return kDone;
 }
 

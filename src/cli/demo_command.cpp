@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "workspace/demo_image.hpp"
 
 namespace tessaloon::cli {
@@ -19,7 +19,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Writes a complete 4 MiB ROM image with its header to OUT, drawn by this program: all 20\n"
     "tilesets with scenery of their own, arrangements, palettes and property bytes. It opens\n"
-    "in the editor and serves as input to the other commands; it is the same on every run.\n";
+    "in the editor and serves as input to the other commands; it is the same on every run.\n"
+    "An OUT of - is standard output, and the report then goes to standard error.\n";
 
 }  // namespace
 
@@ -30,11 +31,8 @@ int run_demo(std::span<const std::string_view> words) {
 
     auto state = std::make_unique<workspace::EditorState>();
     workspace::build_demo_image(*state);
-    if (const int error = write_file_replacing(out, state->image.bytes()); error != 0) {
-        print_error("cannot write " + file_error(out, error));
-        return kUsageOrFile;
-    }
-    std::printf("Wrote the demo image to %s\n", out.string().c_str());
+    if (!write_output(out, state->image.bytes())) return kUsageOrFile;
+    std::fprintf(report_stream(out), "Wrote the demo image to %s\n", out.string().c_str());
     return kDone;
 }
 

@@ -13,9 +13,9 @@ namespace tessaloon::cli {
 
 namespace {
 
-std::optional<std::uint32_t> stream_bytes(const rom::RomImage& image, std::uint32_t pointer,
+std::optional<std::uint32_t> stream_bytes(const rom::RomImage& image, rom::HiromAddress pointer,
                                           std::span<std::uint8_t> scratch, std::uint32_t limit) {
-    const auto stream = image.from(rom::to_file_offset(rom::HiromAddress{pointer}));
+    const auto stream = image.from(pointer);
     const rom::DecodedStream decoded = rom::decode_stream_with_length(stream, scratch, limit);
     if (decoded.produced == rom::kStreamRejected) return std::nullopt;
     return decoded.stream_length;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rom/address.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/save_usage.hpp"
 
@@ -16,8 +17,8 @@ namespace tessaloon::cli {
 struct TilesetReport {
     int number = 0;
     std::string_view name;
-    std::uint32_t graphics_pointer = 0;
-    std::uint32_t arrangement_pointer = 0;
+    rom::HiromAddress graphics_pointer;
+    rom::HiromAddress arrangement_pointer;
     // Stream bytes read, end marker included; nothing when the stream cannot be decoded.
     std::optional<std::uint32_t> graphics_stream_bytes;
     std::optional<std::uint32_t> arrangement_stream_bytes;

@@ -4,7 +4,6 @@
 
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "workspace/open_rom_image.hpp"
 
 namespace tessaloon::cli {
@@ -16,7 +15,7 @@ OpenedImage open_image(const std::filesystem::path& path) {
     switch (result.outcome) {
     case workspace::OpenOutcome::loaded: return {std::move(state), kDone};
     case workspace::OpenOutcome::cannot_open:
-        print_error(message + ": cannot read " + file_error(path, result.system_error));
+        print_error(message + ": cannot read '" + path.string() + "': " + workspace::open_failure_reason(result));
         return {nullptr, kUsageOrFile};
     case workspace::OpenOutcome::bad_stream:
     case workspace::OpenOutcome::damaged_table:

@@ -1,5 +1,7 @@
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "cli/commands.hpp"
@@ -22,6 +24,7 @@ constexpr std::array kCommands = {
     Command{"resave", "open a ROM image and save it as the editor would", run_resave},
     Command{"info", "list the tilesets of a ROM image and what a save would use", run_info},
     Command{"demo", "write a demo ROM image drawn by this program", run_demo},
+    Command{"patch", "make, apply or describe a BPS or IPS patch of an image", run_patch},
 };
 
 void print_program_help(std::FILE* out) {
@@ -45,6 +48,16 @@ void print_program_help(std::FILE* out) {
                  "be read or written. A command that fails leaves no output file behind.\n");
 }
 
+// A report that never reached standard output is a failed run, whatever the command did.
+int with_standard_output_flushed(int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+    const int error = errno;
+    print_error(std::string("could not write to standard output") + (error != 0 ? ": " : "") +
+                (error != 0 ? std::strerror(error) : ""));
+    return kUsageOrFile;
+}
+
 }  // namespace
 
 int run_program(std::span<const std::string_view> words) {
@@ -55,10 +68,10 @@ int run_program(std::span<const std::string_view> words) {
     const std::string_view name = words.front();
     if (name == "--help" || name == "-h" || name == "help") {
         print_program_help(stdout);
-        return kDone;
+        return with_standard_output_flushed(kDone);
     }
     for (const Command& command : kCommands) {
-        if (command.name == name) return command.run(words.subspan(1));
+        if (command.name == name) return with_standard_output_flushed(command.run(words.subspan(1)));
     }
     print_error("unknown command '" + std::string(name) + "'");
     std::fprintf(stderr, "Try 'tessaloon-tiles --help'.\n");

@@ -28,9 +28,9 @@ std::string json_string(std::string_view text) {
     return quoted + '"';
 }
 
-std::string hex_pointer(std::uint32_t pointer) {
+std::string hex_pointer(rom::HiromAddress pointer) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", pointer);
+    std::snprintf(text, sizeof text, "0x%06X", pointer.value);
     return json_string(text);
 }
 

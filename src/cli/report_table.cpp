@@ -45,8 +45,8 @@ std::string report_table(const ImageReport& report) {
            "Count", "Modified", "Palettes");
     for (const TilesetReport& tileset : report.tilesets) {
         append(text, "%-16.*s 0x%06X   %6s 0x%06X     %6s %5d %-8s %s\n", static_cast<int>(tileset.name.size()),
-               tileset.name.data(), tileset.graphics_pointer, size_text(tileset.graphics_stream_bytes).c_str(),
-               tileset.arrangement_pointer, size_text(tileset.arrangement_stream_bytes).c_str(),
+               tileset.name.data(), tileset.graphics_pointer.value, size_text(tileset.graphics_stream_bytes).c_str(),
+               tileset.arrangement_pointer.value, size_text(tileset.arrangement_stream_bytes).c_str(),
                tileset.arrangement_count, flags_text(tileset).c_str(), palettes_text(tileset).c_str());
     }
     text +=

@@ -2,11 +2,11 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "cli/file_io.hpp"
 #include "cli/opened_image.hpp"
 #include "workspace/save_rom_image.hpp"
 
@@ -21,20 +21,21 @@ constexpr std::string_view kHelp =
     "Opens the ROM image IN and saves it to OUT exactly as the editor's Open and then Save\n"
     "would: a 3 MiB image comes back as 4 MiB, tilesets an earlier save relocated are stored\n"
     "again, and the property bank is rebuilt. Prints the save report. When the image is\n"
-    "refused or cannot be saved, OUT is left as it was.\n";
+    "refused or cannot be saved, OUT is left as it was. An OUT of - is standard output, and\n"
+    "the report then goes to standard error.\n";
 
 int report_save_failure(const std::filesystem::path& out, const workspace::SaveResult& result) {
-    const std::string message = workspace::save_result_message(result);
     switch (result.outcome) {
     case workspace::SaveOutcome::cannot_create:
     case workspace::SaveOutcome::write_failed:
-        print_error(message + ": cannot write " + file_error(out, result.system_error));
+        print_error(output_failure_text(
+            out, {.failed_step = result.failed_step, .system_error = result.system_error, .target = result.target}));
         return kUsageOrFile;
     case workspace::SaveOutcome::saved:
     case workspace::SaveOutcome::streams_do_not_fit:
     case workspace::SaveOutcome::properties_do_not_fit: break;
     }
-    print_error(message);
+    print_error(workspace::save_result_message(result, out));
     return kDataRefused;
 }
 
@@ -48,9 +49,11 @@ int run_resave(std::span<const std::string_view> words) {
 
     const OpenedImage opened = open_image(in);
     if (!opened.state) return opened.status;
-    const workspace::SaveResult result = workspace::save_rom_image(*opened.state, out);
+    const workspace::SaveResult result = names_standard_output(out)
+                                             ? workspace::save_rom_image(*opened.state, io::StandardOutput{})
+                                             : workspace::save_rom_image(*opened.state, out);
     if (result.outcome != workspace::SaveOutcome::saved) return report_save_failure(out, result);
-    std::printf("%s\n", workspace::save_result_message(result).c_str());
+    std::fprintf(report_stream(out), "%s\n", workspace::save_result_message(result, out).c_str());
     return kDone;
 }
 

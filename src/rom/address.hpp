@@ -31,7 +31,8 @@ struct HiromAddress {
 inline constexpr std::uint32_t kAddressToOffsetDifference = 0xBFFE00;
 
 // Addresses below bank 0xC0 wrap to offsets far outside the image, which
-// RomImage::contains() refuses; callers check before they read.
+// RomImage::contains() refuses and RomImage::from() turns into no bytes; callers check before
+// they read.
 constexpr FileOffset to_file_offset(HiromAddress address) {
     return FileOffset{address.value - kAddressToOffsetDifference};
 }
@@ -44,8 +45,8 @@ constexpr HiromAddress to_hirom_address(FileOffset offset) {
 // read as a signed 32-bit number, lies above the game's original banks.
 inline constexpr std::int32_t kLastOriginalAddress = 0xEFFFFF;
 
-constexpr bool points_into_expansion_area(std::uint32_t raw_pointer) {
-    return static_cast<std::int32_t>(raw_pointer) > kLastOriginalAddress;
+constexpr bool points_into_expansion_area(HiromAddress pointer) {
+    return static_cast<std::int32_t>(pointer.value) > kLastOriginalAddress;
 }
 
 }  // namespace tessaloon::rom

@@ -45,15 +45,15 @@ void RomImage::set_word(FileOffset offset, std::uint16_t value) {
     bytes_[offset.value + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-std::uint32_t RomImage::pointer(FileOffset table, int index) const {
+HiromAddress RomImage::pointer(FileOffset table, int index) const {
     const FileOffset at = table + static_cast<std::uint32_t>(kPointerSize * index);
-    return word(at) | (static_cast<std::uint32_t>(word(at + 2)) << 16);
+    return HiromAddress{word(at) | (static_cast<std::uint32_t>(word(at + 2)) << 16)};
 }
 
-void RomImage::set_pointer(FileOffset table, int index, std::uint32_t value) {
+void RomImage::set_pointer(FileOffset table, int index, HiromAddress value) {
     const FileOffset at = table + static_cast<std::uint32_t>(kPointerSize * index);
-    set_word(at, static_cast<std::uint16_t>(value & 0xFFFF));
-    set_word(at + 2, static_cast<std::uint16_t>(value >> 16));
+    set_word(at, static_cast<std::uint16_t>(value.value & 0xFFFF));
+    set_word(at + 2, static_cast<std::uint16_t>(value.value >> 16));
 }
 
 void RomImage::clear() { bytes_.fill(0); }

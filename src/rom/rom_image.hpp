@@ -30,6 +30,9 @@ public:
     // The bytes from start to the end of the image; empty when start lies outside.
     std::span<const std::uint8_t> from(FileOffset start) const;
     std::span<std::uint8_t> from(FileOffset start);
+    // The bytes from the address a table gives to the end of the image; empty when the address
+    // lies outside.
+    std::span<const std::uint8_t> from(HiromAddress start) const { return from(to_file_offset(start)); }
 
     // Single-value access. The offset must satisfy contains(offset, size of the value).
     std::uint8_t byte(FileOffset offset) const;
@@ -38,8 +41,8 @@ public:
     void set_word(FileOffset offset, std::uint16_t value);
 
     // The 32-bit little-endian pointer at table + 4 × index.
-    std::uint32_t pointer(FileOffset table, int index) const;
-    void set_pointer(FileOffset table, int index, std::uint32_t value);
+    HiromAddress pointer(FileOffset table, int index) const;
+    void set_pointer(FileOffset table, int index, HiromAddress value);
 
     void clear();
 

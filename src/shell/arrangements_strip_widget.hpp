@@ -13,7 +13,8 @@
 namespace tessaloon::shell {
 
 // "Arrangements": the strip's picture with its own scroll bar of height S below it. The scroll
-// bar's requests move the arrangement scroll position; only the strip repaints for them.
+// bar's requests, and the mouse wheel over the picture, move the arrangement scroll position;
+// only the strip repaints for them.
 class ArrangementsStripWidget : public QWidget {
 public:
     using ApplyUpdate = std::function<void(views::ViewUpdate)>;
@@ -27,10 +28,18 @@ public:
     // Sets the scroll bar to the arrangement scroll position and repaints the strip.
     void show_scroll_position();
 
+    void set_zoom(views::ZoomFactor zoom);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     workspace::EditorState& state_;
     PictureView* picture_;
     RequestScrollBar* scroll_bar_;
+    ApplyUpdate apply_update_;
+    // Wheel turns not yet worth a whole column, as fine-grained wheels report them.
+    int wheel_remainder_ = 0;
 };
 
 }  // namespace tessaloon::shell

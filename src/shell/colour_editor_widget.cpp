@@ -18,11 +18,8 @@ std::size_t index_of(views::ColourSlider which) { return static_cast<std::size_t
 
 ColourEditorWidget::ColourEditorWidget(workspace::EditorState& state, ApplyUpdate apply_update, QWidget* parent)
     : QWidget(parent), state_(state), apply_update_(std::move(apply_update)) {
-    setFixedSize(views::kColourEditorSize.width, views::kColourEditorSize.height);
     for (std::size_t i = 0; i < kSliders.size(); ++i) {
         auto* bar = new RequestScrollBar(views::kSliderMaximum, this);
-        bar->setGeometry(kSliderPositions[i].x, kSliderPositions[i].y, views::kSliderSize.width,
-                         views::kSliderSize.height);
         const views::ColourSlider which = kSliders[i];
         bar->on_request(
             [this, which](views::ScrollRequest request, int thumb) { slider_request(which, request, thumb); });
@@ -30,6 +27,18 @@ ColourEditorWidget::ColourEditorWidget(workspace::EditorState& state, ApplyUpdat
         connect(bar, &QAbstractSlider::valueChanged, this, [this] { update(); });
         sliders_[i] = bar;
     }
+    set_zoom(views::kActualSize);
+}
+
+void ColourEditorWidget::set_zoom(views::ZoomFactor zoom) {
+    zoom_ = zoom;
+    const views::ClientSize size = views::zoomed(views::kColourEditorSize, zoom);
+    setFixedSize(size.width, size.height);
+    for (std::size_t i = 0; i < kSliders.size(); ++i) {
+        const views::ClientRect place = views::zoomed(views::ClientRect{kSliderPositions[i], views::kSliderSize}, zoom);
+        sliders_[i]->setGeometry(place.top_left.x, place.top_left.y, place.size.width, place.size.height);
+    }
+    update();
 }
 
 RequestScrollBar& ColourEditorWidget::slider(views::ColourSlider which) const { return *sliders_[index_of(which)]; }
@@ -55,8 +64,9 @@ void ColourEditorWidget::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::WindowText));
     for (std::size_t i = 0; i < kSliders.size(); ++i) {
         const views::ViewText label = views::slider_label(kSliders[i], sliders_[i]->value());
-        const QRect where(views::kSliderLabelX, kSliderPositions[i].y, width() - views::kSliderLabelX,
-                          views::kSliderSize.height);
+        const int label_x = views::zoomed(views::kSliderLabelX, zoom_);
+        const QRect where(label_x, views::zoomed(kSliderPositions[i].y, zoom_), width() - label_x,
+                          views::zoomed(views::kSliderSize.height, zoom_));
         painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromLatin1(label.view().data(), static_cast<qsizetype>(label.view().size())));
     }

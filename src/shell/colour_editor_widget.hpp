@@ -7,6 +7,7 @@
 
 #include "shell/request_scroll_bar.hpp"
 #include "views/colour_editor.hpp"
+#include "views/zoom.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::shell {
@@ -25,6 +26,9 @@ public:
 
     RequestScrollBar& slider(views::ColourSlider which) const;
 
+    // The sliders and their labels move and grow with the magnified layout.
+    void set_zoom(views::ZoomFactor zoom);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -34,6 +38,7 @@ private:
     workspace::EditorState& state_;
     ApplyUpdate apply_update_;
     std::array<RequestScrollBar*, 3> sliders_{};
+    views::ZoomFactor zoom_ = views::kActualSize;
 };
 
 }  // namespace tessaloon::shell

@@ -2,20 +2,30 @@
 
 namespace tessaloon::shell {
 
-// The ids of the menu commands and of the main window's lists. Each action and list carries
-// its id as data (QAction::data, the "controlId" property), so commands go by number.
+// The ids of the menu commands. Each action carries its id as data (QAction::data), so
+// commands go by number.
 enum class CommandId : int {
     exit = 1,
     about = 2,
-    tileset_list = 3,
     open = 4,
     save = 5,
+    undo = 24,
+    zoom_in = 40,
+    zoom_out = 41,
+    actual_size = 42,
+    show_selection = 43,
+    show_grid = 44,
+    reset_view_positions = 45,
+    save_to_current_file = 50,
+    clear_recent_files = 51,
+};
+
+// The ids of the main window's lists, from the same range of control ids as the commands.
+// Each list carries its id in the "controlId" property.
+enum class ListId : int {
+    tileset_list = 3,
     palette_list = 6,
     subpalette_list = 7,
-    undo = 24,
-    // Ids the window's own additions use, well clear of the property boxes' 8..23.
-    save_to_current_file = 40,
-    clear_recent_files = 41,
 };
 
 // The name of the dynamic property that holds a control's id.

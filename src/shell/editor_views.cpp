@@ -1,12 +1,14 @@
 #include "shell/editor_views.hpp"
 
 #include "shell/frame_metrics.hpp"
+#include "shell/view_overlays.hpp"
 #include "shell/window_texts.hpp"
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
 #include "views/palette_strip.hpp"
 #include "views/tile_editor.hpp"
 #include "views/tile_sheet.hpp"
+#include "views/view_grid.hpp"
 
 namespace tessaloon::shell {
 
@@ -28,10 +30,23 @@ constexpr views::ClientPoint kColourEditorAt{W + 512, 2 * H + 201};
 constexpr views::ClientPoint kArrangeEditorAt{2 * W + 574, 3 * H + 249};
 constexpr views::ClientPoint kPropertyGridAt{W + 494, 3 * H + 249};
 
+// One past a frame's right and bottom edges, from its corner and its client size.
+constexpr int right_of(views::ClientPoint at, views::ClientSize client) { return at.x + W + client.width; }
+constexpr int bottom_of(views::ClientPoint at, views::ClientSize client) { return at.y + H + client.height; }
+
+static_assert(kLayerOneAt.x == right_of(kTileSheetAt, views::kTileSheetSize));
+static_assert(kLayerTwoAt.x == right_of(kLayerOneAt, views::kTileEditorSize));
+static_assert(kPaletteStripAt.y == bottom_of(kLayerOneAt, views::kTileEditorSize));
+static_assert(kColourEditorAt.y == bottom_of(kPaletteStripAt, views::kPaletteStripSize));
+static_assert(kPropertyGridAt.y == bottom_of(kColourEditorAt, views::kColourEditorSize));
+static_assert(kArrangeEditorAt.y == kPropertyGridAt.y);
+static_assert(kArrangementsStripAt.y == bottom_of(kTileSheetAt, views::kTileSheetSize));
+static_assert(kPropertyGridAt.x == right_of(kArrangementsStripAt, views::kArrangementsStripSize));
+static_assert(kArrangeEditorAt.x == right_of(kPropertyGridAt, views::kPropertyGridSize));
+static_assert(kArrangeEditorAt.x == kLayerTwoAt.x - 2);
+
 ViewFrame* frame_view(QWidget& client_area, const ViewName& name, views::ClientPoint at, QWidget* view) {
-    auto* frame = new ViewFrame(name.class_name, name.title, view, &client_area);
-    frame->move(at.x, at.y);
-    return frame;
+    return new ViewFrame(name.class_name, name.title, view, at, &client_area);
 }
 
 // A picture view showing the whole of `buffer`.
@@ -40,6 +55,18 @@ PictureView* picture_of(Buffer& buffer, PictureView::Render render, const Pictur
     auto* view = new PictureView(buffer.pixels, Buffer::kWidth, Buffer::kSize, std::move(render));
     view->on_left_drag(left_drag);
     return view;
+}
+
+// Left presses on `view` go to `mapping`, the view's input mapping, and what it asks for next
+// to `apply_update`.
+void map_left_presses(PictureView& view, const EditorViews::ApplyUpdate& apply_update,
+                      std::function<views::ViewUpdate(views::ClientPoint)> mapping) {
+    view.on_press([&apply_update, mapping = std::move(mapping)](Qt::MouseButton button, views::ClientPoint point,
+                                                                Qt::KeyboardModifiers) {
+        if (button == Qt::LeftButton) {
+            apply_update(mapping(point));
+        }
+    });
 }
 
 }  // namespace
@@ -51,28 +78,19 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     tile_sheet_ = picture_of(
         b.tile_sheet, [&state, &b] { views::render_tile_sheet(state, b.tile_sheet); }, left_drag);
-    tile_sheet_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-        if (button == Qt::LeftButton) {
-            apply_update_(views::tile_sheet_press(state_, point));
-        }
-    });
+    map_left_presses(*tile_sheet_, apply_update_,
+                     [this](views::ClientPoint point) { return views::tile_sheet_press(state_, point); });
 
     arrangements_strip_ = new ArrangementsStripWidget(state, b.arrangements_strip, apply_update);
     arrangements_strip_->picture().on_left_drag(left_drag);
-    arrangements_strip_->picture().on_press(
-        [this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-            if (button == Qt::LeftButton) {
-                apply_update_(views::strip_press(state_, point));
-            }
-        });
+    map_left_presses(arrangements_strip_->picture(), apply_update_,
+                     [this](views::ClientPoint point) { return views::strip_press(state_, point); });
 
     const auto tile_editor = [this, &left_drag](views::Layer layer, views::TileEditorBuffer& buffer) {
         PictureView* view = picture_of(
             buffer, [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); }, left_drag);
-        view->on_press([this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-            if (button == Qt::LeftButton) {
-                apply_update_(views::tile_editor_pointer(state_, layer, point, true));
-            }
+        map_left_presses(*view, apply_update_, [this, layer](views::ClientPoint point) {
+            return views::tile_editor_pointer(state_, layer, point, true);
         });
         return view;
     };
@@ -81,11 +99,8 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     palette_strip_ = picture_of(
         b.palette_strip, [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
-    palette_strip_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers) {
-        if (button == Qt::LeftButton) {
-            apply_update_(views::palette_strip_press(state_, point));
-        }
-    });
+    map_left_presses(*palette_strip_, apply_update_,
+                     [this](views::ClientPoint point) { return views::palette_strip_press(state_, point); });
 
     colour_editor_ = new ColourEditorWidget(state, apply_update);
 
@@ -103,6 +118,25 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     property_grid_ = new PropertyGridWidget(state);
 
+    const auto hover = [this](PictureView& view, std::function<views::StatusText(views::ClientPoint)> status) {
+        view.on_hover([this, status = std::move(status)](std::optional<views::ClientPoint> point) {
+            report_pointer(point, status);
+        });
+    };
+    hover(*tile_sheet_, [](views::ClientPoint point) { return views::tile_sheet_status(point); });
+    hover(*layer_one_,
+          [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::one, point); });
+    hover(*layer_two_,
+          [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::two, point); });
+    hover(*palette_strip_, [this](views::ClientPoint point) { return views::palette_strip_status(state_, point); });
+    hover(arrangements_strip_->picture(),
+          [this](views::ClientPoint point) { return views::arrangements_strip_status(state_, point); });
+    hover(*arrange_editor_, [this](views::ClientPoint point) { return views::arrange_editor_status(state_, point); });
+    property_grid_->on_hover([this](std::optional<int> box) {
+        if (pointer_status_) pointer_status_(box ? views::property_grid_status(*box) : views::StatusText{});
+    });
+    add_overlays();
+
     frames_ = {
         frame_view(client_area, kTileSheetName, kTileSheetAt, tile_sheet_),
         frame_view(client_area, kArrangementsStripName, kArrangementsStripAt, arrangements_strip_),
@@ -113,6 +147,66 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
         frame_view(client_area, kArrangeEditorName, kArrangeEditorAt, arrange_editor_),
         frame_view(client_area, kPropertyGridName, kPropertyGridAt, property_grid_),
     };
+}
+
+void EditorViews::report_pointer(std::optional<views::ClientPoint> point,
+                                 const std::function<views::StatusText(views::ClientPoint)>& status) const {
+    if (pointer_status_) {
+        pointer_status_(point ? status(*point) : views::StatusText{});
+    }
+}
+
+void EditorViews::add_overlays() {
+    tile_sheet_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        if (marks_.grid) draw_grid(painter, views::kTileSheetGrid, views::kTileSheetGrid, views::kTileSheetSize, zoom);
+        if (marks_.selection) draw_selection_mark(painter, views::tile_sheet_cell(state_.selection.tile), zoom);
+    });
+    for (PictureView* editor : {layer_one_, layer_two_}) {
+        editor->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+            if (marks_.grid)
+                draw_grid(painter, views::kTileEditorGrid, views::kTileEditorGrid, views::kTileEditorSize, zoom);
+        });
+    }
+    palette_strip_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        if (marks_.selection) draw_selection_mark(painter, views::palette_strip_swatch(state_.selection.colour), zoom);
+    });
+    arrangements_strip_->picture().set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        // Across, each cell holds four tiles and its gap line; down, the same.
+        if (marks_.grid)
+            draw_grid(painter, views::kArrangementsStripGrid, views::kArrangementsStripGrid,
+                      views::kArrangementsStripSize, zoom);
+        if (!marks_.selection) return;
+        if (const std::optional<views::ClientRect> cell = views::strip_cell(state_, state_.selection.arrangement)) {
+            draw_selection_mark(painter, *cell, zoom);
+        }
+    });
+    arrange_editor_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        if (marks_.grid)
+            draw_grid(painter, views::kArrangeEditorGrid, views::kArrangeEditorGrid, views::kArrangeEditorSize, zoom);
+    });
+}
+
+void EditorViews::show_marks(Marks marks) {
+    marks_ = marks;
+    repaint_pictures();
+}
+
+void EditorViews::set_zoom(views::ZoomFactor zoom) {
+    for (PictureView* view : {tile_sheet_, layer_one_, layer_two_, palette_strip_, arrange_editor_}) {
+        view->set_zoom(zoom);
+    }
+    arrangements_strip_->set_zoom(zoom);
+    colour_editor_->set_zoom(zoom);
+    property_grid_->set_zoom(zoom);
+    for (ViewFrame* frame : frames_) {
+        frame->set_zoom(zoom);
+    }
+}
+
+void EditorViews::return_frames_home() {
+    for (ViewFrame* frame : frames_) {
+        frame->return_home();
+    }
 }
 
 void EditorViews::repaint_pictures() {
@@ -129,7 +223,8 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {
-            apply_update_(views::tile_editor_pointer(state_, layer, client_point(view->mapFromGlobal(global)), true));
+            apply_update_(
+                views::tile_editor_pointer(state_, layer, view->picture_point(view->mapFromGlobal(global)), true));
         }
     }
 }

@@ -12,20 +12,32 @@
 #include "shell/picture_view.hpp"
 #include "shell/property_grid_widget.hpp"
 #include "shell/view_frame.hpp"
+#include "views/pointer_status.hpp"
 #include "views/view_buffers.hpp"
 #include "views/view_update.hpp"
+#include "views/zoom.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::shell {
 
 // The eight views in their frames, placed in the main window's client area at fixed positions,
 // and wired to the logic. Input goes to the views' mappings; what those ask for next goes to
-// apply_update. Left-button drags are handed to left_drag with their global position.
+// apply_update. Left-button drags are handed to left_drag with their global position. The
+// binding magnifies the whole layout by the zoom factor and draws the marks and grid over the
+// pictures; what lies under the pointer goes to the pointer status.
 class EditorViews {
 public:
     static constexpr std::size_t kViewCount = 8;
 
     using ApplyUpdate = std::function<void(views::ViewUpdate)>;
+    // What lies under the pointer; an empty text once it is over no view's cell.
+    using PointerStatus = std::function<void(const views::StatusText&)>;
+
+    // What the binding draws over the pictures.
+    struct Marks {
+        bool selection = true;  // the current tile, colour and arrangement outlined
+        bool grid = false;      // tile boundaries, and pixel boundaries in the tile editors
+    };
 
     EditorViews(workspace::EditorState& state, QWidget& client_area, const ApplyUpdate& apply_update,
                 const PictureView::LeftDrag& left_drag);
@@ -36,6 +48,14 @@ public:
     // Paints with the left button held at a global position, when a tile editor lies under it.
     void drag_over(QWidget& client_area, QPointF global);
 
+    void on_pointer_status(PointerStatus report) { pointer_status_ = std::move(report); }
+    void show_marks(Marks marks);
+    Marks marks() const { return marks_; }
+    // Magnifies every view and frame and puts the frames at their places at that factor.
+    void set_zoom(views::ZoomFactor zoom);
+    // Puts every frame back where the layout places it.
+    void return_frames_home();
+
     ColourEditorWidget& colour_editor() const { return *colour_editor_; }
     PropertyGridWidget& property_grid() const { return *property_grid_; }
     ArrangementsStripWidget& arrangements_strip() const { return *arrangements_strip_; }
@@ -45,8 +65,14 @@ public:
     const std::array<ViewFrame*, kViewCount>& frames() const { return frames_; }
 
 private:
+    void report_pointer(std::optional<views::ClientPoint> point,
+                        const std::function<views::StatusText(views::ClientPoint)>& status) const;
+    void add_overlays();
+
     workspace::EditorState& state_;
     ApplyUpdate apply_update_;
+    PointerStatus pointer_status_;
+    Marks marks_;
     std::unique_ptr<views::ViewBuffers> buffers_;
     PictureView* tile_sheet_ = nullptr;
     PictureView* layer_one_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "io/temporary_file.hpp"
 #include "shell/command_line.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/main_window.hpp"
@@ -19,6 +20,7 @@ void print(std::FILE* out, const QString& text) { std::fputs(text.toLocal8Bit().
 }  // namespace
 
 int main(int argc, char** argv) {
+    tessaloon::io::remove_temporary_files_on_signals();
     QApplication application(argc, argv);
     QApplication::setApplicationName("tessaloon-tile-editor");
     QApplication::setApplicationVersion(tessaloon::kVersion);

@@ -6,12 +6,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QStatusBar>
 
 #include "shell/document_title.hpp"
 #include "shell/frame_metrics.hpp"
 #include "shell/messages.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
+#include "views/pointer_status.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -20,11 +23,6 @@
 namespace tessaloon::shell {
 
 namespace {
-
-// What the views' frames need around Tiles, Layer 1 and Layer 2 across, and around Tiles and
-// Arrangements with its scroll bar down.
-constexpr int kClientWidth = 3 * kFrameExtraWidth + 640;
-constexpr int kClientHeight = 2 * kFrameExtraHeight + kScrollBarHeight + 387;
 
 // The one local file a drag carries, if it carries exactly one.
 std::optional<std::filesystem::path> dragged_file(const QMimeData* data) {
@@ -43,26 +41,35 @@ QString recent_file_text(int position, const std::filesystem::path& path) {
 
 }  // namespace
 
-QSize MainWindow::normal_client_size() { return {kClientWidth, kClientHeight}; }
+QSize MainWindow::normal_client_size() { return {kNormalClientSize.width, kNormalClientSize.height}; }
 
 MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
-    : state_(state), dialogs_(dialogs), client_area_(new ClientArea) {
+    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_) {
     setObjectName(kMainWindowClass);
     file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
     setAcceptDrops(true);
-    setCentralWidget(client_area_);
+    // Magnified, the client area may outgrow the screen; it then scrolls rather than being cut.
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(client_area_);
+    setCentralWidget(scroller);
+    status_line_ = std::make_unique<StatusLine>(*statusBar());
 
     const auto left_drag = [this](QPointF global) { views_->drag_over(*client_area_, global); };
     client_area_->on_left_drag(left_drag);
     views_ = std::make_unique<EditorViews>(
         state_, *client_area_, [this](views::ViewUpdate u) { apply(u); }, left_drag);
     lists_ = std::make_unique<SelectionLists>(*client_area_,
-                                              [this](CommandId list, int position) { list_chosen(list, position); });
+                                              [this](ListId list, int position) { list_chosen(list, position); });
+
+    views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
+    status_line_->show_selection(views::selection_status(state_));
+    view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
 
     connect_property_edits();
     fill_recent_files_menu();
     show_file_state();
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
 MainWindow::~MainWindow() = default;
@@ -79,21 +86,18 @@ void MainWindow::run_command(CommandId id) {
         fill_recent_files_menu();
         break;
     case CommandId::undo: undo_command(); break;
-    case CommandId::tileset_list:
-    case CommandId::palette_list:
-    case CommandId::subpalette_list: break;  // the lists report through list_chosen with the chosen item
+    default: view_options_->run(id); break;
     }
 }
 
-void MainWindow::list_chosen(CommandId list, int position) {
+void MainWindow::list_chosen(ListId list, int position) {
     switch (list) {
-    case CommandId::tileset_list:
+    case ListId::tileset_list:
         workspace::select_tileset(state_, workspace::TilesetNumber{position});
         lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
         break;
-    case CommandId::palette_list: workspace::select_palette_entry(state_, position); break;
-    case CommandId::subpalette_list: workspace::select_subpalette(state_, position); break;
-    default: return;
+    case ListId::palette_list: workspace::select_palette_entry(state_, position); break;
+    case ListId::subpalette_list: workspace::select_subpalette(state_, position); break;
     }
     sync_sliders();
     refresh_views();
@@ -188,6 +192,7 @@ void MainWindow::apply(views::ViewUpdate update) {
 void MainWindow::refresh_views() {
     views_->repaint_pictures();
     views_->property_grid().show_properties();
+    status_line_->show_selection(views::selection_status(state_));
 }
 
 void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }

@@ -14,6 +14,9 @@
 #include "shell/menu_bar.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/selection_lists.hpp"
+#include "shell/settings.hpp"
+#include "shell/status_line.hpp"
+#include "shell/view_options.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
 
@@ -46,6 +49,8 @@ public:
     ClientArea& client_area() const { return *client_area_; }
     EditorViews& views() const { return *views_; }
     SelectionLists& lists() const { return *lists_; }
+    StatusLine& status_line() const { return *status_line_; }
+    ViewOptions& view_options() const { return *view_options_; }
 
     // The title with its file name, its modified mark and the Save to item's text, after
     // anything that may have changed them.
@@ -58,7 +63,7 @@ protected:
 
 private:
     void apply(views::ViewUpdate update);
-    void list_chosen(CommandId list, int position);
+    void list_chosen(ListId list, int position);
     void open_command();
     void open_recent_file(const std::filesystem::path& path);
     void open_dropped_file(const std::filesystem::path& path);
@@ -79,6 +84,9 @@ private:
     ClientArea* client_area_;
     std::unique_ptr<EditorViews> views_;
     std::unique_ptr<SelectionLists> lists_;
+    Settings settings_;
+    std::unique_ptr<StatusLine> status_line_;
+    std::unique_ptr<ViewOptions> view_options_;
     FileMenuItems file_menu_;
     RecentFiles recent_files_;
     std::optional<std::filesystem::path> current_file_;

@@ -48,8 +48,31 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
 
+    QMenu* view = bar.addMenu("&View");
+    add_command(*view, "Zoom &In", CommandId::zoom_in, run_command)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    add_command(*view, "Zoom &Out", CommandId::zoom_out, run_command)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    add_command(*view, "&Actual Size", CommandId::actual_size, run_command)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    view->addSeparator();
+    // Checked or not as the window says: it owns the state and sets it after each toggle.
+    add_command(*view, "Show &Selection", CommandId::show_selection, run_command)->setCheckable(true);
+    add_command(*view, "Show &Grid", CommandId::show_grid, run_command)->setCheckable(true);
+    view->addSeparator();
+    add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
+
     add_command(bar, "&About", CommandId::about, run_command);
     return items;
+}
+
+QAction& menu_action(QMenuBar& bar, CommandId id) {
+    for (QAction* action : bar.findChildren<QAction*>()) {
+        if (!action->isSeparator() && action->menu() == nullptr && action->data().toInt() == static_cast<int>(id)) {
+            return *action;
+        }
+    }
+    qFatal("the menu bar has no action for command %d", static_cast<int>(id));
 }
 
 }  // namespace tessaloon::shell

@@ -25,8 +25,12 @@ struct FileMenuItems {
 };
 
 // "&File" (Open, Open Recent, Save to the current file, Save, a separator, Exit), "&Edit" (Undo,
-// also on Ctrl+Z) and the "&About" command straight on the bar. Every action reports its
-// command id to run_command; the Open Recent menu is left for the window to fill.
+// also on Ctrl+Z), "&View" (zoom, the marks and grid, resetting the views' positions) and the
+// "&About" command straight on the bar. Every action reports its command id to run_command; the
+// Open Recent menu is left for the window to fill.
 FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
+
+// The bar's action for a command.
+QAction& menu_action(QMenuBar& bar, CommandId id);
 
 }  // namespace tessaloon::shell

@@ -14,12 +14,11 @@ constexpr const char* kAboutTitleLine = "Tessaloon Tile Editor";
 constexpr const char* kAboutDescriptionLine =
     "Paints the tiles, arrangements, palettes and properties of the game's map tilesets.";
 
-// The failure's own text, then the file and the system's reason where there is one.
-QString with_file_detail(const std::string& text, const std::filesystem::path& path, int system_error) {
+// The failure's own text, then the file and the reason where there is one.
+QString with_file_detail(const std::string& text, const std::filesystem::path& path, const std::string& reason) {
     QString message = QString::fromStdString(text);
-    if (system_error != 0) {
-        message +=
-            '\n' + QString::fromStdString(path.string()) + '\n' + QString::fromLocal8Bit(std::strerror(system_error));
+    if (!reason.empty()) {
+        message += '\n' + QString::fromStdString(path.string()) + '\n' + QString::fromLocal8Bit(reason.c_str());
     }
     return message;
 }
@@ -27,15 +26,21 @@ QString with_file_detail(const std::string& text, const std::filesystem::path& p
 }  // namespace
 
 Message open_failure(const workspace::OpenResult& result, const std::filesystem::path& path) {
-    return {{}, with_file_detail(workspace::open_failure_message(result), path, result.system_error)};
+    return {{},
+            with_file_detail(workspace::open_failure_message(result), path, workspace::open_failure_reason(result))};
 }
 
 Message save_report(const workspace::SaveResult& result, const std::filesystem::path& path) {
-    const std::string text = workspace::save_result_message(result);
-    if (result.outcome == workspace::SaveOutcome::saved) {
-        return {kSavedCaption, QString::fromStdString(text)};
+    const std::string text = workspace::save_result_message(result, path);
+    switch (result.outcome) {
+    case workspace::SaveOutcome::saved: return {kSavedCaption, QString::fromStdString(text)};
+    case workspace::SaveOutcome::cannot_create:
+        return {{}, with_file_detail(text, path, std::strerror(result.system_error))};
+    case workspace::SaveOutcome::write_failed:
+    case workspace::SaveOutcome::streams_do_not_fit:
+    case workspace::SaveOutcome::properties_do_not_fit: break;
     }
-    return {{}, with_file_detail(text, path, result.system_error)};
+    return {{}, QString::fromStdString(text)};
 }
 
 Message recent_file_gone(const std::filesystem::path& path) {

@@ -31,6 +31,18 @@ PictureView::PictureView(std::span<std::uint32_t> pixels, int buffer_width, view
     setFixedSize(shown.width, shown.height);
     // Every paint covers the whole client area, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void PictureView::set_zoom(views::ZoomFactor zoom) {
+    zoom_ = zoom;
+    const views::ClientSize size = views::zoomed(shown_, zoom);
+    setFixedSize(size.width, size.height);
+    update();
+}
+
+views::ClientPoint PictureView::picture_point(QPointF position) const {
+    return views::unzoomed(client_point(position), zoom_);
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
@@ -40,21 +52,35 @@ void PictureView::paintEvent(QPaintEvent*) {
     const QImage picture(reinterpret_cast<const uchar*>(pixels_.data()), buffer_width_, buffer_height,
                          buffer_width_ * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_RGB32);
     QPainter painter(this);
-    // On a high-density screen each buffer pixel becomes a square of device pixels, unsmoothed.
+    // Zoomed, and on a high-density screen, each buffer pixel becomes a square of device
+    // pixels, unsmoothed.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect shown(0, 0, shown_.width, shown_.height);
-    painter.drawImage(shown, picture, shown);
+    const views::ClientSize target = views::zoomed(shown_, zoom_);
+    painter.drawImage(QRect(0, 0, target.width, target.height), picture, QRect(0, 0, shown_.width, shown_.height));
+    if (overlay_) {
+        overlay_(painter, zoom_);
+    }
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
     if (press_) {
-        press_(event->button(), client_point(event->position()), event->modifiers());
+        press_(event->button(), picture_point(event->position()), event->modifiers());
     }
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event) {
     if ((event->buttons() & Qt::LeftButton) && left_drag_) {
         left_drag_(event->globalPosition());
+    }
+    // After the drag, so that what the status shows includes the pixel just painted.
+    if (hover_) {
+        hover_(picture_point(event->position()));
+    }
+}
+
+void PictureView::leaveEvent(QEvent*) {
+    if (hover_) {
+        hover_(std::nullopt);
     }
 }
 

@@ -22,11 +22,8 @@ bool is_undo_key(const QEvent* event) {
 
 PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* parent)
     : QWidget(parent), state_(state) {
-    setFixedSize(views::kPropertyGridSize.width, views::kPropertyGridSize.height);
     for (int i = 0; i < views::kPropertyBoxCount; ++i) {
         auto* edit = new QLineEdit(this);
-        const views::ClientRect place = views::property_box_rect(i);
-        edit->setGeometry(place.top_left.x, place.top_left.y, place.size.width, place.size.height);
         edit->setObjectName(QString("property%1").arg(i));
         edit->setProperty(kControlIdProperty, views::property_box_id(i));
         edit->installEventFilter(this);
@@ -34,6 +31,30 @@ PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* p
         connect(edit, &QLineEdit::textEdited, this, [this] { read_back(); });
         boxes_[static_cast<std::size_t>(i)] = edit;
     }
+    set_zoom(views::kActualSize);
+}
+
+void PropertyGridWidget::set_zoom(views::ZoomFactor zoom) {
+    const views::ClientSize size = views::zoomed(views::kPropertyGridSize, zoom);
+    setFixedSize(size.width, size.height);
+    for (int i = 0; i < views::kPropertyBoxCount; ++i) {
+        const views::ClientRect place = views::zoomed(views::property_box_rect(i), zoom);
+        box(i).setGeometry(place.top_left.x, place.top_left.y, place.size.width, place.size.height);
+    }
+}
+
+std::optional<int> PropertyGridWidget::index_of(const QObject* box) const {
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        if (boxes_[i] == box) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+void PropertyGridWidget::move_focus(int from, bool forward) {
+    const int count = views::kPropertyBoxCount;
+    QLineEdit& next = box((from + (forward ? 1 : count - 1)) % count);
+    next.setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    next.selectAll();
 }
 
 void PropertyGridWidget::show_properties() {
@@ -64,6 +85,25 @@ bool PropertyGridWidget::eventFilter(QObject* watched, QEvent* event) {
     if (is_undo_key(event)) {
         event->setAccepted(event->type() == QEvent::KeyPress);
         return true;
+    }
+    const std::optional<int> index = index_of(watched);
+    if (!index) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            move_focus(*index, key == Qt::Key_Tab);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Enter:
+        if (hover_) hover_(index);
+        break;
+    case QEvent::Leave:
+        if (hover_) hover_(std::nullopt);
+        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 
 #include <QLineEdit>
 #include <QWidget>
 
 #include "views/property_grid.hpp"
+#include "views/zoom.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::shell {
 
 // "Properties": 16 boxes showing the current arrangement's property bytes in hexadecimal.
 // What the user types is stored at once; Ctrl+Z in a box is the editor's Undo, not the box's.
+// Tab and Shift+Tab go round the 16 boxes in reading order and select the text they reach, so
+// a whole block can be typed in one go.
 class PropertyGridWidget : public QWidget {
 public:
     explicit PropertyGridWidget(workspace::EditorState& state, QWidget* parent = nullptr);
@@ -21,15 +26,26 @@ public:
 
     QLineEdit& box(int index) const { return *boxes_[static_cast<std::size_t>(index)]; }
 
+    // The box under the pointer, or none once it has left them.
+    using Hover = std::function<void(std::optional<int>)>;
+    void on_hover(Hover hover) { hover_ = std::move(hover); }
+
+    // The boxes move and grow with the magnified layout.
+    void set_zoom(views::ZoomFactor zoom);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void read_back();
+    // Tab or Shift+Tab in box `from`: the next or previous box, round from the last to the first.
+    void move_focus(int from, bool forward);
+    std::optional<int> index_of(const QObject* box) const;
 
     workspace::EditorState& state_;
     std::array<QLineEdit*, views::kPropertyBoxCount> boxes_{};
     bool rewriting_ = false;
+    Hover hover_;
 };
 
 }  // namespace tessaloon::shell

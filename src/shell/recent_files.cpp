@@ -11,7 +11,7 @@ QString stored_form(const std::filesystem::path& path) {
 
 }  // namespace
 
-RecentFiles::RecentFiles() = default;
+RecentFiles::RecentFiles(Settings& settings) : settings_(settings) {}
 
 std::vector<std::filesystem::path> RecentFiles::paths() const {
     std::vector<std::filesystem::path> paths;

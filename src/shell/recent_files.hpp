@@ -15,7 +15,7 @@ class RecentFiles {
 public:
     static constexpr int kMostFiles = 10;
 
-    RecentFiles();
+    explicit RecentFiles(Settings& settings);
 
     std::vector<std::filesystem::path> paths() const;
 
@@ -27,7 +27,7 @@ public:
 private:
     void store(const QStringList& paths);
 
-    Settings settings_;
+    Settings& settings_;
 };
 
 }  // namespace tessaloon::shell

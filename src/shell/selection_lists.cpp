@@ -15,21 +15,29 @@ constexpr int kListHeight = 24;
 // About 150 pixels of list when it drops down.
 constexpr int kVisibleListItems = 8;
 
-void add_label(QWidget& client_area, const char* text, int x, int y) {
+}  // namespace
+
+void SelectionLists::add_label(QWidget& client_area, const char* text, int x, int y) {
     auto* label = new QLabel(text, &client_area);
     label->setMargin(0);
     label->setIndent(0);
     label->adjustSize();
     label->move(x, y);
+    placed_.emplace_back(label, views::ClientPoint{x, y});
 }
 
-}  // namespace
+void SelectionLists::set_zoom(views::ZoomFactor zoom) {
+    for (const auto& [widget, at] : placed_) {
+        const views::ClientPoint place = views::zoomed(at, zoom);
+        widget->move(place.x, place.y);
+    }
+}
 
-SelectionLists::SelectionLists(QWidget& client_area, std::function<void(CommandId, int)> chosen)
+SelectionLists::SelectionLists(QWidget& client_area, std::function<void(ListId, int)> chosen)
     : chosen_(std::move(chosen)),
-      tileset_list_(add_list(client_area, CommandId::tileset_list, 520, 20, 132)),
-      palette_list_(add_list(client_area, CommandId::palette_list, 597, 50, 55)),
-      subpalette_list_(add_list(client_area, CommandId::subpalette_list, 597, 80, 55)) {
+      tileset_list_(add_list(client_area, ListId::tileset_list, 520, 20, 132)),
+      palette_list_(add_list(client_area, ListId::palette_list, 597, 50, 55)),
+      subpalette_list_(add_list(client_area, ListId::subpalette_list, 597, 80, 55)) {
     add_label(client_area, "Tileset", 520, 3);
     add_label(client_area, "Palette", 520, 50);
     add_label(client_area, "Subpalette", 520, 80);
@@ -47,7 +55,7 @@ SelectionLists::SelectionLists(QWidget& client_area, std::function<void(CommandI
     subpalette_list_->setCurrentIndex(0);
 }
 
-QComboBox* SelectionLists::add_list(QWidget& client_area, CommandId id, int x, int y, int width) {
+QComboBox* SelectionLists::add_list(QWidget& client_area, ListId id, int x, int y, int width) {
     auto* list = new QComboBox(&client_area);
     list->setProperty(kControlIdProperty, static_cast<int>(id));
     list->setEditable(false);
@@ -55,6 +63,7 @@ QComboBox* SelectionLists::add_list(QWidget& client_area, CommandId id, int x, i
     // A list that drops down below the box, rather than one laid over it.
     list->setStyleSheet("QComboBox { combobox-popup: 0; }");
     list->setGeometry(x, y, width, kListHeight);
+    placed_.emplace_back(list, views::ClientPoint{x, y});
     QObject::connect(list, &QComboBox::currentIndexChanged, list, [this, id](int position) {
         if (position >= 0) {
             chosen_(id, position);

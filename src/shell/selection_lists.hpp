@@ -1,11 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QComboBox>
 #include <QWidget>
 
 #include "shell/command_ids.hpp"
+#include "views/view_geometry.hpp"
+#include "views/zoom.hpp"
 #include "workspace/ids.hpp"
 #include "workspace/workspace.hpp"
 
@@ -16,7 +20,7 @@ namespace tessaloon::shell {
 class SelectionLists {
 public:
     // chosen receives the list's id and the position of the newly selected item.
-    SelectionLists(QWidget& client_area, std::function<void(CommandId, int)> chosen);
+    SelectionLists(QWidget& client_area, std::function<void(ListId, int)> chosen);
 
     // The current tileset's palette catalogue as "group/index" items, the first selected.
     void fill_palette_list(const workspace::Workspace& workspace, workspace::TilesetNumber tileset);
@@ -25,10 +29,16 @@ public:
     QComboBox& palette_list() const { return *palette_list_; }
     QComboBox& subpalette_list() const { return *subpalette_list_; }
 
-private:
-    QComboBox* add_list(QWidget& client_area, CommandId id, int x, int y, int width);
+    // Moves the lists and labels to their places in the magnified layout; they keep their size.
+    void set_zoom(views::ZoomFactor zoom);
 
-    std::function<void(CommandId, int)> chosen_;
+private:
+    QComboBox* add_list(QWidget& client_area, ListId id, int x, int y, int width);
+    void add_label(QWidget& client_area, const char* text, int x, int y);
+
+    std::function<void(ListId, int)> chosen_;
+    // Each list and label with its place in the layout at zoom 1.
+    std::vector<std::pair<QWidget*, views::ClientPoint>> placed_;
     QComboBox* tileset_list_;
     QComboBox* palette_list_;
     QComboBox* subpalette_list_;

@@ -7,11 +7,30 @@ namespace {
 constexpr const char* kOrganisation = "tessaloon";
 constexpr const char* kApplication = "tile-editor";
 
+constexpr const char* kZoomKey = "view/zoom";
+constexpr const char* kShowSelectionKey = "view/show_selection";
+constexpr const char* kShowGridKey = "view/show_grid";
 constexpr const char* kRecentFilesKey = "files/recent";
 
 }  // namespace
 
 Settings::Settings() : file_(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication) {}
+
+views::ZoomFactor Settings::zoom() const {
+    bool is_number = false;
+    const int factor = file_.value(kZoomKey, views::kActualSize.value).toInt(&is_number);
+    return is_number ? views::clamped_zoom(factor) : views::kActualSize;
+}
+
+void Settings::set_zoom(views::ZoomFactor zoom) { file_.setValue(kZoomKey, zoom.value); }
+
+bool Settings::show_selection() const { return file_.value(kShowSelectionKey, true).toBool(); }
+
+void Settings::set_show_selection(bool show) { file_.setValue(kShowSelectionKey, show); }
+
+bool Settings::show_grid() const { return file_.value(kShowGridKey, false).toBool(); }
+
+void Settings::set_show_grid(bool show) { file_.setValue(kShowGridKey, show); }
 
 void Settings::sync() { file_.sync(); }
 

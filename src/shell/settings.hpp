@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "views/zoom.hpp"
+
 namespace tessaloon::shell {
 
 // The editor's settings file: the INI file of organisation "tessaloon", application
@@ -11,6 +13,16 @@ namespace tessaloon::shell {
 class Settings {
 public:
     Settings();
+
+    // view/zoom: the factor the whole client area is magnified by, 1 unless set.
+    views::ZoomFactor zoom() const;
+    void set_zoom(views::ZoomFactor zoom);
+    // view/show_selection: outlines of the current tile, colour and arrangement, on unless set.
+    bool show_selection() const;
+    void set_show_selection(bool show);
+    // view/show_grid: tile and pixel boundaries over the pictures, off unless set.
+    bool show_grid() const;
+    void set_show_grid(bool show);
 
     // Writes pending changes to the file now rather than when the object goes.
     void sync();

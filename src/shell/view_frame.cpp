@@ -15,19 +15,47 @@ constexpr int kCaptionTextIndent = 4;
 
 }  // namespace
 
-ViewFrame::ViewFrame(const QString& class_name, const QString& title, QWidget* client, QWidget* parent)
-    : QWidget(parent), client_(client) {
+ViewFrame::ViewFrame(const QString& class_name, const QString& title, QWidget* client, views::ClientPoint home,
+                     QWidget* parent)
+    : QWidget(parent), client_(client), home_(home), position_(home) {
     setObjectName(class_name);
     setWindowTitle(title);
     client_->setParent(this);
-    client_->move(kFrameBorder, kFrameBorder + kCaptionHeight);
-    setFixedSize(client_->width() + kFrameExtraWidth, client_->height() + kFrameExtraHeight);
+    place();
 }
 
 QRect ViewFrame::client_geometry() const { return client_->geometry().translated(pos()); }
 
+void ViewFrame::set_zoom(views::ZoomFactor zoom) {
+    zoom_ = zoom;
+    QFont caption_font = parentWidget() != nullptr ? parentWidget()->font() : font();
+    if (caption_font.pointSizeF() > 0) {
+        caption_font.setPointSizeF(caption_font.pointSizeF() * zoom.value);
+    } else {
+        caption_font.setPixelSize(caption_font.pixelSize() * zoom.value);
+    }
+    setFont(caption_font);
+    place();
+    update();
+}
+
+void ViewFrame::return_home() {
+    position_ = home_;
+    place();
+}
+
+void ViewFrame::place() {
+    const int border = views::zoomed(kFrameBorder, zoom_);
+    client_->move(border, border + views::zoomed(kCaptionHeight, zoom_));
+    setFixedSize(client_->width() + views::zoomed(kFrameExtraWidth, zoom_),
+                 client_->height() + views::zoomed(kFrameExtraHeight, zoom_));
+    const views::ClientPoint at = views::zoomed(position_, zoom_);
+    move(at.x, at.y);
+}
+
 QRect ViewFrame::caption_rect() const {
-    return {kFrameBorder, kFrameBorder, width() - kFrameExtraWidth, kCaptionHeight};
+    const int border = views::zoomed(kFrameBorder, zoom_);
+    return {border, border, width() - views::zoomed(kFrameExtraWidth, zoom_), views::zoomed(kCaptionHeight, zoom_)};
 }
 
 void ViewFrame::paintEvent(QPaintEvent*) {
@@ -56,6 +84,7 @@ void ViewFrame::mousePressEvent(QMouseEvent* event) {
 
 void ViewFrame::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || parentWidget() == nullptr) {
+        event->ignore();  // on to the main window, which hands left drags to the editors
         return;
     }
     // The pointer stays inside the main window, so the caption can always be grabbed again.
@@ -64,6 +93,7 @@ void ViewFrame::mouseMoveEvent(QMouseEvent* event) {
     pointer.setX(std::clamp(pointer.x(), area.left(), area.right()));
     pointer.setY(std::clamp(pointer.y(), area.top(), area.bottom()));
     move(pointer - grab_offset_);
+    position_ = views::unzoomed(views::ClientPoint{x(), y()}, zoom_);
 }
 
 void ViewFrame::mouseReleaseEvent(QMouseEvent* event) {

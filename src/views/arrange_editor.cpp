@@ -21,16 +21,21 @@ void render_arrange_editor(const workspace::EditorState& state, ArrangeEditorBuf
     }
 }
 
+std::optional<CellPosition> arrange_editor_cell_at(ClientPoint point) {
+    if (!kArrangeEditorSize.contains(point)) return std::nullopt;
+    return CellPosition{point.y / kArrangeEditorPitch, point.x / kArrangeEditorPitch};
+}
+
 ViewUpdate arrange_editor_press(workspace::EditorState& state, PointerButton button, ClientPoint point,
                                 bool shift_held) {
-    if (!kArrangeEditorSize.contains(point)) return ViewUpdate::nothing;
-    const CellPosition cell{point.y / kArrangeEditorPitch, point.x / kArrangeEditorPitch};
+    const std::optional<CellPosition> cell = arrange_editor_cell_at(point);
+    if (!cell) return ViewUpdate::nothing;
     if (button == PointerButton::right) {
-        workspace::cycle_flips(state, cell);
+        workspace::cycle_flips(state, *cell);
     } else if (shift_held) {
-        workspace::pick_tile(state, cell);
+        workspace::pick_tile(state, *cell);
     } else {
-        workspace::place_tile(state, cell);
+        workspace::place_tile(state, *cell);
     }
     return ViewUpdate::refresh_views;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "views/pixel_buffer.hpp"
 #include "views/view_geometry.hpp"
 #include "views/view_update.hpp"
@@ -11,6 +13,10 @@ namespace tessaloon::views {
 void render_arrange_editor(const workspace::EditorState& state, ArrangeEditorBuffer& buffer);
 
 enum class PointerButton { left, right };
+
+// The cell (row, column) under a point, if the point lies on the editor; a gap line belongs to
+// the cell left of or above it.
+std::optional<workspace::CellPosition> arrange_editor_cell_at(ClientPoint point);
 
 // A button went down over a cell. Left places the current tile with the current subpalette;
 // Shift + left picks the cell's tile as the current tile; right, with or without Shift, steps

@@ -44,10 +44,25 @@ ViewUpdate strip_scroll(workspace::EditorState& state, ScrollRequest request, in
     return ViewUpdate::repaint_strip;
 }
 
+std::optional<ArrangementNumber> strip_arrangement_at(const workspace::EditorState& state, ClientPoint point) {
+    if (!kArrangementsStripSize.contains(point)) return std::nullopt;
+    return arrangement_at(state.selection.arrangement_scroll, point.x / kArrangementsStripPitch,
+                          point.y / kArrangementsStripPitch);
+}
+
+std::optional<ClientRect> strip_cell(const workspace::EditorState& state, ArrangementNumber arrangement) {
+    const int strip_column = arrangement.value / kArrangementsStripRows - state.selection.arrangement_scroll;
+    if (strip_column < 0 || strip_column >= kArrangementsStripColumns) return std::nullopt;
+    const int strip_row = arrangement.value % kArrangementsStripRows;
+    constexpr int kCellSide = kArrangementsStripPitch - 1;
+    return ClientRect{{kArrangementsStripPitch * strip_column, kArrangementsStripPitch * strip_row},
+                      {kCellSide, kCellSide}};
+}
+
 ViewUpdate strip_press(workspace::EditorState& state, ClientPoint point) {
-    if (!kArrangementsStripSize.contains(point)) return ViewUpdate::nothing;
-    state.selection.arrangement = arrangement_at(state.selection.arrangement_scroll, point.x / kArrangementsStripPitch,
-                                                 point.y / kArrangementsStripPitch);
+    const std::optional<ArrangementNumber> arrangement = strip_arrangement_at(state, point);
+    if (!arrangement) return ViewUpdate::nothing;
+    state.selection.arrangement = *arrangement;
     return ViewUpdate::refresh_views;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "views/pixel_buffer.hpp"
 #include "views/view_geometry.hpp"
 #include "views/view_update.hpp"
@@ -15,6 +17,13 @@ void render_arrangements_strip(const workspace::EditorState& state, Arrangements
 // A request from the strip's scroll bar (range 0..241): moves the scroll position. The shell
 // then sets the scroll bar to the new position and repaints the strip alone.
 ViewUpdate strip_scroll(workspace::EditorState& state, ScrollRequest request, int thumb);
+
+// The arrangement under a point of the strip at the current scroll position, if the point lies
+// on the strip; a gap line belongs to the cell left of or above it.
+std::optional<workspace::ArrangementNumber> strip_arrangement_at(const workspace::EditorState& state,
+                                                                 ClientPoint point);
+// The 32 × 32 cell that shows an arrangement, when the scroll position shows it at all.
+std::optional<ClientRect> strip_cell(const workspace::EditorState& state, workspace::ArrangementNumber arrangement);
 
 // The left button went down: the arrangement under the pointer becomes the current one.
 ViewUpdate strip_press(workspace::EditorState& state, ClientPoint point);

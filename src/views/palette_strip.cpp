@@ -16,9 +16,21 @@ void render_palette_strip(const workspace::EditorState& state, PaletteStripBuffe
     }
 }
 
+std::optional<int> palette_strip_colour_at(ClientPoint point) {
+    if (!kPaletteStripSize.contains(point)) return std::nullopt;
+    return (point.y / kPaletteStripPitch) * kPaletteStripColumns + point.x / kPaletteStripPitch;
+}
+
+ClientRect palette_strip_swatch(int colour) {
+    const int row = colour / kPaletteStripColumns;
+    const int column = colour % kPaletteStripColumns;
+    return {{kPaletteStripPitch * column, kPaletteStripPitch * row}, {kPaletteStripPitch, kPaletteStripPitch}};
+}
+
 ViewUpdate palette_strip_press(workspace::EditorState& state, ClientPoint point) {
-    if (!kPaletteStripSize.contains(point)) return ViewUpdate::nothing;
-    state.selection.colour = (point.y / kPaletteStripPitch) * kPaletteStripColumns + point.x / kPaletteStripPitch;
+    const std::optional<int> colour = palette_strip_colour_at(point);
+    if (!colour) return ViewUpdate::nothing;
+    state.selection.colour = *colour;
     workspace::reload_working_palette(state);
     return ViewUpdate::sync_sliders_and_refresh_views;
 }

@@ -19,12 +19,17 @@ void render_tile_editor(const workspace::EditorState& state, Layer layer, TileEd
               {.top_left = {0, 0}, .scale = kTileEditorScale});
 }
 
+std::optional<CellPosition> tile_editor_pixel_at(ClientPoint point) {
+    if (!kTileEditorSize.contains(point)) return std::nullopt;
+    return CellPosition{point.y / kTileEditorPitch, point.x / kTileEditorPitch};
+}
+
 ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held) {
     if (!left_button_held || !state.workspace.rom_loaded) return ViewUpdate::nothing;
     // A stroke keeps reporting positions after it leaves the editor; those paint nothing.
-    if (!kTileEditorSize.contains(point)) return ViewUpdate::nothing;
-    const CellPosition pixel{point.y / kTileEditorPitch, point.x / kTileEditorPitch};
-    const bool changed = workspace::paint_pixel(state, edited_tile(state, layer), pixel);
+    const std::optional<CellPosition> pixel = tile_editor_pixel_at(point);
+    if (!pixel) return ViewUpdate::nothing;
+    const bool changed = workspace::paint_pixel(state, edited_tile(state, layer), *pixel);
     return changed ? ViewUpdate::refresh_views : ViewUpdate::nothing;
 }
 

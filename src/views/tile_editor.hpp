@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "views/pixel_buffer.hpp"
 #include "views/view_geometry.hpp"
 #include "views/view_update.hpp"
@@ -15,6 +17,9 @@ workspace::TileNumber edited_tile(const workspace::EditorState& state, Layer lay
 
 // "Layer 1" / "Layer 2": the edited tile, each pixel an 8 × 8 block in the current subpalette.
 void render_tile_editor(const workspace::EditorState& state, Layer layer, TileEditorBuffer& buffer);
+
+// The pixel (row, column) of the edited tile under a point, if the point lies on the editor.
+std::optional<workspace::CellPosition> tile_editor_pixel_at(ClientPoint point);
 
 // A press or a move of the pointer over the editor. With the left button held it paints the
 // pixel under the pointer in the current colour; a stroke is one call per reported position.

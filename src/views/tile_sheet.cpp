@@ -17,11 +17,23 @@ void render_tile_sheet(const workspace::EditorState& state, TileSheetBuffer& buf
     }
 }
 
-ViewUpdate tile_sheet_press(workspace::EditorState& state, ClientPoint point) {
-    if (!kTileSheetSize.contains(point)) return ViewUpdate::nothing;
+std::optional<TileNumber> tile_sheet_tile_at(ClientPoint point) {
+    if (!kTileSheetSize.contains(point)) return std::nullopt;
     const int row = point.y / kTileSheetPitch;
     const int column = point.x / kTileSheetPitch;
-    state.selection.tile = TileNumber{row * kTileSheetColumns + column};
+    return TileNumber{row * kTileSheetColumns + column};
+}
+
+ClientRect tile_sheet_cell(TileNumber tile) {
+    const int row = tile.value / kTileSheetColumns;
+    const int column = tile.value % kTileSheetColumns;
+    return {{kTileSheetPitch * column, kTileSheetPitch * row}, {kTileSheetPitch, kTileSheetPitch}};
+}
+
+ViewUpdate tile_sheet_press(workspace::EditorState& state, ClientPoint point) {
+    const std::optional<TileNumber> tile = tile_sheet_tile_at(point);
+    if (!tile) return ViewUpdate::nothing;
+    state.selection.tile = *tile;
     return ViewUpdate::refresh_views;
 }
 

@@ -213,7 +213,7 @@ void write_palettes(rom::RomImage& image) {
     for (int g = 0; g < rom::kPaletteGroupCount; ++g) {
         const int t = tileset_of_group(g);
         image.set_byte(rom::kPaletteGroupTable + std::uint32_t(g * rom::kPaletteGroupEntrySize), std::uint8_t(t));
-        image.set_pointer(rom::kPalettePointerTable, g, rom::to_hirom_address(at).value);
+        image.set_pointer(rom::kPalettePointerTable, g, rom::to_hirom_address(at));
         for (int p = 0; p < kPalettesPerGroup; ++p) {
             for (const Bgr555 colour : demo_palette(kDesigns[std::size_t(t)].theme, first_season_of_group(g) + p)) {
                 image.set_word(at, colour.value);
@@ -257,9 +257,9 @@ void build_demo_image(EditorState& state) {
         build_arrangements(t, tileset);
         scratch.counts[std::size_t(t)] = arrangement_count(tileset);
 
-        image.set_pointer(rom::kGraphicsPointerTable, t, rom::to_hirom_address(at).value);
+        image.set_pointer(rom::kGraphicsPointerTable, t, rom::to_hirom_address(at));
         at = write_stream(scratch.encoder, std::span(tileset.graphics).first(kGraphicsStreamLength), image, at);
-        image.set_pointer(rom::kArrangementPointerTable, t, rom::to_hirom_address(at).value);
+        image.set_pointer(rom::kArrangementPointerTable, t, rom::to_hirom_address(at));
         const std::size_t arrangement_bytes =
             std::size_t(scratch.counts[std::size_t(t)]) * kEntriesPerArrangement * kTilemapEntryBytes;
         at = write_stream(scratch.encoder, std::span(tileset.arrangements).first(arrangement_bytes), image, at);

@@ -16,8 +16,12 @@ struct EditorState {
     Selection selection;
     WorkingPalette working_palette;
     UndoHistory undo_history;
-    // Any edit since the last successful open or save: pixels, entries, colours, properties.
+    // The data differs from what the last successful open or save left: an edit changed it
+    // and undoing or redoing has not brought it back.
     bool unsaved_changes = false;
+
+    // Every edit, Undo and Redo ends with this.
+    void note_changes() { unsaved_changes = undo_history.differs_from_saved(); }
 
     // Open reads and decodes into these and takes them over only when the whole image loaded,
     // so a refused file leaves the editor as it was.

@@ -1,8 +1,9 @@
 #include "workspace/open_rom_image.hpp"
 
 #include <algorithm>
+#include <cstring>
 
-#include "rom/image_file.hpp"
+#include "workspace/image_file.hpp"
 #include "workspace/palette_catalogue.hpp"
 #include "workspace/property_lists.hpp"
 #include "workspace/tileset_streams.hpp"
@@ -22,10 +23,11 @@ void clear_tileset(Tileset& tileset) {
     tileset.catalogue.count = 0;
 }
 
-OpenResult cannot_open(int system_error) {
+OpenResult cannot_open(const io::ReadResult& file) {
     OpenResult result;
     result.outcome = OpenOutcome::cannot_open;
-    result.system_error = system_error;
+    result.system_error = file.system_error;
+    result.not_regular_file = file.not_regular_file;
     return result;
 }
 
@@ -39,19 +41,31 @@ LoadFault load_workspace(const rom::RomImage& image, Workspace& workspace) {
     return build_palette_catalogues(image, workspace);
 }
 
-}  // namespace
-
-OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path) {
-    const rom::ImageReadResult read = rom::read_image_file(path, state.image_being_opened);
-    if (!read.read) return cannot_open(read.system_error);
-    if (auto fault = load_workspace(state.image_being_opened, state.workspace_being_opened)) return *fault;
+// The image read into image_being_opened is decoded and, when all of it loads, taken over.
+OpenResult take_image_read(EditorState& state, const ImageReadResult& read) {
+    if (!read.read()) return cannot_open(read.file);
+    OpenResult result;
+    if (auto fault = load_workspace(state.image_being_opened, state.workspace_being_opened)) result = *fault;
+    result.bytes_read = read.bytes_read();
+    result.file_longer = read.file.longer;
+    if (result.outcome != OpenOutcome::loaded) return result;
 
     state.image = state.image_being_opened;
     state.workspace = state.workspace_being_opened;
     state.workspace.rom_loaded = true;
     state.undo_history.clear();
-    state.unsaved_changes = false;
-    return {};
+    state.note_changes();
+    return result;
+}
+
+}  // namespace
+
+OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path) {
+    return take_image_read(state, read_image_file(path, state.image_being_opened));
+}
+
+OpenResult open_rom_image(EditorState& state, std::span<const std::uint8_t> file) {
+    return take_image_read(state, read_image_bytes(file, state.image_being_opened));
 }
 
 std::string open_failure_message(const OpenResult& result) {
@@ -62,6 +76,11 @@ std::string open_failure_message(const OpenResult& result) {
     case OpenOutcome::damaged_table: return "The ROM image is damaged: " + result.damage + ".";
     }
     return {};
+}
+
+std::string open_failure_reason(const OpenResult& result) {
+    if (result.not_regular_file) return "not a regular file";
+    return result.system_error != 0 ? std::strerror(result.system_error) : std::string();
 }
 
 }  // namespace tessaloon::workspace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "workspace/editor_state.hpp"
@@ -17,14 +19,25 @@ enum class OpenOutcome {
 // What Open did. Anything but `loaded` left the editor state exactly as it was.
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::loaded;
-    int system_error = 0;  // errno when the file could not be read
+    int system_error = 0;           // errno when the file could not be read
+    bool not_regular_file = false;  // a FIFO, device or socket, refused unread
+    // How many bytes of the file were read (at most the image's capacity), and whether the
+    // file is longer than that.
+    std::uint32_t bytes_read = 0;
+    bool file_longer = false;
     // Filled in by open_rom_image for damaged_table: which table, and which entry.
     std::string damage;
 };
 
 OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path);
+// The same from the bytes of a file already in memory.
+OpenResult open_rom_image(EditorState& state, std::span<const std::uint8_t> file);
 
 // The text the user sees for a failed open ("rb", "Bad compressed data", ...).
 std::string open_failure_message(const OpenResult& result);
+
+// Why the file could not be read, for a cannot_open result: the system's reason, or that it
+// is not a regular file.
+std::string open_failure_reason(const OpenResult& result);
 
 }  // namespace tessaloon::workspace

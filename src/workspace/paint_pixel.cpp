@@ -13,18 +13,20 @@ bool paint_pixel(EditorState& state, TileNumber n, CellPosition pixel) {
     const int old = read_pixel(tileset.tile(n), pixel);
     if (old == colour) return false;
 
-    state.undo_history.push(UndoRecord{
-        .tileset = static_cast<std::int16_t>(t.value),
-        .item = static_cast<std::int16_t>(n.value),
-        .old_value = static_cast<std::uint16_t>(old),
-        .kind = UndoKind::pixel,
-        .column = static_cast<std::int8_t>(pixel.column),
-        .row = static_cast<std::int8_t>(pixel.row),
-        .saved_flag = static_cast<std::uint8_t>(tileset.graphics_modified),
-    });
+    state.undo_history.push(ActionKind::paint,
+                            UndoRecord{
+                                .tileset = static_cast<std::int16_t>(t.value),
+                                .item = static_cast<std::int16_t>(n.value),
+                                .old_value = static_cast<std::uint16_t>(old),
+                                .kind = UndoKind::pixel,
+                                .column = static_cast<std::int8_t>(pixel.column),
+                                .row = static_cast<std::int8_t>(pixel.row),
+                                .saved_flag = static_cast<std::uint8_t>(tileset.graphics_modified),
+                            },
+                            true);
     write_pixel(tileset.tile(n), pixel, colour);
     tileset.graphics_modified = true;
-    state.unsaved_changes = true;
+    state.note_changes();
     return true;
 }
 

@@ -9,11 +9,11 @@ namespace tessaloon::workspace {
 namespace {
 
 std::int32_t group_size(const rom::RomImage& image, int g) {
-    const std::uint32_t start = image.pointer(rom::kPalettePointerTable, g);
-    const std::uint32_t end = g + 1 < rom::kPaletteGroupCount ? image.pointer(rom::kPalettePointerTable, g + 1)
-                                                              : rom::kEndOfPaletteData.value;
+    const rom::HiromAddress start = image.pointer(rom::kPalettePointerTable, g);
+    const rom::HiromAddress end =
+        g + 1 < rom::kPaletteGroupCount ? image.pointer(rom::kPalettePointerTable, g + 1) : rom::kEndOfPaletteData;
     // Pointers are 32-bit words; a group that ends before it starts holds nothing.
-    return static_cast<std::int32_t>(end - start);
+    return static_cast<std::int32_t>(end.value - start.value);
 }
 
 std::string group_text(int g) { return "palette group " + std::to_string(g); }
@@ -28,7 +28,7 @@ LoadFault add_group(const rom::RomImage& image, int g, Workspace& workspace) {
         return damaged_table(group_text(g) + " names tileset " + std::to_string(t) + ", but there are only " +
                              std::to_string(kTilesetCount));
     }
-    const rom::FileOffset first = rom::to_file_offset(rom::HiromAddress{image.pointer(rom::kPalettePointerTable, g)});
+    const rom::FileOffset first = rom::to_file_offset(image.pointer(rom::kPalettePointerTable, g));
     if (!rom::RomImage::contains(first, 1)) {
         return damaged_table("palette pointer " + std::to_string(g) + " points outside the image");
     }

@@ -42,9 +42,9 @@ std::uint16_t block_number_of(const Workspace& workspace, std::uint16_t source, 
     }
 }
 
-std::uint32_t list_address(const PropertyBankLayout& layout, int t) {
-    return rom::kPropertyBankAddress.value + std::uint32_t(layout.block_count) * kPropertyBlockSize +
-           std::uint32_t(layout.list_starts[std::size_t(t)]) * kPropertyListWordBytes;
+rom::HiromAddress list_address(const PropertyBankLayout& layout, int t) {
+    return rom::HiromAddress{rom::kPropertyBankAddress.value + std::uint32_t(layout.block_count) * kPropertyBlockSize +
+                             std::uint32_t(layout.list_starts[std::size_t(t)]) * kPropertyListWordBytes};
 }
 
 }  // namespace

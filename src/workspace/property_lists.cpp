@@ -18,8 +18,7 @@ static_assert(rom::RomImage::contains(rom::kPropertyBankStart, 0xFFFF + kPropert
 }  // namespace
 
 LoadFault load_property_list(const rom::RomImage& image, TilesetNumber t, Tileset& tileset) {
-    const std::uint32_t pointer = image.pointer(rom::kPropertyListPointerTable, t.value);
-    const rom::FileOffset list = rom::to_file_offset(rom::HiromAddress{pointer});
+    const rom::FileOffset list = rom::to_file_offset(image.pointer(rom::kPropertyListPointerTable, t.value));
     if (!rom::RomImage::contains(list, 1)) {
         return damaged_table("property list pointer " + std::to_string(t.value) + " points outside the image");
     }

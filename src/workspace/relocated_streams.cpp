@@ -19,8 +19,8 @@ std::uint32_t append_stream(std::span<const std::uint8_t> input, rom::StreamEnco
     return start;
 }
 
-std::uint32_t to_address(std::uint32_t start_in_area) {
-    return rom::to_hirom_address(rom::kRelocationAreaStart + start_in_area).value;
+rom::HiromAddress to_address(std::uint32_t start_in_area) {
+    return rom::to_hirom_address(rom::kRelocationAreaStart + start_in_area);
 }
 
 }  // namespace

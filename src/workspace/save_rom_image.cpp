@@ -20,12 +20,13 @@ SaveResult refused(const StorePlan& plan) {
     return result;
 }
 
-SaveResult write_failed(const rom::FileWriteResult& written) {
+SaveResult write_failed(const io::FileWriteResult& written) {
     SaveResult result;
     result.outcome =
-        written.failed_step == rom::WriteStep::create ? SaveOutcome::cannot_create : SaveOutcome::write_failed;
+        written.failed_step == io::WriteStep::create ? SaveOutcome::cannot_create : SaveOutcome::write_failed;
     result.system_error = written.system_error;
     result.failed_step = written.failed_step;
+    result.target = written.target;
     return result;
 }
 
@@ -41,19 +42,6 @@ SaveResult saved(const StorePlan& plan, const Workspace& workspace) {
     return result;
 }
 
-const char* step_text(rom::WriteStep step) {
-    switch (step) {
-    case rom::WriteStep::none:
-    case rom::WriteStep::create: return "creating the file";
-    case rom::WriteStep::write: return "writing the image";
-    case rom::WriteStep::flush: return "flushing the image to the disk";
-    case rom::WriteStep::close: return "closing the file";
-    case rom::WriteStep::permissions: return "keeping the file's permissions";
-    case rom::WriteStep::replace: return "replacing the old file";
-    }
-    return "writing the file";
-}
-
 template <typename... Values>
 std::string formatted(const char* format, Values... values) {
     char text[256];
@@ -61,25 +49,34 @@ std::string formatted(const char* format, Values... values) {
     return text;
 }
 
-}  // namespace
-
-SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path) {
+// Where the image goes: a path or standard output.
+template <typename Target>
+SaveResult save_into(EditorState& state, const Target& target) {
     const StorePlan plan = plan_store(state);
     if (plan.outcome != StoreOutcome::fits) return refused(plan);
 
     // The file is created before the image changes, so a folder that cannot be written leaves
     // the image as it was.
-    rom::ReplacingFileWriter writer;
-    if (const auto created = writer.begin(path); !created.written()) return write_failed(created);
+    io::ReplacingFileWriter writer;
+    if (const auto created = writer.begin(target); !created.written()) return write_failed(created);
 
     apply_store(state);
     if (const auto written = writer.commit(state.image.bytes()); !written.written()) return write_failed(written);
 
-    state.unsaved_changes = false;
+    state.undo_history.mark_saved();
+    state.note_changes();
     return saved(plan, state.workspace);
 }
 
-std::string save_result_message(const SaveResult& result) {
+}  // namespace
+
+SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path) { return save_into(state, path); }
+
+SaveResult save_rom_image(EditorState& state, io::StandardOutput standard_output) {
+    return save_into(state, standard_output);
+}
+
+std::string save_result_message(const SaveResult& result, const std::filesystem::path& path) {
     switch (result.outcome) {
     case SaveOutcome::saved:
         return formatted("Stored from %06" PRIX32 " to %06" PRIX32, rom::kRelocationAreaStart.value,
@@ -87,8 +84,8 @@ std::string save_result_message(const SaveResult& result) {
                saved_report(result);
     case SaveOutcome::cannot_create: return "wb";
     case SaveOutcome::write_failed:
-        return formatted("The image could not be saved: %s failed. The file on disk is unchanged.",
-                         step_text(result.failed_step));
+        return io::write_failure_text(
+            path, {.failed_step = result.failed_step, .system_error = result.system_error, .target = result.target});
     case SaveOutcome::streams_do_not_fit:
         return formatted("The changed tilesets do not fit into the relocation area: they need %" PRIu32
                          " bytes more than its %" PRIu32 ". Nothing was saved.",

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "io/replacing_file_writer.hpp"
 #include "rom/address.hpp"
-#include "rom/replacing_file_writer.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::workspace {
@@ -20,10 +20,11 @@ enum class SaveOutcome {
 
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::saved;
-    rom::FileOffset store_end;                          // after the last stored stream
-    int system_error = 0;                               // errno for cannot_create and write_failed
-    std::uint32_t overflow_bytes = 0;                   // how far the data that does not fit runs over
-    rom::WriteStep failed_step = rom::WriteStep::none;  // for write_failed
+    rom::FileOffset store_end;                         // after the last stored stream
+    int system_error = 0;                              // errno for cannot_create and write_failed
+    std::uint32_t overflow_bytes = 0;                  // how far the data that does not fit runs over
+    io::WriteStep failed_step = io::WriteStep::none;   // for write_failed
+    io::TargetKind target = io::TargetKind::new_file;  // what the save found at the path
 
     // For a save, what the report tells beneath the stored range.
     std::array<bool, kTilesetCount> graphics_stored{};
@@ -35,9 +36,12 @@ struct SaveResult {
 // Stores the workspace into the ROM image and writes the whole image to path. Nothing is
 // written anywhere when the data does not fit; the file on disk is replaced only whole.
 SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path);
+// The same into standard output, which is written in place.
+SaveResult save_rom_image(EditorState& state, io::StandardOutput);
 
 // "Stored from 3A0200 to %06X" for a save, with the lines of saved_report beneath it,
-// otherwise the failure's text.
-std::string save_result_message(const SaveResult& result);
+// otherwise the failure's text: "wb" for a file that cannot be created, and "Could not save
+// PATH: REASON. The file on disk is unchanged." when writing it failed.
+std::string save_result_message(const SaveResult& result, const std::filesystem::path& path);
 
 }  // namespace tessaloon::workspace

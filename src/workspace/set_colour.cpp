@@ -1,3 +1,4 @@
+#include <array>
 #include <optional>
 
 #include "workspace/current_palette.hpp"
@@ -5,7 +6,7 @@
 
 namespace tessaloon::workspace {
 
-// Palettes live only in the ROM image, which every save writes whole: nothing to flag or undo.
+// Palettes live only in the ROM image, which every save writes whole: nothing to flag.
 // A tileset without palettes has none to write into; its catalogue slot would name a palette
 // of some other tileset or of an earlier image.
 void set_colour(EditorState& state, ColourComponents colour) {
@@ -13,9 +14,10 @@ void set_colour(EditorState& state, ColourComponents colour) {
     if (!palette) return;
     const rom::FileOffset at = colour_offset(*palette, state.selection.subpalette, state.selection.colour);
     const Bgr555 value = to_bgr555(colour);
-    if (state.image.word(at) == value.value) return;
-    state.image.set_word(at, value.value);
-    state.unsaved_changes = true;
+    const std::array<std::uint8_t, kColourBytes> word{static_cast<std::uint8_t>(value.value & 0xFF),
+                                                      static_cast<std::uint8_t>(value.value >> 8)};
+    replace_bytes(state, ActionKind::colour,
+                  {.store = ByteStore::rom_image, .tileset = {}, .offset = at.value, .length = kColourBytes}, word);
 }
 
 }  // namespace tessaloon::workspace

@@ -1,16 +1,18 @@
-#include <cstddef>
+#include <cstdint>
 
 #include "workspace/edit_operations.hpp"
 
 namespace tessaloon::workspace {
 
-// Every save rebuilds the property bank from all tilesets: nothing to flag or undo.
+// Every save rebuilds the property bank from all tilesets: nothing to flag.
 void store_properties(EditorState& state, const PropertyBlock& block) {
-    PropertyBlock& stored = state.workspace.tileset(state.selection.tileset)
-                                .properties[static_cast<std::size_t>(state.selection.arrangement.value)];
-    if (stored == block) return;
-    stored = block;
-    state.unsaved_changes = true;
+    const auto offset = static_cast<std::uint32_t>(state.selection.arrangement.value) * kPropertyBlockSize;
+    replace_bytes(state, ActionKind::properties,
+                  {.store = ByteStore::properties,
+                   .tileset = state.selection.tileset,
+                   .offset = offset,
+                   .length = kPropertyBlockSize},
+                  block);
 }
 
 }  // namespace tessaloon::workspace

@@ -8,7 +8,8 @@
 namespace tessaloon::workspace {
 
 // One 16-bit background tilemap entry: tile number in bits 0..8, palette number in 10..12,
-// horizontal flip in bit 14, vertical flip in bit 15. Bits 9 and 13 play no part in drawing.
+// priority in bit 13, horizontal flip in bit 14, vertical flip in bit 15. Bits 9 and 13 play no
+// part in drawing.
 struct TilemapEntry {
     std::uint16_t value = 0;
 
@@ -18,6 +19,7 @@ struct TilemapEntry {
 
     constexpr TileNumber tile() const { return TileNumber{value & 0x1FF}; }
     constexpr int palette_number() const { return (value >> 10) & 7; }
+    constexpr bool priority() const { return (value & 0x2000) != 0; }
     constexpr bool horizontal_flip() const { return (value & 0x4000) != 0; }
     constexpr bool vertical_flip() const { return (value & 0x8000) != 0; }
 };

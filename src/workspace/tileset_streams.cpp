@@ -18,12 +18,6 @@ struct StreamTable {
 constexpr StreamTable kGraphicsPointers{rom::kGraphicsPointerTable, "graphics"};
 constexpr StreamTable kArrangementPointers{rom::kArrangementPointerTable, "arrangement"};
 
-// The stream from where the pointer leads to the end of the image, which the decoder never
-// reads past; empty when the pointer leads outside the image.
-std::span<const std::uint8_t> stream_at(const rom::RomImage& image, std::uint32_t pointer) {
-    return image.from(rom::to_file_offset(rom::HiromAddress{pointer}));
-}
-
 std::string points_outside(const StreamTable& pointers, TilesetNumber t) {
     return std::string(pointers.name) + " pointer " + std::to_string(t.value) + " points outside the image";
 }
@@ -31,16 +25,18 @@ std::string points_outside(const StreamTable& pointers, TilesetNumber t) {
 }  // namespace
 
 LoadFault load_tileset_streams(const rom::RomImage& image, TilesetNumber t, Tileset& tileset) {
-    const std::uint32_t graphics_pointer = image.pointer(kGraphicsPointers.table, t.value);
-    const auto graphics = stream_at(image, graphics_pointer);
+    // Each stream runs from where its pointer leads to the end of the image, which the decoder
+    // never reads past.
+    const rom::HiromAddress graphics_pointer = image.pointer(kGraphicsPointers.table, t.value);
+    const auto graphics = image.from(graphics_pointer);
     if (graphics.empty()) return damaged_table(points_outside(kGraphicsPointers, t));
     if (rom::decode_stream(graphics, tileset.graphics, kGraphicsStreamLength) !=
         static_cast<std::int32_t>(kGraphicsStreamLength)) {
         return bad_stream();
     }
 
-    const std::uint32_t arrangement_pointer = image.pointer(kArrangementPointers.table, t.value);
-    const auto arrangements = stream_at(image, arrangement_pointer);
+    const rom::HiromAddress arrangement_pointer = image.pointer(kArrangementPointers.table, t.value);
+    const auto arrangements = image.from(arrangement_pointer);
     if (arrangements.empty()) return damaged_table(points_outside(kArrangementPointers, t));
     if (rom::decode_stream(arrangements, tileset.arrangements, kArrangementStreamLimit) == rom::kStreamRejected) {
         return bad_stream();

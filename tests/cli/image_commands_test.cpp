@@ -58,7 +58,7 @@ TEST_F(ImageCommandsTest, ResaveWritesWhatTheEditorsOpenAndSaveWrite) {
         const workspace::SaveResult saved = workspace::save_rom_image(*state, folder / "expected.smc");
         ASSERT_EQ(saved.outcome, workspace::SaveOutcome::saved) << test.what;
 
-        EXPECT_EQ(run.out, workspace::save_result_message(saved) + "\n") << test.what;
+        EXPECT_EQ(run.out, workspace::save_result_message(saved, folder / "out.smc") + "\n") << test.what;
         EXPECT_THAT(run.out, ::testing::StartsWith("Stored from 3A0200 to ")) << test.what;
         const std::vector<std::uint8_t> written = read_bytes("out.smc");
         EXPECT_EQ(written.size(), rom::kRomImageSize) << test.what;
@@ -115,9 +115,8 @@ TEST_F(ImageCommandsTest, ResaveNamesTheFileItCouldNotReadOrWrite) {
 
     const ProgramRun unwritable = run_tiles({"resave", path("in.smc"), path("no-folder/out.smc")});
     EXPECT_EQ(unwritable.status, 2);
-    EXPECT_THAT(unwritable.err, HasSubstr("wb"));
-    EXPECT_THAT(unwritable.err, HasSubstr("no-folder/out.smc"));
-    EXPECT_THAT(unwritable.err, HasSubstr("No such file or directory"));
+    EXPECT_THAT(unwritable.err, HasSubstr("Could not save " + path("no-folder/out.smc") +
+                                          ": No such file or directory. No file was created."));
     EXPECT_EQ(folder_entries(), std::vector<std::string>{"in.smc"});
 }
 

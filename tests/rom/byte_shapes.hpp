@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Shape {
     std::string name;
     std::function<Bytes(std::size_t, std::uint32_t)> make;
 };
+
+// A test that takes a shape is named after it.
+inline void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
 inline Bytes few_values(std::size_t n, std::uint32_t seed) {
     Bytes bytes = testing::noise_bytes(n, seed);

@@ -49,6 +49,21 @@ TEST(RomImage, from_gives_the_bytes_up_to_the_end_of_the_image) {
     EXPECT_TRUE(image->from(FileOffset{0xFFFFFFFF}).empty());
 }
 
+TEST(RomImage, from_an_address_gives_its_bytes_or_none_outside_the_image) {
+    auto image = std::make_unique<RomImage>();
+    image->set_byte(FileOffset{kRomImageSize - 3}, 0x41);
+    const RomImage& read_only = *image;
+    const auto tail = read_only.from(HiromAddress{0xFFFFFD});
+    ASSERT_EQ(tail.size(), 3u);
+    EXPECT_EQ(tail[0], 0x41);
+    EXPECT_EQ(read_only.from(HiromAddress{0xC00000}).size(), kRomImageSize - kCopierHeaderSize);
+    // One past the last bank, one before the copier header, far below bank 0xC0, and a top
+    // byte a damaged table may hold.
+    for (const std::uint32_t outside : {0x1000000u, 0xBFFDFFu, 0x7E0000u, 0x80C01234u}) {
+        EXPECT_TRUE(read_only.from(HiromAddress{outside}).empty()) << std::hex << outside;
+    }
+}
+
 TEST(RomImage, stores_words_and_pointers_little_endian) {
     auto image = std::make_unique<RomImage>();
     image->set_word(FileOffset{0x1000}, 0xBEEF);
@@ -56,22 +71,22 @@ TEST(RomImage, stores_words_and_pointers_little_endian) {
     EXPECT_EQ(image->byte(FileOffset{0x1001}), 0xBE);
     EXPECT_EQ(image->word(FileOffset{0x1000}), 0xBEEF);
 
-    image->set_pointer(kGraphicsPointerTable, 19, 0x00FA1234);
+    image->set_pointer(kGraphicsPointerTable, 19, HiromAddress{0x00FA1234});
     const FileOffset entry = kGraphicsPointerTable + 19 * kPointerSize;
     EXPECT_EQ(image->byte(entry), 0x34);
     EXPECT_EQ(image->byte(entry + 1), 0x12);
     EXPECT_EQ(image->byte(entry + 2), 0xFA);
     EXPECT_EQ(image->byte(entry + 3), 0x00);
-    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19), 0x00FA1234u);
+    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19).value, 0x00FA1234u);
     // Neighbouring entries are untouched.
-    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 18), 0u);
+    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 18).value, 0u);
 
     // All 32 bits come back, including a top byte a damaged table may hold.
-    image->set_pointer(kGraphicsPointerTable, 0, 0x80C01234);
-    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 0), 0x80C01234u);
+    image->set_pointer(kGraphicsPointerTable, 0, HiromAddress{0x80C01234});
+    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 0).value, 0x80C01234u);
 
     image->clear();
-    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19), 0u);
+    EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19).value, 0u);
 }
 
 TEST(RomImage, expansion_adds_a_zero_megabyte_marked_at_every_page_end) {
@@ -114,28 +129,13 @@ TEST(AddressMapping, maps_hirom_addresses_to_file_offsets_and_back) {
     }
 }
 
-TEST(AddressMapping, places_the_game_tables_and_areas_where_their_addresses_point) {
-    const MappingCase tables[] = {
-        {0xEF101B, kPaletteGroupTable.value},        {0xEF105B, kGraphicsPointerTable.value},
-        {0xEF10AB, kArrangementPointerTable.value},  {0xEF10FB, kPalettePointerTable.value},
-        {0xEF117B, kPropertyListPointerTable.value}, {kPropertyBankAddress.value, kPropertyBankStart.value},
-        {0xF00000, kExpansionAreaStart.value},       {0xFA0000, kRelocationAreaStart.value},
-    };
-    for (const auto& t : tables)
-        EXPECT_EQ(to_file_offset(HiromAddress{t.address}).value, t.offset) << std::hex << t.address;
-    // The property-list pointers follow the 32 palette pointers directly.
-    EXPECT_EQ(kPropertyListPointerTable - kPalettePointerTable, 32u * kPointerSize);
-    EXPECT_EQ(kRelocationAreaSize, 393216u);
-    EXPECT_EQ(kRelocationAreaEnd.value, kRomImageSize);
-}
-
 TEST(AddressMapping, tells_relocated_pointers_by_their_signed_value) {
     const std::pair<std::uint32_t, bool> cases[] = {
         {0xEFFFFF, false}, {0xF00000, true},   {0xFA0000, true},
         {0xC00000, false}, {0x7FFFFFFF, true}, {0x80FA0000, false},  // negative when read as signed
     };
     for (const auto& [pointer, relocated] : cases) {
-        EXPECT_EQ(points_into_expansion_area(pointer), relocated) << std::hex << pointer;
+        EXPECT_EQ(points_into_expansion_area(HiromAddress{pointer}), relocated) << std::hex << pointer;
     }
 }
 

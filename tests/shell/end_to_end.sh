@@ -49,6 +49,12 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime" \
   XDG_CONFIG_HOME="$work/config"
 
+# The editor's settings live in the work folder; without the selection marks the screen shows
+# exactly the renders.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/tessaloon"
+printf '[view]\nshow_selection=false\n' >"$XDG_CONFIG_HOME/tessaloon/tile-editor.ini"
+
 "$helper" fixture "$work/fixture.smc" || fail "could not write the fixture image"
 
 "$editor" --report-view-geometry >"$work/geometry" 2>"$work/editor.log" &
@@ -79,7 +85,6 @@ choose_file() {
   dialog=$(wait_window "$1")
   focus "$dialog"
   xdotool type --delay 10 "$2"
-  sleep 0.3
   xdotool key Return
   wait_gone "$1"
 }
@@ -92,33 +97,48 @@ while read -r name x y _; do
   origin_y[$name]=$y
 done <"$work/geometry"
 
+# Waits until the screen shows what the logic gives after the plan's first $events events.
+# Pointer moves that queue up in the editor are merged into one, so each move is sent only once
+# the editor has painted the one before.
+events=0
+screen_shows_events() {
+  xwd -root -silent -out "$work/screen.xwd" &&
+    "$helper" check-screen "$work/fixture.smc" "$work/geometry" "$work/screen.xwd" "$events" 2>"$work/screen-check.log"
+}
+wait_event_shown() {
+  events=$((events + 1))
+  wait_for 10 screen_shows_events ||
+    fail "the screen does not show event $events of the plan: $(cat "$work/screen-check.log")"
+}
+
 play_stroke() {
   local first=1
   while [ $# -ge 3 ]; do
-    local gx=$((origin_x[$1] + $2)) gy=$((origin_y[$1] + $3))
-    xdotool mousemove "$gx" "$gy"
+    xdotool mousemove --sync $((origin_x[$1] + $2)) $((origin_y[$1] + $3))
     if [ $first = 1 ]; then
       xdotool mousedown 1
       first=0
     fi
-    # One position at a time, so that the editor sees each of them.
-    sleep 0.05
+    wait_event_shown
     shift 3
   done
   xdotool mouseup 1
-  sleep 0.05
 }
 
 menu f o
 choose_file Open "$work/fixture.smc"
 
 focus "$main"
+plan=$("$helper" plan "$work/fixture.smc") || fail "the input plan cannot be checked on the screen"
 while read -r kind rest; do
   case $kind in
     stroke) play_stroke $rest ;;
-    undo) xdotool key ctrl+z; sleep 0.1 ;;
+    undo)
+      xdotool key ctrl+z
+      wait_event_shown
+      ;;
   esac
-done < <("$helper" plan)
+done <<<"$plan"
 
 menu f s
 choose_file "Save As" "$work/saved.smc"
@@ -129,17 +149,9 @@ wait_gone Saved
 
 "$helper" check-file "$work/fixture.smc" "$work/saved.smc" || fail "the saved file is not what the logic writes"
 
-# The views repaint once the report box is gone; give them a few tries.
-screen_ok=0
-for _ in $(seq 20); do
-  xwd -root -silent -out "$work/screen.xwd"
-  if "$helper" check-screen "$work/fixture.smc" "$work/geometry" "$work/screen.xwd" 2>"$work/screen-check.log"; then
-    screen_ok=1
-    break
-  fi
-  sleep 0.25
-done
-[ $screen_ok = 1 ] || fail "the screen does not show the renders: $(cat "$work/screen-check.log")"
+# The views repaint once the report box is gone.
+wait_for 10 screen_shows_events ||
+  fail "the screen does not show the renders: $(cat "$work/screen-check.log")"
 
 # Everything is saved, so Exit closes without a question.
 menu f x

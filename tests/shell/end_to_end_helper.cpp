@@ -3,10 +3,16 @@
 // the editor's saved file and its screen must equal what the logic gives.
 //
 //   shell_end_to_end_helper fixture <image>
-//   shell_end_to_end_helper plan
+//   shell_end_to_end_helper plan <image>
 //   shell_end_to_end_helper check-file <image> <saved>
-//   shell_end_to_end_helper check-screen <image> <view geometry> <screenshot.xwd>
+//   shell_end_to_end_helper check-screen <image> <view geometry> <screenshot.xwd> [<events>]
+//
+// check-screen compares the screen with the logic after the plan's first <events> events (a
+// press, a move or an undo each), or after the whole plan. The script waits on it after each
+// event, so that the editor has handled one pointer move before the next is sent; plan refuses
+// to print a plan with a move that the comparison would not see.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -47,7 +53,8 @@ struct Step {
 };
 
 // Choose a colour, choose a tile, paint a stroke that starts in Tiles and runs into Layer 1,
-// undo its last pixel, paint again.
+// undo its last pixel, paint again along the bottom row up to that pixel. Each move paints a
+// pixel that does not have the colour yet, so that the screen shows every one.
 std::vector<Step> input_plan() {
     std::vector<Step> plan;
     plan.push_back({{{"pal", {20, 20}}}});     // colour 9
@@ -60,9 +67,9 @@ std::vector<Step> input_plan() {
     }
     plan.push_back(first_stroke);
     plan.push_back({});
-    Step second_stroke{{{"edit1", {4, 44}}}};
+    Step second_stroke{{{"edit1", {4, 60}}}};
     for (int x = 12; x < 64; x += 8) {
-        second_stroke.positions.push_back({"edit1", {x, 44}});
+        second_stroke.positions.push_back({"edit1", {x, 60}});
     }
     plan.push_back(second_stroke);
     return plan;
@@ -94,26 +101,45 @@ void move(workspace::EditorState& state, const Position& p) {
     if (p.view == "edit1") views::tile_editor_pointer(state, views::Layer::one, p.point, true);
 }
 
-// Opens the image as the editor's Open does and plays the plan on the logic.
-std::unique_ptr<workspace::EditorState> replay(const char* image) {
+// A press, a move or an undo: what the script sends at once and then waits on.
+int event_count(const std::vector<Step>& plan) {
+    int events = 0;
+    for (const Step& step : plan) {
+        events += step.is_undo() ? 1 : static_cast<int>(step.positions.size());
+    }
+    return events;
+}
+
+// Plays the plan's first `events` events on the logic.
+void play(workspace::EditorState& state, const std::vector<Step>& plan, int events) {
+    for (const Step& step : plan) {
+        if (events-- <= 0) return;
+        if (step.is_undo()) {
+            workspace::undo(state);
+            continue;
+        }
+        press(state, step.positions.front());
+        for (std::size_t i = 1; i < step.positions.size(); ++i) {
+            if (events-- <= 0) return;
+            move(state, step.positions[i]);
+        }
+    }
+}
+
+// Opens the image as the editor's Open does and plays the plan's first `events` events on the
+// logic.
+std::unique_ptr<workspace::EditorState> replay(const char* image, int events) {
     auto state = std::make_unique<workspace::EditorState>();
     if (workspace::open_rom_image(*state, image).outcome != workspace::OpenOutcome::loaded) {
         std::fprintf(stderr, "the fixture image %s does not open\n", image);
         return nullptr;
     }
     workspace::select_tileset(*state, state->selection.tileset);
-    for (const Step& step : input_plan()) {
-        if (step.is_undo()) {
-            workspace::undo(*state);
-            continue;
-        }
-        press(*state, step.positions.front());
-        for (std::size_t i = 1; i < step.positions.size(); ++i) {
-            move(*state, step.positions[i]);
-        }
-    }
+    play(*state, input_plan(), events);
     return state;
 }
+
+std::unique_ptr<workspace::EditorState> replay(const char* image) { return replay(image, event_count(input_plan())); }
 
 std::vector<char> file_bytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -180,8 +206,43 @@ bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::Clien
     return differing == 0;
 }
 
-int check_screen(const char* image, const char* geometry, const char* screenshot) {
-    const auto state = replay(image);
+// What the screen check compares: the pictures of Tiles and Layer 1.
+struct ComparedRenders {
+    std::unique_ptr<views::TileSheetBuffer> sheet = std::make_unique<views::TileSheetBuffer>();
+    views::TileEditorBuffer layer_one;
+
+    explicit ComparedRenders(const workspace::EditorState& state) {
+        views::render_tile_sheet(state, *sheet);
+        views::render_tile_editor(state, views::Layer::one, layer_one);
+    }
+
+    bool operator==(const ComparedRenders& other) const {
+        return sheet->pixels == other.sheet->pixels && layer_one.pixels == other.layer_one.pixels;
+    }
+};
+
+// The script waits on the screen after each move; a move that changed nothing there would let
+// it send the next one before the editor has handled this one.
+int check_plan(const char* image) {
+    int played = 0;
+    for (const Step& step : input_plan()) {
+        ++played;  // the undo or the press
+        for (std::size_t i = 1; !step.is_undo() && i < step.positions.size(); ++i, ++played) {
+            const auto before = replay(image, played);
+            const auto after = replay(image, played + 1);
+            if (!before || !after) return 1;
+            if (ComparedRenders(*before) == ComparedRenders(*after)) {
+                std::fprintf(stderr, "event %d of the plan, a move, changes nothing the screen check sees\n",
+                             played + 1);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int check_screen(const char* image, const char* geometry, const char* screenshot, int events) {
+    const auto state = replay(image, events);
     if (!state) return 1;
     std::string error;
     const auto screen = tessaloon::testing::read_xwd(screenshot, error);
@@ -194,12 +255,9 @@ int check_screen(const char* image, const char* geometry, const char* screenshot
         std::fprintf(stderr, "%s does not place Tiles and Layer 1\n", geometry);
         return 1;
     }
-    auto sheet = std::make_unique<views::TileSheetBuffer>();
-    views::render_tile_sheet(*state, *sheet);
-    views::TileEditorBuffer layer_one;
-    views::render_tile_editor(*state, views::Layer::one, layer_one);
-    const bool sheet_ok = screen_shows(*screen, rects.at("tiles"), *sheet, "Tiles");
-    const bool layer_ok = screen_shows(*screen, rects.at("edit1"), layer_one, "Layer 1");
+    const ComparedRenders expected(*state);
+    const bool sheet_ok = screen_shows(*screen, rects.at("tiles"), *expected.sheet, "Tiles");
+    const bool layer_ok = screen_shows(*screen, rects.at("edit1"), expected.layer_one, "Layer 1");
     return sheet_ok && layer_ok ? 0 : 1;
 }
 
@@ -210,19 +268,21 @@ int main(int argc, char** argv) {
     if (command == "fixture" && argc == 3) {
         return tessaloon::testing::build_synthetic_rom().write_to(argv[2]) ? 0 : 1;
     }
-    if (command == "plan" && argc == 2) {
+    if (command == "plan" && argc == 3) {
+        if (check_plan(argv[2]) != 0) return 1;
         print_plan();
         return 0;
     }
     if (command == "check-file" && argc == 4) {
         return check_file(argv[2], argv[3]);
     }
-    if (command == "check-screen" && argc == 5) {
-        return check_screen(argv[2], argv[3], argv[4]);
+    if (command == "check-screen" && (argc == 5 || argc == 6)) {
+        const int events = argc == 6 ? std::atoi(argv[5]) : event_count(input_plan());
+        return check_screen(argv[2], argv[3], argv[4], events);
     }
     std::fprintf(stderr,
-                 "usage: %s fixture <image> | plan | check-file <image> <saved> | "
-                 "check-screen <image> <geometry> <screenshot.xwd>\n",
+                 "usage: %s fixture <image> | plan <image> | check-file <image> <saved> | "
+                 "check-screen <image> <geometry> <screenshot.xwd> [<events>]\n",
                  argv[0]);
     return 2;
 }

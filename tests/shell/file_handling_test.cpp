@@ -109,7 +109,12 @@ private slots:
         paint_through_the_view(editor);
         QVERIFY(editor.state().unsaved_changes);
         QVERIFY(editor.window().isWindowModified());
+        // Undoing back to the state the file holds clears the mark again.
+        editor.window().run_command(CommandId::undo);
+        QVERIFY(!editor.window().isWindowModified());
 
+        paint_through_the_view(editor);
+        QVERIFY(editor.window().isWindowModified());
         editor.window().run_command(CommandId::save_to_current_file);
         QVERIFY(!editor.window().isWindowModified());
 

@@ -145,7 +145,7 @@ private slots:
         }
         for (const QSize size : {QSize(400, 300), QSize(1600, 1000)}) {
             editor.window().resize(size);
-            QTest::qWait(20);
+            QTRY_COMPARE(editor.window().size(), size);
             for (const auto& [child, geometry] : before) {
                 QCOMPARE(child->geometry(), geometry);
             }

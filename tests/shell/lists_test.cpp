@@ -72,6 +72,7 @@ private slots:
 
     void choosing_a_subpalette_selects_it_and_redraws_with_it() {
         EditorWindow editor;
+        editor.hide_marks();
         editor.open_synthetic_image();
         editor.window().lists().subpalette_list().setCurrentIndex(3);
         QCOMPARE(editor.state().selection.subpalette, 3);

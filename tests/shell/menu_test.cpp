@@ -36,18 +36,19 @@ class MenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_bar_holds_file_edit_and_the_about_command_in_order() {
+    void the_bar_holds_file_edit_view_and_the_about_command_in_order() {
         EditorWindow editor;
         const QList<QAction*> bar = editor.window().menuBar()->actions();
-        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar.size(), 4);
         QCOMPARE(bar[0]->text(), QString("&File"));
         QCOMPARE(bar[1]->text(), QString("&Edit"));
-        QCOMPARE(bar[2]->text(), QString("&About"));
-        QVERIFY(bar[2]->menu() == nullptr);  // a command on the bar itself, not a drop-down
-        QCOMPARE(bar[2]->data().toInt(), 2);
+        QCOMPARE(bar[2]->text(), QString("&View"));
+        QCOMPARE(bar[3]->text(), QString("&About"));
+        QVERIFY(bar[3]->menu() == nullptr);  // a command on the bar itself, not a drop-down
+        QCOMPARE(bar[3]->data().toInt(), 2);
 
         QCOMPARE(describe(bar[0]->menu()->actions()),
-                 QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=40", "&Save...=5", "-", "E&xit=1"}));
+                 QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=50", "&Save...=5", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()), QStringList({"&Undo=24"}));
     }
 

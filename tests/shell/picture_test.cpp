@@ -40,6 +40,7 @@ class PictureTest : public QObject {
 private slots:
     void each_picture_view_shows_its_whole_render_pixel_for_pixel() {
         EditorWindow editor;
+        editor.hide_marks();
         editor.open_synthetic_image();
         auto& state = editor.state();
         state.selection.tile = tessaloon::workspace::TileNumber{37};

@@ -59,7 +59,6 @@ private slots:
         // Layer 1 shows the chosen tile: its picture is the render of the new state.
         tessaloon::views::TileEditorBuffer expected;
         tessaloon::views::render_tile_editor(editor.state(), tessaloon::views::Layer::one, expected);
-        QTest::qWait(10);
         const std::vector<std::uint32_t> shown = tessaloon::testing::shown_pixels(editor.view("edit1"));
         QVERIFY(std::equal(shown.begin(), shown.end(), expected.pixels.begin()));
     }

@@ -101,7 +101,7 @@ private slots:
         }
     }
 
-    void ctrl_z_in_a_focused_box_undoes_the_last_edit_and_not_the_typing() {
+    void ctrl_z_in_a_focused_box_undoes_the_editors_actions_and_not_the_typing() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -117,14 +117,20 @@ private slots:
         QVERIFY(workspace::paint_pixel(state, tile, {0, 0}));
 
         auto& box = editor.window().views().property_grid().box(2);
+        const std::uint8_t stored = block_of(editor, 0)[2];
+        const QString shown = box.text();
         retype(box, "7");
         QCOMPARE(block_of(editor, 0)[2], std::uint8_t{0x07});
+
+        // The property edit goes first, and the box shows the byte it had.
+        QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(block_of(editor, 0)[2], stored);
+        QCOMPARE(box.text(), shown);
+        QCOMPARE(pixel(), (before + 1) % 16);
 
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(pixel(), before);
         QVERIFY(state.undo_history.empty());
-        QCOMPARE(block_of(editor, 0)[2], std::uint8_t{0x07});  // properties are not undone
-        QCOMPARE(box.text(), QString("07"));                   // rewritten by the refresh, not reverted
 
         // With nothing left, the same key says so.
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);

@@ -104,7 +104,7 @@ private slots:
         // The working palette, and so every view, shows the new colour at once.
         QCOMPARE(workspace::current_display_colour(editor.state()),
                  workspace::to_display(workspace::to_bgr555({11, 19, 17})));
-        QVERIFY(editor.state().undo_history.empty());
+        QCOMPARE(editor.state().undo_history.next_undo(), workspace::ActionKind::colour);
     }
 
     void a_slider_stays_within_0_to_31_and_a_request_that_moves_nothing_still_rewrites_the_colour() {

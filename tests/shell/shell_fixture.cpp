@@ -10,16 +10,24 @@
 
 namespace tessaloon::testing {
 
-EditorWindow::EditorWindow() : state_(std::make_unique<workspace::EditorState>()) {
-    // Each window reads and writes a settings file of its own, never the user's.
-    const QString config = QString::fromStdString((folder / "config").string());
-    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+EditorWindow::EditorWindow(const std::function<void()>& before_window)
+    : state_(std::make_unique<workspace::EditorState>()) {
+    // Qt reads XDG_CONFIG_HOME once per run, so each window's own folder is also set directly.
+    const std::filesystem::path config = folder / "config";
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(config.string()));
+    if (before_window) {
+        before_window();
+    }
     window_ = std::make_unique<shell::MainWindow>(*state_, dialogs);
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get())) {
         qFatal("the editor window was never shown");
     }
+}
+
+std::filesystem::path EditorWindow::settings_file() const {
+    return folder / "config" / "tessaloon" / "tile-editor.ini";
 }
 
 SyntheticRom EditorWindow::open_synthetic_image(const SyntheticRomOptions& options) {
@@ -30,6 +38,8 @@ SyntheticRom EditorWindow::open_synthetic_image(const SyntheticRomOptions& optio
     window_->run_command(shell::CommandId::open);
     return rom;
 }
+
+void EditorWindow::hide_marks() { window_->views().show_marks({.selection = false, .grid = false}); }
 
 shell::ViewFrame& EditorWindow::frame(const char* class_name) const {
     auto* found = window_->findChild<shell::ViewFrame*>(class_name);

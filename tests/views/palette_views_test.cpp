@@ -7,11 +7,14 @@
 #include "views/colour_editor.hpp"
 #include "views/palette_strip.hpp"
 #include "workspace/colour.hpp"
+#include "workspace/edit_operations.hpp"
 #include "workspace/selection_operations.hpp"
 
 namespace tessaloon::views {
 namespace {
 
+using workspace::ActionKind;
+using workspace::Bgr555;
 using workspace::ColourComponents;
 using workspace::DisplayColour;
 
@@ -150,12 +153,16 @@ TEST_F(ColourEditorTest, ANotificationThatMovesNothingStillRewritesTheColourWith
     }
 }
 
-TEST_F(ColourEditorTest, AColourChangeCannotBeUndoneAndFlagsNothing) {
+TEST_F(ColourEditorTest, AColourChangeIsUndoneAsAColourAndFlagsNothing) {
+    const std::uint16_t before = palette_word(0, 0);
     slider_moved(*state, {0, 0, 0}, ColourSlider::blue, ScrollRequest::thumb_track, 20);
     EXPECT_EQ(palette_word(0, 0), 20 * 1024);
-    EXPECT_TRUE(state->undo_history.empty());
+    EXPECT_EQ(state->undo_history.next_undo(), ActionKind::colour);
     EXPECT_FALSE(tileset().graphics_modified);
     EXPECT_FALSE(tileset().arrangements_modified);
+    ASSERT_EQ(workspace::undo(*state), workspace::UndoResult::undone);
+    EXPECT_EQ(palette_word(0, 0), before);
+    EXPECT_EQ(slider_positions(*state), workspace::components_of(workspace::to_display(Bgr555{before})));
 }
 
 TEST_F(ColourEditorTest, SlidersShowTheComponentsOfTheCurrentColour) {

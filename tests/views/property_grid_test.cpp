@@ -94,7 +94,7 @@ TEST_F(PropertyGridTest, ReadingBackStoresAllSixteenBoxesIntoTheCurrentArrangeme
                                     0x01, 0xFF, 0x00, 0xAB, 0x00, 0x05, 0x0E, 0x10};
     EXPECT_EQ(tileset().properties[40], expected);
     for (const std::uint8_t byte : tileset().properties[41]) EXPECT_EQ(byte, 0x33);
-    EXPECT_TRUE(state->undo_history.empty());
+    EXPECT_EQ(state->undo_history.next_undo(), workspace::ActionKind::properties);
     EXPECT_FALSE(tileset().arrangements_modified);
 }
 

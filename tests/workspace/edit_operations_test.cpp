@@ -108,7 +108,8 @@ TEST_F(EditOperationsTest, PlacingATileRecordsTheCellAndMarksTheArrangements) {
 TEST_F(EditOperationsTest, PlacingTheSameEntryAgainIsRecordedButChangesNoData) {
     state->selection.tile = TileNumber{5};
     place_tile(*state, {0, 0});
-    state->unsaved_changes = false;
+    state->undo_history.mark_saved();  // as a save does
+    state->note_changes();
     place_tile(*state, {0, 0});
     ASSERT_EQ(state->undo_history.size(), 2);
     EXPECT_EQ(state->undo_history.newest().old_value, 0x0805);
@@ -180,7 +181,12 @@ TEST_F(SetColourTest, WritesTheCurrentColourWordAndNothingElse) {
             ASSERT_EQ(state->image.bytes()[at], before[at]) << std::hex << at;
         }
     EXPECT_TRUE(state->unsaved_changes);
-    EXPECT_TRUE(state->undo_history.empty());
+    EXPECT_EQ(state->undo_history.next_undo(), ActionKind::colour);
+    EXPECT_EQ(state->undo_history.newest(), (UndoRecord{.tileset = 0,
+                                                        .kind = UndoKind::bytes,
+                                                        .store = ByteStore::rom_image,
+                                                        .offset = kPalette.value + 36,
+                                                        .length = 2}));
     EXPECT_FALSE(tileset(2).graphics_modified);
     EXPECT_FALSE(tileset(2).arrangements_modified);
 }
@@ -237,7 +243,11 @@ TEST_F(EditOperationsTest, StoringPropertiesReplacesTheCurrentBlockOnly) {
     EXPECT_EQ(current_tileset().properties[34], PropertyBlock{});
     EXPECT_EQ(tileset(5).properties[33], PropertyBlock{});
     EXPECT_TRUE(state->unsaved_changes);
-    EXPECT_TRUE(state->undo_history.empty());
+    EXPECT_EQ(state->undo_history.next_undo(), ActionKind::properties);
+    EXPECT_EQ(
+        state->undo_history.newest(),
+        (UndoRecord{
+            .tileset = 6, .kind = UndoKind::bytes, .store = ByteStore::properties, .offset = 33 * 16, .length = 16}));
     EXPECT_FALSE(current_tileset().arrangements_modified);
 }
 

@@ -14,6 +14,7 @@ namespace {
 using tessaloon::testing::build_synthetic_rom;
 using tessaloon::testing::ImageSize;
 using tessaloon::testing::RomDamage;
+using tessaloon::testing::SyntheticRom;
 
 // What a refused open must leave exactly as it was.
 struct StateSnapshot {
@@ -67,7 +68,8 @@ protected:
         open_sound_rom();
         tileset(2).graphics[5] ^= 0xFF;
         tileset(2).graphics_modified = true;
-        state->undo_history.push({.tileset = 2, .item = 1, .old_value = 3, .kind = UndoKind::pixel});
+        state->undo_history.push(ActionKind::paint, {.tileset = 2, .item = 1, .old_value = 3, .kind = UndoKind::pixel},
+                                 true);
         state->unsaved_changes = true;
         state->selection.tileset = TilesetNumber{6};
         state->selection.tile = TileNumber{17};
@@ -75,23 +77,41 @@ protected:
     }
 };
 
-struct DamageCase {
+// The bytes of the image a case opens, made from the sound image or without it.
+using MakeImage = std::function<std::vector<std::uint8_t>(const SyntheticRom& sound)>;
+
+MakeImage built_with(RomDamage damage, ImageSize size = ImageSize::four_megabytes) {
+    return [=](const SyntheticRom&) { return build_synthetic_rom({.size = size, .seed = 11, .damage = damage}).bytes; };
+}
+
+// The sound image with entry `index` of a pointer table set to `value`.
+MakeImage sound_with_pointer(rom::FileOffset table, int index, std::uint32_t value) {
+    return [=](const SyntheticRom& sound) {
+        std::vector<std::uint8_t> bytes = sound.bytes;
+        for (std::uint32_t i = 0; i < rom::kPointerSize; ++i) {
+            bytes[table.value + std::uint32_t(index * rom::kPointerSize) + i] = std::uint8_t(value >> (8 * i));
+        }
+        return bytes;
+    };
+}
+
+struct RefusedOpenCase {
     const char* name;
-    RomDamage damage;
-    ImageSize size;
+    MakeImage image;
     OpenOutcome outcome;
     const char* message;
 };
 
-class DamagedImageTest : public RefusedOpenTest, public ::testing::WithParamInterface<DamageCase> {};
+void PrintTo(const RefusedOpenCase& test, std::ostream* out) { *out << test.name; }
+
+class DamagedImageTest : public RefusedOpenTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
 
 TEST_P(DamagedImageTest, IsRefusedWithItsMessageAndChangesNothing) {
-    const DamageCase& c = GetParam();
+    const RefusedOpenCase& c = GetParam();
     start_working();
     const StateSnapshot before(*state);
 
-    const auto rom = build_synthetic_rom({.size = c.size, .seed = 11, .damage = c.damage});
-    const OpenResult result = open_rom_image(*state, write_rom(rom, "damaged.smc"));
+    const OpenResult result = open_rom_image(*state, write_file(c.image(sound_rom()), "damaged.smc"));
 
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(open_failure_message(result), c.message);
@@ -101,70 +121,40 @@ TEST_P(DamagedImageTest, IsRefusedWithItsMessageAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     EachDamage, DamagedImageTest,
     ::testing::Values(
-        DamageCase{"GraphicsPointerOutside", RomDamage::graphics_pointer_outside, ImageSize::four_megabytes,
-                   OpenOutcome::damaged_table,
-                   "The ROM image is damaged: graphics pointer 5 points outside the image."},
-        DamageCase{"GraphicsStreamOneByteShort", RomDamage::graphics_stream_one_byte_short, ImageSize::four_megabytes,
-                   OpenOutcome::bad_stream, "Bad compressed data"},
-        DamageCase{"StreamWithoutEndMarker", RomDamage::stream_without_end_marker, ImageSize::four_megabytes,
-                   OpenOutcome::bad_stream, "Bad compressed data"},
-        DamageCase{"StreamWithoutEndMarkerIntoTheExpansion", RomDamage::stream_without_end_marker,
-                   ImageSize::three_megabytes, OpenOutcome::bad_stream, "Bad compressed data"},
-        DamageCase{"PropertyListRunsOffTheEnd", RomDamage::property_list_runs_off_end, ImageSize::four_megabytes,
-                   OpenOutcome::damaged_table,
-                   "The ROM image is damaged: property list 5 runs past the end of the image."},
-        DamageCase{"PaletteGroupNamesTileset20", RomDamage::palette_group_names_tileset_20, ImageSize::four_megabytes,
-                   OpenOutcome::damaged_table,
-                   "The ROM image is damaged: palette group 9 names tileset 20, but there are only 20."},
-        DamageCase{"SixtyOnePalettesForOneTileset", RomDamage::too_many_palettes, ImageSize::four_megabytes,
-                   OpenOutcome::damaged_table,
-                   "The ROM image is damaged: tileset 13 is given more than 60 palettes (at palette group 31)."}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
-
-void put_pointer(std::vector<std::uint8_t>& bytes, rom::FileOffset table, int index, std::uint32_t value) {
-    for (std::uint32_t i = 0; i < 4; ++i) {
-        bytes[table.value + std::uint32_t(index * rom::kPointerSize) + i] = std::uint8_t(value >> (8 * i));
-    }
-}
-
-struct PatchCase {
-    const char* name;
-    std::function<void(std::vector<std::uint8_t>&)> patch;
-    const char* message;
-};
-
-class PatchedTableTest : public RefusedOpenTest, public ::testing::WithParamInterface<PatchCase> {};
-
-TEST_P(PatchedTableTest, NamesTheDamagedTableEntry) {
-    start_working();
-    const StateSnapshot before(*state);
-    std::vector<std::uint8_t> bytes = sound_rom().bytes;
-    GetParam().patch(bytes);
-
-    const OpenResult result = open_rom_image(*state, write_file(bytes, "patched.smc"));
-
-    EXPECT_EQ(result.outcome, OpenOutcome::damaged_table);
-    EXPECT_EQ(open_failure_message(result), GetParam().message);
-    before.expect_unchanged(*state);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EachTable, PatchedTableTest,
-    ::testing::Values(PatchCase{"ArrangementPointerZero",
-                                [](auto& b) { put_pointer(b, rom::kArrangementPointerTable, 2, 0); },
-                                "The ROM image is damaged: arrangement pointer 2 points outside the image."},
-                      PatchCase{"GraphicsPointerPastTheLastBank",
-                                [](auto& b) { put_pointer(b, rom::kGraphicsPointerTable, 19, 0x01000000); },
-                                "The ROM image is damaged: graphics pointer 19 points outside the image."},
-                      PatchCase{"PropertyListPointerBelowTheFirstBank",
-                                [](auto& b) { put_pointer(b, rom::kPropertyListPointerTable, 0, 0x00BFFDFF); },
-                                "The ROM image is damaged: property list pointer 0 points outside the image."},
-                      PatchCase{"PalettePointerOutside",
-                                [](auto& b) { put_pointer(b, rom::kPalettePointerTable, 31, 0x00100000); },
-                                "The ROM image is damaged: palette pointer 31 points outside the image."},
-                      PatchCase{"PaletteGroupRunningPastTheEnd",
-                                [](auto& b) { put_pointer(b, rom::kPalettePointerTable, 10, 0x7F000000); },
-                                "The ROM image is damaged: palette group 9 runs past the end of the image."}),
+        RefusedOpenCase{"GraphicsPointerOutside", built_with(RomDamage::graphics_pointer_outside),
+                        OpenOutcome::damaged_table,
+                        "The ROM image is damaged: graphics pointer 5 points outside the image."},
+        RefusedOpenCase{"GraphicsStreamOneByteShort", built_with(RomDamage::graphics_stream_one_byte_short),
+                        OpenOutcome::bad_stream, "Bad compressed data"},
+        RefusedOpenCase{"StreamWithoutEndMarker", built_with(RomDamage::stream_without_end_marker),
+                        OpenOutcome::bad_stream, "Bad compressed data"},
+        RefusedOpenCase{"StreamWithoutEndMarkerIntoTheExpansion",
+                        built_with(RomDamage::stream_without_end_marker, ImageSize::three_megabytes),
+                        OpenOutcome::bad_stream, "Bad compressed data"},
+        RefusedOpenCase{"PropertyListRunsOffTheEnd", built_with(RomDamage::property_list_runs_off_end),
+                        OpenOutcome::damaged_table,
+                        "The ROM image is damaged: property list 5 runs past the end of the image."},
+        RefusedOpenCase{"PaletteGroupNamesTileset20", built_with(RomDamage::palette_group_names_tileset_20),
+                        OpenOutcome::damaged_table,
+                        "The ROM image is damaged: palette group 9 names tileset 20, but there are only 20."},
+        RefusedOpenCase{"SixtyOnePalettesForOneTileset", built_with(RomDamage::too_many_palettes),
+                        OpenOutcome::damaged_table,
+                        "The ROM image is damaged: tileset 13 is given more than 60 palettes (at palette group 31)."},
+        RefusedOpenCase{"ArrangementPointerZero", sound_with_pointer(rom::kArrangementPointerTable, 2, 0),
+                        OpenOutcome::damaged_table,
+                        "The ROM image is damaged: arrangement pointer 2 points outside the image."},
+        RefusedOpenCase{"GraphicsPointerPastTheLastBank",
+                        sound_with_pointer(rom::kGraphicsPointerTable, 19, 0x01000000), OpenOutcome::damaged_table,
+                        "The ROM image is damaged: graphics pointer 19 points outside the image."},
+        RefusedOpenCase{"PropertyListPointerBelowTheFirstBank",
+                        sound_with_pointer(rom::kPropertyListPointerTable, 0, 0x00BFFDFF), OpenOutcome::damaged_table,
+                        "The ROM image is damaged: property list pointer 0 points outside the image."},
+        RefusedOpenCase{"PalettePointerOutside", sound_with_pointer(rom::kPalettePointerTable, 31, 0x00100000),
+                        OpenOutcome::damaged_table,
+                        "The ROM image is damaged: palette pointer 31 points outside the image."},
+        RefusedOpenCase{"PaletteGroupRunningPastTheEnd", sound_with_pointer(rom::kPalettePointerTable, 10, 0x7F000000),
+                        OpenOutcome::damaged_table,
+                        "The ROM image is damaged: palette group 9 runs past the end of the image."}),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(RefusedOpenTest, AFileThatCannotBeReadIsReportedWithItsReason) {

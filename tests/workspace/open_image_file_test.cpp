@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "rom/image_file.hpp"
+#include "workspace/image_file.hpp"
 #include "workspace/open_save_fixture.hpp"
 
 namespace tessaloon::workspace {
@@ -30,11 +30,12 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
         const auto bytes = patterned_bytes(length);
         std::ranges::fill(image->bytes(), 0xFF);
 
-        const rom::ImageReadResult result = rom::read_image_file(write_file(bytes), *image);
+        const ImageReadResult result = read_image_file(write_file(bytes), *image);
 
-        ASSERT_TRUE(result.read);
+        ASSERT_TRUE(result.read());
         const std::size_t kept = std::min<std::size_t>(length, rom::kRomImageSize);
-        EXPECT_EQ(result.bytes_read, kept);
+        EXPECT_EQ(result.bytes_read(), kept);
+        EXPECT_EQ(result.file.longer, length > rom::kRomImageSize);
         const auto held = image->bytes();
         EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(kept), bytes.begin()));
         EXPECT_TRUE(
@@ -44,9 +45,9 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
 
 TEST_F(OpenSaveTest, ReportsWhyAFileCouldNotBeRead) {
     auto image = std::make_unique<rom::RomImage>();
-    const rom::ImageReadResult missing = rom::read_image_file(folder / "missing.smc", *image);
-    EXPECT_FALSE(missing.read);
-    EXPECT_EQ(missing.system_error, ENOENT);
+    const ImageReadResult missing = read_image_file(folder / "missing.smc", *image);
+    EXPECT_FALSE(missing.read());
+    EXPECT_EQ(missing.file.system_error, ENOENT);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(OpenSaveTest, StartsCleanButKeepsTheSelection) {
     std::ranges::fill(std::span(tileset(1).graphics).subspan(kGraphicsStreamLength), 0x5A);
     std::ranges::fill(tileset(1).arrangements, 0x77);
     tileset(1).graphics_modified = true;
-    state->undo_history.push({.tileset = 1, .item = 900, .kind = UndoKind::pixel});
+    state->undo_history.push(ActionKind::paint, {.tileset = 1, .item = 900, .kind = UndoKind::pixel}, true);
     state->unsaved_changes = true;
     state->selection = {.tileset = TilesetNumber{4},
                         .tile = TileNumber{300},

@@ -8,7 +8,8 @@
 #include <csignal>
 #include <memory>
 
-#include "rom/replacing_file_writer.hpp"
+#include "io/replacing_file_writer.hpp"
+#include "support/unprivileged_child.hpp"
 #include "workspace/open_save_fixture.hpp"
 #include "workspace/save_rom_image.hpp"
 
@@ -85,25 +86,47 @@ TEST_F(SaveFileTest, AFileThatCannotBeCreatedIsReportedAsWbAndChangesNothing) {
         const SaveResult result = save_rom_image(*state, c.target);
         EXPECT_EQ(result.outcome, SaveOutcome::cannot_create);
         EXPECT_EQ(result.system_error, c.error);
-        EXPECT_EQ(save_result_message(result), "wb");
+        EXPECT_EQ(save_result_message(result, c.target), "wb");
         EXPECT_TRUE(std::ranges::equal(state->image.bytes(), before->bytes()));
         EXPECT_TRUE(state->unsaved_changes);
     }
 }
 
-TEST_F(SaveFileTest, AReadOnlyFolderOrFileIsNotWritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    const auto target = write_file(old_contents);
-    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-    EXPECT_EQ(save_rom_image(*state, target).outcome, SaveOutcome::cannot_create);
+// What the saves into a read-only file, a read-only folder and then the folder made writable
+// again gave.
+struct PermissionSaves {
+    SaveResult into_read_only_file;
+    SaveResult into_read_only_folder;
+    SaveResult into_writable_folder;
+};
 
-    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-    const SaveResult result = save_rom_image(*state, target);
-    ::chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(result.outcome, SaveOutcome::cannot_create);
-    EXPECT_EQ(result.system_error, EACCES);
+// Permissions do not bind the superuser, so as root (as in CI) the saves run as a user they do.
+TEST_F(SaveFileTest, AReadOnlyFolderOrFileIsNotWritten) {
+    const auto target = write_file(old_contents);
+    ASSERT_TRUE(tessaloon::testing::hand_to_unprivileged_user(folder.path()));
+    ASSERT_TRUE(tessaloon::testing::hand_to_unprivileged_user(target));
+
+    const auto saves = tessaloon::testing::run_unprivileged<PermissionSaves>([&] {
+        PermissionSaves result;
+        ::chmod(target.c_str(), 0444);
+        result.into_read_only_file = save_rom_image(*state, target);
+        ::chmod(target.c_str(), 0644);
+        ::chmod(folder.path().c_str(), 0555);
+        result.into_read_only_folder = save_rom_image(*state, target);
+        ::chmod(folder.path().c_str(), 0755);
+        // Shows that the refusals above came from the permissions and not from a folder the
+        // user could not reach at all.
+        result.into_writable_folder = save_rom_image(*state, folder / "writable.smc");
+        return result;
+    });
+
+    ASSERT_TRUE(saves.has_value()) << "the saves as an unprivileged user did not report";
+    EXPECT_EQ(saves->into_read_only_file.outcome, SaveOutcome::cannot_create);
+    EXPECT_EQ(saves->into_read_only_folder.outcome, SaveOutcome::cannot_create);
+    EXPECT_EQ(saves->into_read_only_folder.system_error, EACCES);
+    EXPECT_EQ(saves->into_writable_folder.outcome, SaveOutcome::saved);
     EXPECT_EQ(file_bytes(target), old_contents);
+    EXPECT_EQ(listing(folder.path()), (std::vector<fs::path>{"game.smc", "writable.smc"}));
 }
 
 // The process may write no file longer than 1 MiB, so the write fails half way.
@@ -136,21 +159,22 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         result = save_rom_image(*state, target);
     }
     EXPECT_EQ(result.outcome, SaveOutcome::write_failed);
-    EXPECT_EQ(result.failed_step, rom::WriteStep::write);
+    EXPECT_EQ(result.failed_step, io::WriteStep::write);
     EXPECT_EQ(result.system_error, EFBIG);
-    EXPECT_EQ(save_result_message(result),
-              "The image could not be saved: writing the image failed. The file on disk is unchanged.");
+    EXPECT_EQ(save_result_message(result, target),
+              "Could not save " + target.string() + ": File too large. The file on disk is unchanged.");
     EXPECT_EQ(file_bytes(target), old_contents);
     EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
     EXPECT_TRUE(state->unsaved_changes);
 }
 
-TEST_F(SaveFileTest, AWriterThatIsNeverCommittedRemovesItsTemporaryFile) {
+// The temporary file has no name until the final rename, so it shows in no listing.
+TEST_F(SaveFileTest, AWriterThatIsNeverCommittedLeavesNoTemporaryFile) {
     const auto target = write_file(old_contents);
     {
-        rom::ReplacingFileWriter writer;
+        io::ReplacingFileWriter writer;
         ASSERT_TRUE(writer.begin(target).written());
-        EXPECT_EQ(listing(folder.path()).size(), 2u);
+        EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
     }
     EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"game.smc"});
     EXPECT_EQ(file_bytes(target), old_contents);

@@ -79,7 +79,8 @@ TEST_F(PropertyBankTest, SharesEqualBlocksInFirstOccurrenceOrderAsTheLinearSearc
     EXPECT_EQ(bank_bytes(expected.bytes.size()), expected.bytes);
     EXPECT_EQ(plan.property_bank_bytes, expected.bytes.size());
     for (int t = 0; t < kTilesetCount; ++t) {
-        EXPECT_EQ(state->image.pointer(rom::kPropertyListPointerTable, t), expected.list_pointers[std::size_t(t)]) << t;
+        EXPECT_EQ(state->image.pointer(rom::kPropertyListPointerTable, t).value, expected.list_pointers[std::size_t(t)])
+            << t;
     }
     // Past the lists the bank keeps what it held.
     EXPECT_EQ(state->image.byte(rom::kPropertyBankStart + std::uint32_t(expected.bytes.size())), 0xEE);
@@ -94,7 +95,7 @@ TEST_F(PropertyBankTest, FullTilesetsOfZeroPropertiesShareOneBlock) {
     const auto bank = bank_bytes(16 + 2 * 20480);
     EXPECT_TRUE(std::ranges::all_of(bank, [](std::uint8_t b) { return b == 0; }));
     for (int t = 0; t < kTilesetCount; ++t) {
-        EXPECT_EQ(state->image.pointer(rom::kPropertyListPointerTable, t), 0xD80010u + 2048u * std::uint32_t(t));
+        EXPECT_EQ(state->image.pointer(rom::kPropertyListPointerTable, t).value, 0xD80010u + 2048u * std::uint32_t(t));
     }
 }
 
@@ -113,7 +114,7 @@ TEST_F(PropertyBankTest, StoresNoListWordsForArrangementsPastTheCount) {
     EXPECT_EQ(plan.property_bank_bytes, 2u * 16 + 2u * 10);
     EXPECT_EQ(state->image.word(rom::kPropertyBankStart + 32 + 2 * 5), 16);
     for (int t = 1; t < kTilesetCount; ++t) {
-        EXPECT_EQ(state->image.pointer(rom::kPropertyListPointerTable, t), 0xD80000u + 32 + 20) << t;
+        EXPECT_EQ(state->image.pointer(rom::kPropertyListPointerTable, t).value, 0xD80000u + 32 + 20) << t;
     }
 }
 
@@ -141,7 +142,7 @@ TEST_F(PropertyBankTest, AFlaggedTilesetWithoutArrangementsStoresALoneEndMarker)
     const StorePlan plan = store_workspace(*state);
     EXPECT_EQ(plan.relocation_bytes, 1u);
     EXPECT_EQ(state->image.byte(rom::kRelocationAreaStart), 0xFF);
-    EXPECT_EQ(state->image.pointer(rom::kArrangementPointerTable, 0), 0xFA0000u);
+    EXPECT_EQ(state->image.pointer(rom::kArrangementPointerTable, 0).value, 0xFA0000u);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_P(SaveReportTest, NamesTheRecompressedTilesetsAndTheRoomTheyUse) {
 
     const SaveResult result = save_rom_image(*state, folder / "saved.smc");
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    const std::vector<std::string> lines = lines_of(save_result_message(result));
+    const std::vector<std::string> lines = lines_of(save_result_message(result, folder / "saved.smc"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_THAT(lines[0], ::testing::StartsWith("Stored from 3A0200 to "));
     EXPECT_EQ(lines[1], GetParam().recompressed_line);

@@ -20,6 +20,7 @@ using tessaloon::testing::ImageSize;
 using tessaloon::testing::SyntheticRom;
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+const std::filesystem::path kSavedName = "saved.smc";
 
 std::uint32_t file_offset_of(std::uint32_t pointer) { return rom::to_file_offset(rom::HiromAddress{pointer}).value; }
 
@@ -54,15 +55,16 @@ TEST_F(SaveTest, WithNothingFlaggedStoresNoStreamButRebuildsTheBank) {
     const SaveResult result = save();
 
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_EQ(first_line(save_result_message(result)), "Stored from 3A0200 to 3A01FF");
+    EXPECT_EQ(first_line(save_result_message(result, kSavedName)), "Stored from 3A0200 to 3A01FF");
     for (int t = 0; t < kTilesetCount; ++t) {
-        EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, t), rom.tilesets[std::size_t(t)].graphics_pointer);
-        EXPECT_EQ(state->image.pointer(rom::kArrangementPointerTable, t),
+        EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, t).value,
+                  rom.tilesets[std::size_t(t)].graphics_pointer);
+        EXPECT_EQ(state->image.pointer(rom::kArrangementPointerTable, t).value,
                   rom.tilesets[std::size_t(t)].arrangement_pointer);
     }
     // The synthetic bank gives every tileset a full list; the rebuilt one only the arrangements
     // in use, none for a tileset without arrangements.
-    const auto list = [&](int t) { return state->image.pointer(rom::kPropertyListPointerTable, t); };
+    const auto list = [&](int t) { return state->image.pointer(rom::kPropertyListPointerTable, t).value; };
     ASSERT_LT(rom.tilesets[1].arrangement_count, kArrangementsPerTileset);
     EXPECT_EQ(list(2) - list(1), 2u * std::uint32_t(rom.tilesets[1].arrangement_count));
     EXPECT_EQ(list(tessaloon::testing::kNoArrangementsTileset), list(tessaloon::testing::kNoArrangementsTileset + 1));
@@ -89,20 +91,20 @@ TEST_F(SaveTest, StoresTheFlaggedStreamsBackToBackInTilesetOrder) {
     for (const auto& f : flagged) {
         SCOPED_TRACE(f.tileset);
         if (f.graphics) {
-            EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, f.tileset), next);
+            EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, f.tileset).value, next);
             next += expect_stream_decodes_to(state->image, next, stored_graphics(f.tileset));
         }
         if (f.arrangements) {
-            EXPECT_EQ(state->image.pointer(rom::kArrangementPointerTable, f.tileset), next);
+            EXPECT_EQ(state->image.pointer(rom::kArrangementPointerTable, f.tileset).value, next);
             next += expect_stream_decodes_to(state->image, next, stored_arrangements(f.tileset));
         }
     }
     EXPECT_EQ(result.store_end.value, file_offset_of(next));
     char expected[64];
     std::snprintf(expected, sizeof expected, "Stored from 3A0200 to %06X", file_offset_of(next) - 1);
-    EXPECT_EQ(first_line(save_result_message(result)), expected);
+    EXPECT_EQ(first_line(save_result_message(result, kSavedName)), expected);
     // Unflagged tilesets keep their streams where they were.
-    EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, 9), sound_rom().tilesets[9].graphics_pointer);
+    EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, 9).value, sound_rom().tilesets[9].graphics_pointer);
     // Saving leaves the flags set: the streams now live where every save rewrites.
     EXPECT_TRUE(tileset(4).graphics_modified && tileset(4).arrangements_modified);
 }
@@ -162,7 +164,7 @@ TEST_F(SaveTest, TwoSavesInARowWriteTheSameFile) {
 TEST_F(SaveTest, BeforeAnyOpenWritesZerosAndEmptyPropertyLists) {
     const SaveResult result = save();
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_EQ(first_line(save_result_message(result)), "Stored from 3A0200 to 3A01FF");
+    EXPECT_EQ(first_line(save_result_message(result, kSavedName)), "Stored from 3A0200 to 3A01FF");
 
     auto saved = file_bytes(folder / "saved.smc");
     ASSERT_EQ(saved.size(), rom::kRomImageSize);
@@ -220,9 +222,10 @@ TEST_F(RefusedSaveTest, RefusesStreamsThatOverflowTheRelocationAreaAndWritesNoth
 
     ASSERT_EQ(result.outcome, SaveOutcome::streams_do_not_fit);
     EXPECT_EQ(result.overflow_bytes, needed - rom::kRelocationAreaSize);
-    EXPECT_EQ(save_result_message(result), "The changed tilesets do not fit into the relocation area: they need " +
-                                               std::to_string(needed - rom::kRelocationAreaSize) +
-                                               " bytes more than its 393216. Nothing was saved.");
+    EXPECT_EQ(save_result_message(result, kSavedName),
+              "The changed tilesets do not fit into the relocation area: they need " +
+                  std::to_string(needed - rom::kRelocationAreaSize) +
+                  " bytes more than its 393216. Nothing was saved.");
     expect_untouched(before, existing);
     EXPECT_EQ(measure_save(*state).relocation_bytes, needed);
 }
@@ -233,6 +236,12 @@ struct BankCase {
     int distinct_blocks;
     bool fits;
 };
+
+std::string bank_case_name(const BankCase& test) {
+    return std::to_string(test.distinct_blocks) + (test.fits ? "BlocksFit" : "BlocksDoNotFit");
+}
+
+void PrintTo(const BankCase& test, std::ostream* out) { *out << bank_case_name(test); }
 
 class PropertyBankLimitTest : public RefusedSaveTest, public ::testing::WithParamInterface<BankCase> {};
 
@@ -257,12 +266,12 @@ TEST_P(PropertyBankLimitTest, SavesOnlyWhatFitsTheBank) {
     EXPECT_EQ(usage.property_bank_bytes, std::uint32_t(16 * GetParam().distinct_blocks + 2 * 20480));
     if (GetParam().fits) {
         EXPECT_EQ(result.outcome, SaveOutcome::saved);
-        EXPECT_EQ(state->image.pointer(rom::kPropertyListPointerTable, 19),
+        EXPECT_EQ(state->image.pointer(rom::kPropertyListPointerTable, 19).value,
                   0xD80000u + 16u * std::uint32_t(GetParam().distinct_blocks) + 2u * 19 * kArrangementsPerTileset);
     } else {
         ASSERT_EQ(result.outcome, SaveOutcome::properties_do_not_fit);
         EXPECT_EQ(result.overflow_bytes, usage.property_bank_bytes - rom::kPropertyBankSize);
-        EXPECT_EQ(save_result_message(result),
+        EXPECT_EQ(save_result_message(result, kSavedName),
                   "The property blocks and lists do not fit into the property bank: they need " +
                       std::to_string(result.overflow_bytes) + " bytes more than its 65536. Nothing was saved.");
         expect_untouched(before, existing);
@@ -270,7 +279,8 @@ TEST_P(PropertyBankLimitTest, SavesOnlyWhatFitsTheBank) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheBanksEnd, PropertyBankLimitTest,
-                         ::testing::Values(BankCase{1536, true}, BankCase{1537, false}, BankCase{20480, false}));
+                         ::testing::Values(BankCase{1536, true}, BankCase{1537, false}, BankCase{20480, false}),
+                         [](const auto& test) { return bank_case_name(test.param); });
 
 TEST_F(SaveTest, MeasuringTheNextSaveChangesNothing) {
     open_sound_rom();
@@ -285,7 +295,7 @@ TEST_F(SaveTest, MeasuringTheNextSaveChangesNothing) {
     const SaveResult result = save();
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
     EXPECT_EQ(usage.relocation_bytes, result.store_end - rom::kRelocationAreaStart);
-    const auto first_list = file_offset_of(state->image.pointer(rom::kPropertyListPointerTable, 0));
+    const auto first_list = file_offset_of(state->image.pointer(rom::kPropertyListPointerTable, 0).value);
     EXPECT_EQ(first_list - rom::kPropertyBankStart.value, 16u * std::uint32_t(usage.distinct_property_blocks));
 }
 

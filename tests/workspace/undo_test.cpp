@@ -12,42 +12,6 @@
 namespace tessaloon::workspace {
 namespace {
 
-UndoRecord numbered_record(int n) {
-    return UndoRecord{.tileset = 1,
-                      .item = static_cast<std::int16_t>(n),
-                      .old_value = 0,
-                      .kind = UndoKind::pixel,
-                      .column = 0,
-                      .row = 0,
-                      .saved_flag = 0};
-}
-
-TEST(UndoHistory, KeepsTheNewestHundredNewestFirst) {
-    UndoHistory history;
-    EXPECT_TRUE(history.empty());
-    EXPECT_EQ(history.newest().kind, UndoKind::empty);
-    for (int n = 0; n < 250; ++n) history.push(numbered_record(n));
-    EXPECT_EQ(history.size(), kUndoCapacity);
-    for (int n = 249; n >= 150; --n) {
-        ASSERT_EQ(history.newest(), numbered_record(n));
-        history.pop();
-    }
-    EXPECT_TRUE(history.empty());
-    EXPECT_EQ(history.newest().kind, UndoKind::empty);
-    history.pop();  // popping an empty history leaves it empty
-    EXPECT_TRUE(history.empty());
-    history.push(numbered_record(7));
-    EXPECT_EQ(history.newest(), numbered_record(7));
-}
-
-TEST(UndoHistory, ClearingEmptiesIt) {
-    UndoHistory history;
-    for (int n = 0; n < 30; ++n) history.push(numbered_record(n));
-    history.clear();
-    EXPECT_TRUE(history.empty());
-    EXPECT_EQ(history.newest().kind, UndoKind::empty);
-}
-
 class UndoTest : public EditorStateTest {
 protected:
     void SetUp() override { state->workspace.rom_loaded = true; }
@@ -67,14 +31,14 @@ TEST_F(UndoTest, UndoesADragNewestFirstAndRestoresTheFlagAtTheEnd) {
     for (int c = 0; c < 8; ++c) ASSERT_TRUE(paint_pixel(*state, TileNumber{3}, {4, c}));
     ASSERT_EQ(state->undo_history.size(), 8);
     for (int c = 7; c >= 0; --c) {
-        state->unsaved_changes = false;
         ASSERT_EQ(undo(*state), UndoResult::undone);
         EXPECT_EQ(pixel(0, 3, {4, c}), c + 8);
         if (c > 0) {
             EXPECT_EQ(pixel(0, 3, {4, c - 1}), 5) << "undid more than one pixel";
         }
         EXPECT_EQ(current_tileset().graphics_modified, c > 0);
-        EXPECT_TRUE(state->unsaved_changes);
+        // Back at the state of the start only once every pixel is.
+        EXPECT_EQ(state->unsaved_changes, c > 0);
     }
     EXPECT_EQ(undo(*state), UndoResult::nothing_to_undo);
 }
@@ -148,9 +112,11 @@ class UndoOfARelocatedTileset : public UndoTest, public ::testing::WithParamInte
 TEST_P(UndoOfARelocatedTileset, KeepsItsFlagWhileItsPointerLiesInTheExpansionArea) {
     const RelocationCase& test = GetParam();
     const bool pixel_edit = test.kind == UndoKind::pixel;
-    state->image.set_pointer(pixel_edit ? rom::kGraphicsPointerTable : rom::kArrangementPointerTable, 8, test.pointer);
+    state->image.set_pointer(pixel_edit ? rom::kGraphicsPointerTable : rom::kArrangementPointerTable, 8,
+                             rom::HiromAddress{test.pointer});
     // The other stream's pointer is relocated too; it must not sway this record's flag.
-    state->image.set_pointer(pixel_edit ? rom::kArrangementPointerTable : rom::kGraphicsPointerTable, 8, 0xFA0000);
+    state->image.set_pointer(pixel_edit ? rom::kArrangementPointerTable : rom::kGraphicsPointerTable, 8,
+                             rom::HiromAddress{0xFA0000});
     select_tileset(*state, TilesetNumber{8});
     state->selection.colour = 3;
     if (pixel_edit)

@@ -1,0 +1,40 @@
+#include "cli/command_files.hpp"
+
+#include <cstring>
+
+#include "cli/diagnostics.hpp"
+
+namespace tessaloon::cli {
+
+bool names_standard_output(const std::filesystem::path& out) { return out == "-"; }
+
+std::string read_failure_text(const std::filesystem::path& in, const io::ReadResult& result) {
+    return "cannot read '" + in.string() + "': " + io::read_failure_reason(result);
+}
+
+std::optional<io::FileContents> read_input(const std::filesystem::path& in, std::size_t most) {
+    io::FileContents input = io::read_file(in, most);
+    if (!input.result.read()) {
+        print_error(read_failure_text(in, input.result));
+        return std::nullopt;
+    }
+    return input;
+}
+
+std::string output_failure_text(const std::filesystem::path& out, const io::FileWriteResult& result) {
+    if (names_standard_output(out)) {
+        return std::string("Could not write to standard output: ") + std::strerror(result.system_error) + ".";
+    }
+    return io::write_failure_text(out, result);
+}
+
+bool write_output(const std::filesystem::path& out, std::span<const std::uint8_t> bytes) {
+    const io::FileWriteResult written =
+        names_standard_output(out) ? io::replace_file(io::StandardOutput{}, bytes) : io::replace_file(out, bytes);
+    if (!written.written()) print_error(output_failure_text(out, written));
+    return written.written();
+}
+
+std::FILE* report_stream(const std::filesystem::path& out) { return names_standard_output(out) ? stderr : stdout; }
+
+}  // namespace tessaloon::cli

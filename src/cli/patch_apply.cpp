@@ -1,0 +1,85 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cli/command_files.hpp"
+#include "cli/command_line.hpp"
+#include "cli/diagnostics.hpp"
+#include "cli/exit_codes.hpp"
+#include "cli/patch_subcommands.hpp"
+#include "patch/patch_files.hpp"
+
+namespace tessaloon::cli {
+
+namespace {
+
+constexpr std::string_view kCommand = "patch apply";
+constexpr std::string_view kHelp =
+    "Usage: tessaloon-tiles patch apply ORIGINAL PATCH OUT [--headerless | --headered]\n"
+    "\n"
+    "Applies the BPS or IPS patch PATCH to the file ORIGINAL and writes the result to OUT.\n"
+    "Everything is checked before OUT is written: a BPS patch is refused when ORIGINAL is not\n"
+    "the image it was made for (the message names both checksums and says when the only\n"
+    "difference is a 512-byte copier header), and a damaged or cut-short patch of either\n"
+    "format is refused with the place where it goes wrong. OUT is then left as it was.\n"
+    "\n"
+    "  --headerless   leave ORIGINAL's 512-byte copier header out before applying\n"
+    "  --headered     put a blank 512-byte copier header in front of ORIGINAL first\n";
+
+constexpr std::string_view kHeaderlessSwitch = "--headerless";
+constexpr std::string_view kHeaderedSwitch = "--headered";
+constexpr std::array kSwitches = {kHeaderlessSwitch, kHeaderedSwitch};
+
+const char* header_hint(patch::HeaderDifference header) {
+    switch (header) {
+    case patch::HeaderDifference::source_has_header: return "Apply it with --headerless to leave the header out.";
+    case patch::HeaderDifference::source_lacks_header: return "Apply it with --headered to put a blank one in front.";
+    case patch::HeaderDifference::none: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int run_patch_apply(std::span<const std::string_view> words) {
+    const CommandLine line = parse_command_line(words, {.with_value = {}, .switches = kSwitches});
+    if (const auto status = settle_command_line(kCommand, kHelp, line, 3)) return *status;
+    const bool headerless = line.has_switch(kHeaderlessSwitch);
+    const bool headered = line.has_switch(kHeaderedSwitch);
+    if (headerless && headered) return usage_error(kCommand, "give --headerless or --headered, not both");
+    const std::filesystem::path original_path(line.operands[0]);
+    const std::filesystem::path patch_path(line.operands[1]);
+    const std::filesystem::path out(line.operands[2]);
+
+    int status = kDone;
+    auto original = read_patch_input(original_path, status);
+    if (!original) return status;
+    const auto patch_bytes = read_patch_input(patch_path, status);
+    if (!patch_bytes) return status;
+
+    if (headerless) {
+        if (original->size() < patch::kCopierHeaderSize) {
+            print_error("'" + original_path.string() + "' is shorter than a copier header");
+            return kDataRefused;
+        }
+        original->erase(original->begin(), original->begin() + std::ptrdiff_t(patch::kCopierHeaderSize));
+    } else if (headered) {
+        original->insert(original->begin(), patch::kCopierHeaderSize, 0);
+    }
+
+    const patch::PatchedImage patched = patch::apply_patch(*original, *patch_bytes);
+    if (!patched.applied()) {
+        std::string message = patched.fault->message;
+        if (const char* hint = header_hint(patched.fault->header)) message += std::string(" ") + hint;
+        print_error(message);
+        return kDataRefused;
+    }
+    if (!write_output(out, patched.bytes)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "Applied the %s patch: wrote %zu bytes, %zu of them changed\n",
+                 patch::format_name(*patch::format_of(*patch_bytes)), patched.bytes.size(),
+                 patch::changed_byte_count(*original, patched.bytes));
+    return kDone;
+}
+
+}  // namespace tessaloon::cli

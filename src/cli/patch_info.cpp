@@ -1,0 +1,84 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cli/command_line.hpp"
+#include "cli/diagnostics.hpp"
+#include "cli/exit_codes.hpp"
+#include "cli/patch_subcommands.hpp"
+#include "patch/patch_info.hpp"
+
+namespace tessaloon::cli {
+
+namespace {
+
+constexpr std::string_view kCommand = "patch info";
+constexpr std::string_view kHelp =
+    "Usage: tessaloon-tiles patch info PATCH\n"
+    "\n"
+    "Prints a BPS or IPS patch's format and size; for BPS the sizes and checksums of the image\n"
+    "it is made for and of the one it makes, its own checksum, its metadata and how many of\n"
+    "each action it holds; for IPS its records, the bytes they write and the size it cuts the\n"
+    "image to. A malformed patch is refused with the place where it goes wrong, and a BPS\n"
+    "patch whose checksum does not match is described and then refused (exit status 1).\n";
+
+// Prints the BPS summary and returns whether the patch's checksum matches.
+bool print_bps(const patch::BpsSummary& bps) {
+    std::printf("Source:        %zu bytes, CRC32 %08X\n", bps.source_size, bps.source_crc);
+    std::printf("Target:        %zu bytes, CRC32 %08X\n", bps.target_size, bps.target_crc);
+    const bool sound = bps.patch_crc == bps.computed_patch_crc;
+    if (sound) {
+        std::printf("Patch CRC32:   %08X, matches\n", bps.patch_crc);
+    } else {
+        std::printf("Patch CRC32:   %08X recorded, but the patch's bytes have %08X\n", bps.patch_crc,
+                    bps.computed_patch_crc);
+    }
+    std::printf("Metadata:      %s\n", bps.metadata.empty() ? "(none)" : bps.metadata.c_str());
+    std::printf("Actions:       %zu SourceRead, %zu TargetRead, %zu SourceCopy, %zu TargetCopy\n", bps.actions[0],
+                bps.actions[1], bps.actions[2], bps.actions[3]);
+    return sound;
+}
+
+void print_ips(const patch::IpsSummary& ips) {
+    std::printf("Records:       %zu, %zu of them runs\n", ips.records, ips.run_records);
+    if (ips.records != 0) {
+        std::printf("Writes:        %zu bytes between 0x%zX and 0x%zX\n", ips.bytes_written, ips.first_offset,
+                    ips.end_offset - 1);
+    }
+    if (ips.truncated_size) {
+        std::printf("Cuts image to: %zu bytes\n", *ips.truncated_size);
+    } else {
+        std::printf("Cuts image to: (no truncation)\n");
+    }
+}
+
+}  // namespace
+
+int run_patch_info(std::span<const std::string_view> words) {
+    const CommandLine line = parse_command_line(words, {});
+    if (const auto status = settle_command_line(kCommand, kHelp, line, 1)) return *status;
+    const std::filesystem::path path(line.operands[0]);
+
+    int status = kDone;
+    const auto bytes = read_patch_input(path, status);
+    if (!bytes) return status;
+    const auto summary = patch::summarize_patch(*bytes);
+    if (const auto* failure = std::get_if<patch::PatchFault>(&summary)) {
+        print_error("'" + path.string() + "': " + failure->message);
+        return kDataRefused;
+    }
+    const auto& read = std::get<patch::PatchSummary>(summary);
+    std::printf("Format:        %s\n", patch::format_name(read.format));
+    std::printf("Patch:         %zu bytes\n", read.patch_size);
+    if (const auto* bps = std::get_if<patch::BpsSummary>(&read.details)) {
+        if (!print_bps(*bps)) {
+            print_error("'" + path.string() + "' is damaged: its checksum does not match");
+            return kDataRefused;
+        }
+    } else {
+        print_ips(std::get<patch::IpsSummary>(read.details));
+    }
+    return kDone;
+}
+
+}  // namespace tessaloon::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tessaloon::cli {
+
+// The three parts of `tessaloon-tiles patch`, each taking the words after its name.
+int run_patch_make(std::span<const std::string_view> words);
+int run_patch_apply(std::span<const std::string_view> words);
+int run_patch_info(std::span<const std::string_view> words);
+
+// Reads an image or a patch whole, reporting a file that cannot be read or is larger than any
+// patch handles. Nothing when it was reported; the exit status is then `status`.
+std::optional<std::vector<std::uint8_t>> read_patch_input(const std::filesystem::path& path, int& status);
+
+}  // namespace tessaloon::cli

@@ -1,0 +1,132 @@
+#include "io/file_read.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace tessaloon::io {
+
+namespace {
+
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        close();
+        descriptor_ = std::exchange(other.descriptor_, -1);
+        return *this;
+    }
+
+    int get() const { return descriptor_; }
+    bool valid() const { return descriptor_ >= 0; }
+
+private:
+    void close() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = -1;
+    }
+    int descriptor_ = -1;
+};
+
+ReadResult failed(int error) { return {.system_error = error}; }
+
+// Reads until count bytes arrived or the file ended; -1 on a read error.
+ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got = ::read(descriptor, into + total, count - total);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(total);
+}
+
+// Opens without waiting: a FIFO with no writer would otherwise hold the open until one came.
+// The descriptor is checked to be a regular file before anything reads from it; its size is
+// returned as a guide for the storage to read into.
+ReadResult open_regular_file(const std::filesystem::path& path, Descriptor& file, std::size_t& size) {
+    file = Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) return failed(errno);
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) return failed(errno);
+    if (S_ISDIR(status.st_mode)) return failed(EISDIR);
+    if (!S_ISREG(status.st_mode)) return {.not_regular_file = true};
+    size = static_cast<std::size_t>(status.st_size);
+    return {};
+}
+
+// One byte past the end of what was wanted tells whether the file is longer.
+bool holds_more(int descriptor, ReadResult& result) {
+    std::uint8_t probe = 0;
+    const ssize_t more = read_fully(descriptor, &probe, 1);
+    if (more < 0) {
+        result = failed(errno);
+        return false;
+    }
+    return more > 0;
+}
+
+}  // namespace
+
+ReadResult read_bounded(const std::filesystem::path& path, std::span<std::uint8_t> into) {
+    Descriptor file;
+    std::size_t size = 0;
+    if (ReadResult opened = open_regular_file(path, file, size); !opened.read()) return opened;
+    const ssize_t got = read_fully(file.get(), into.data(), into.size());
+    if (got < 0) return failed(errno);
+    ReadResult result{.bytes_read = static_cast<std::size_t>(got)};
+    if (result.bytes_read == into.size()) result.longer = holds_more(file.get(), result);
+    return result;
+}
+
+FileContents read_file(const std::filesystem::path& path, std::size_t most) {
+    FileContents contents;
+    Descriptor file;
+    std::size_t size = 0;
+    contents.result = open_regular_file(path, file, size);
+    if (!contents.result.read()) return contents;
+
+    // The size is only a guide: a file that grows while it is read is still read no further
+    // than `most`.
+    constexpr std::size_t kGrowth = 1 << 16;
+    std::vector<std::uint8_t>& bytes = contents.bytes;
+    bytes.resize(std::min(size, most));
+    std::size_t filled = 0;
+    for (;;) {
+        const ssize_t got = read_fully(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            bytes.clear();
+            contents.result = failed(errno);
+            return contents;
+        }
+        filled += static_cast<std::size_t>(got);
+        if (filled < bytes.size() || bytes.size() == most) break;
+        bytes.resize(std::min(most, bytes.size() + std::max(bytes.size(), kGrowth)));
+    }
+    bytes.resize(filled);
+    contents.result.bytes_read = filled;
+    if (filled == most) contents.result.longer = holds_more(file.get(), contents.result);
+    if (!contents.result.read()) bytes.clear();
+    return contents;
+}
+
+std::string read_failure_reason(const ReadResult& result) {
+    if (result.not_regular_file) return "not a regular file";
+    return std::strerror(result.system_error);
+}
+
+}  // namespace tessaloon::io

@@ -1,0 +1,161 @@
+#include "io/replacing_file_writer.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tessaloon::io {
+
+namespace {
+
+bool write_fully(int descriptor, std::span<const std::uint8_t> bytes) {
+    std::size_t total = 0;
+    while (total < bytes.size()) {
+        const ssize_t put = ::write(descriptor, bytes.data() + total, bytes.size() - total);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        total += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Pipes, sockets and most devices keep nothing to flush and say so; only a device that
+// does keep data can fail to flush it.
+bool flush_in_place(int descriptor) {
+    return ::fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+}
+
+// Once the rename is done the new file is in place; syncing the folder only makes the rename
+// itself survive a crash, so a failure here is not a failed save.
+void sync_folder(int folder) {
+    const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& file) {
+    const auto folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+}  // namespace
+
+FileWriteResult ReplacingFileWriter::fail(WriteStep step, int error) {
+    const TargetKind kind = target_.kind;
+    discard();
+    return {.failed_step = step, .system_error = error, .target = kind};
+}
+
+void ReplacingFileWriter::discard() {
+    temporary_.discard();
+    if (in_place_ >= 0 && close_in_place_) ::close(in_place_);
+    if (folder_ >= 0) ::close(folder_);
+    in_place_ = -1;
+    folder_ = -1;
+}
+
+FileWriteResult ReplacingFileWriter::begin(const std::filesystem::path& target) {
+    discard();
+    close_in_place_ = true;
+    target_ = find_write_target(target);
+    if (target_.system_error == EAGAIN) target_ = find_write_target(target);
+    if (target_.system_error != 0) return fail(WriteStep::create, target_.system_error);
+    return target_.kind == TargetKind::in_place ? open_in_place() : create_temporary();
+}
+
+FileWriteResult ReplacingFileWriter::begin(StandardOutput) {
+    discard();
+    target_ = WriteTarget{};
+    target_.kind = TargetKind::in_place;
+    in_place_ = STDOUT_FILENO;
+    close_in_place_ = false;
+    return {.target = target_.kind};
+}
+
+FileWriteResult ReplacingFileWriter::open_in_place() {
+    // As "wb" would: a FIFO waits here for its reader, and O_TRUNC means nothing to a device.
+    in_place_ = ::open(target_.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (in_place_ < 0) return fail(WriteStep::create, errno);
+    return {.target = target_.kind};
+}
+
+FileWriteResult ReplacingFileWriter::create_temporary() {
+    folder_ = ::open(folder_of(target_.path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) return fail(WriteStep::create, errno);
+    if (const int error = temporary_.create_in(folder_); error != 0) return fail(WriteStep::create, error);
+    if (target_.kind == TargetKind::regular_file) {
+        keep_owner_and_group();
+        // After the owner: changing it clears the set-user-ID and set-group-ID bits.
+        if (::fchmod(temporary_.descriptor(), target_.mode) != 0) return fail(WriteStep::permissions, errno);
+    }
+    return {.target = target_.kind};
+}
+
+// Only the superuser may give a file away, and others may still keep its group when they
+// belong to it; where neither is allowed the new file is the saver's, as any new file is.
+void ReplacingFileWriter::keep_owner_and_group() {
+    const int descriptor = temporary_.descriptor();
+    if (target_.owner == ::geteuid() && target_.group == ::getegid()) return;
+    if (::fchown(descriptor, target_.owner, target_.group) == 0) return;
+    ::fchown(descriptor, static_cast<uid_t>(-1), target_.group);
+}
+
+FileWriteResult ReplacingFileWriter::commit(std::span<const std::uint8_t> bytes) {
+    if (in_place_ >= 0) return write_in_place(bytes);
+    if (temporary_.descriptor() >= 0) return replace_with_temporary(bytes);
+    return fail(WriteStep::create, EBADF);
+}
+
+FileWriteResult ReplacingFileWriter::write_in_place(std::span<const std::uint8_t> bytes) {
+    if (!write_fully(in_place_, bytes)) return fail(WriteStep::write, errno);
+    if (!flush_in_place(in_place_)) return fail(WriteStep::flush, errno);
+    const int closed = close_in_place_ ? ::close(in_place_) : 0;
+    in_place_ = -1;
+    if (closed != 0) return fail(WriteStep::close, errno);
+    return {.target = target_.kind};
+}
+
+FileWriteResult ReplacingFileWriter::replace_with_temporary(std::span<const std::uint8_t> bytes) {
+    const int descriptor = temporary_.descriptor();
+    if (!write_fully(descriptor, bytes)) return fail(WriteStep::write, errno);
+    if (::fsync(descriptor) != 0) return fail(WriteStep::flush, errno);
+    if (const int error = temporary_.close_and_rename_to(target_.path.filename().string()); error != 0) {
+        return fail(WriteStep::replace, error);
+    }
+    sync_folder(folder_);
+    const TargetKind kind = target_.kind;
+    discard();
+    return {.target = kind};
+}
+
+FileWriteResult replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+    ReplacingFileWriter writer;
+    const FileWriteResult created = writer.begin(target);
+    if (!created.written()) return created;
+    return writer.commit(bytes);
+}
+
+FileWriteResult replace_file(StandardOutput, std::span<const std::uint8_t> bytes) {
+    ReplacingFileWriter writer;
+    writer.begin(StandardOutput{});
+    return writer.commit(bytes);
+}
+
+std::string write_failure_text(const std::filesystem::path& target, const FileWriteResult& result) {
+    if (target.empty()) return "Could not save: no file name was given. No file was created.";
+    std::string text = "Could not save " + target.string() + ": " + std::strerror(result.system_error) + ".";
+    switch (result.target) {
+    case TargetKind::regular_file: return text + " The file on disk is unchanged.";
+    case TargetKind::new_file: return text + " No file was created.";
+    case TargetKind::in_place: return text;
+    }
+    return text;
+}
+
+}  // namespace tessaloon::io

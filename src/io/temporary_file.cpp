@@ -1,0 +1,198 @@
+#include "io/temporary_file.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <string_view>
+
+namespace tessaloon::io {
+
+namespace {
+
+constexpr std::string_view kNamePrefix = ".tessaloon-save-";
+constexpr std::string_view kNameSuffix = ".tmp";
+constexpr int kNameAttempts = 100;
+// Prefix, two numbers and the suffix, with room to spare.
+constexpr std::size_t kNameCapacity = 64;
+
+// A signal ends the whole process, so the one temporary file it must remove belongs to the
+// process too: this record is the only state shared with the signal handler, which may read
+// nothing else. `armed` is set only while `folder` and `name` describe a file to remove.
+struct PendingTemporary {
+    volatile std::sig_atomic_t armed = 0;
+    volatile std::sig_atomic_t folder = -1;
+    char name[kNameCapacity] = {};
+};
+PendingTemporary pending;
+
+constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_pending_temporary(int signal_number) {
+    if (pending.armed != 0) ::unlinkat(pending.folder, pending.name, 0);
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+void arm(int folder, const std::string& name) {
+    if (pending.armed != 0 || name.size() >= kNameCapacity) return;
+    pending.folder = folder;
+    name.copy(pending.name, name.size());
+    pending.name[name.size()] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pending.armed = 1;
+}
+
+void disarm(const std::string& name) {
+    if (pending.armed != 0 && name == pending.name) pending.armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+std::string temporary_name(int attempt) {
+    char name[kNameCapacity];
+    std::snprintf(name, sizeof name, "%.*s%ld-%d%.*s", static_cast<int>(kNamePrefix.size()), kNamePrefix.data(),
+                  static_cast<long>(::getpid()), attempt, static_cast<int>(kNameSuffix.size()), kNameSuffix.data());
+    return name;
+}
+
+// Linking an unnamed file into a folder goes through its /proc entry, so without /proc the
+// file is given a name from the start.
+bool can_link_unnamed_files() { return ::access("/proc/self/fd", X_OK) == 0; }
+
+bool process_runs(long process) { return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM; }
+
+bool parse_number(std::string_view& text, long& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end == text.data()) return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return true;
+}
+
+}  // namespace
+
+bool is_temporary_file_name(const std::string& name, long& process) {
+    std::string_view text = name;
+    if (!text.starts_with(kNamePrefix)) return false;
+    text.remove_prefix(kNamePrefix.size());
+    long attempt = 0;
+    if (!parse_number(text, process) || !text.starts_with('-')) return false;
+    text.remove_prefix(1);
+    return parse_number(text, attempt) && text == kNameSuffix;
+}
+
+void remove_stale_temporary_files(int folder) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        long process = 0;
+        if (!is_temporary_file_name(entry->d_name, process)) continue;
+        if (process == ::getpid() || process_runs(process)) continue;
+        struct stat status {};
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) continue;
+        ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+void remove_temporary_files_on_signals() {
+    struct sigaction action {};
+    action.sa_handler = remove_pending_temporary;
+    sigemptyset(&action.sa_mask);
+    for (const int signal_number : kCleanupSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal_number, nullptr, &current) != 0) continue;
+        // An ignored signal stays ignored (nohup), and a handler of someone else's stays.
+        if (current.sa_handler != SIG_DFL) continue;
+        ::sigaction(signal_number, &action, nullptr);
+    }
+}
+
+int TemporaryFile::create_in(int folder) {
+    discard();
+    folder_ = folder;
+    remove_stale_temporary_files(folder);
+
+    // A new file gets the usual 0666 less the umask, as any newly saved file would.
+    constexpr mode_t kNewFileMode = 0666;
+    if (can_link_unnamed_files()) {
+        descriptor_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+        if (descriptor_ >= 0) return 0;
+    }
+    // The file system keeps no unnamed files: name the file from the start.
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = temporary_name(attempt);
+        arm(folder, name);
+        descriptor_ = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        if (descriptor_ >= 0) {
+            name_ = name;
+            return 0;
+        }
+        const int error = errno;
+        disarm(name);
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
+int TemporaryFile::give_name() {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor_);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = temporary_name(attempt);
+        arm(folder_, name);
+        if (::linkat(AT_FDCWD, self, folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            name_ = name;
+            return 0;
+        }
+        const int error = errno;
+        disarm(name);
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
+int TemporaryFile::close_and_rename_to(const std::string& name) {
+    if (descriptor_ < 0) return EBADF;
+    if (name_.empty()) {
+        if (const int error = give_name(); error != 0) {
+            discard();
+            return error;
+        }
+    }
+    const int closed = ::close(descriptor_);
+    descriptor_ = -1;
+    if (closed != 0 || ::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        return error;
+    }
+    forget_name();
+    return 0;
+}
+
+void TemporaryFile::discard() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
+    forget_name();
+}
+
+void TemporaryFile::forget_name() {
+    disarm(name_);
+    name_.clear();
+}
+
+}  // namespace tessaloon::io

@@ -1,0 +1,57 @@
+#include "patch/ips_apply.hpp"
+
+#include <algorithm>
+
+#include "patch/fault_text.hpp"
+#include "patch/ips_layout.hpp"
+#include "patch/ips_records.hpp"
+
+namespace tessaloon::patch {
+
+namespace {
+
+std::size_t patched_size(std::span<const std::uint8_t> source, const IpsPatch& patch) {
+    std::size_t size = source.size();
+    for (const IpsRecord& record : patch.records) size = std::max(size, record.end());
+    return size;
+}
+
+}  // namespace
+
+PatchedImage apply_ips_patch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch) {
+    auto read = read_ips_patch(patch);
+    if (auto* failure = std::get_if<PatchFault>(&read)) return {.bytes = {}, .fault = std::move(*failure)};
+    const IpsPatch& records = std::get<IpsPatch>(read);
+
+    if (source.size() > kLargestPatchedFile) {
+        return {.bytes = {},
+                .fault = fault(FaultKind::too_large, formatted("An image of %zu bytes is larger than the %zu bytes "
+                                                               "this editor patches.",
+                                                               source.size(), kLargestPatchedFile))};
+    }
+    const std::size_t size = patched_size(source, records);
+    if (records.truncated_size && *records.truncated_size > size) {
+        return {.bytes = {},
+                .fault = fault(FaultKind::malformed,
+                               formatted("The patch cuts the image to %zu bytes, past the end of the %zu bytes it "
+                                         "makes.",
+                                         *records.truncated_size, size),
+                               patch.size() - kIpsTruncationSize)};
+    }
+
+    PatchedImage patched;
+    patched.bytes.assign(source.begin(), source.end());
+    patched.bytes.resize(size);
+    for (const IpsRecord& record : records.records) {
+        const auto at = patched.bytes.begin() + std::ptrdiff_t(record.offset);
+        if (record.is_run()) {
+            std::fill_n(at, record.run_length, record.run_value);
+        } else {
+            std::ranges::copy(record.bytes, at);
+        }
+    }
+    if (records.truncated_size) patched.bytes.resize(*records.truncated_size);
+    return patched;
+}
+
+}  // namespace tessaloon::patch

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include "views/pointer_status.hpp"
+
+namespace tessaloon::shell {
+
+// The main window's status bar: on the left what lies under the pointer, on the right what is
+// current. Menu hints may cover the left part for a while, never the right.
+class StatusLine {
+public:
+    explicit StatusLine(QStatusBar& bar);
+
+    void show_pointer(const views::StatusText& text);
+    void show_selection(const views::StatusText& text);
+
+    QString pointer_text() const { return pointer_->text(); }
+    QString selection_text() const { return selection_->text(); }
+
+private:
+    QLabel* pointer_;
+    QLabel* selection_;
+};
+
+}  // namespace tessaloon::shell

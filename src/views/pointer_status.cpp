@@ -1,0 +1,98 @@
+#include "views/pointer_status.hpp"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <optional>
+
+#include "views/arrange_editor.hpp"
+#include "views/arrangements_strip.hpp"
+#include "views/palette_strip.hpp"
+#include "views/tile_sheet.hpp"
+#include "workspace/current_palette.hpp"
+#include "workspace/tile.hpp"
+#include "workspace/tilemap_entry.hpp"
+
+namespace tessaloon::views {
+
+using workspace::CellPosition;
+
+namespace {
+
+const char* yes_no(bool flag) { return flag ? "yes" : "no"; }
+
+}  // namespace
+
+StatusText StatusText::formatted(const char* format, ...) {
+    StatusText text;
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int length = std::vsnprintf(text.chars_.data(), text.chars_.size(), format, arguments);
+    va_end(arguments);
+    text.length_ = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(kCapacity)));
+    return text;
+}
+
+StatusText selection_status(const workspace::EditorState& state) {
+    const workspace::Selection& s = state.selection;
+    return StatusText::formatted("Current: tile 0x%03X (%d), colour %d, arrangement 0x%03X (%d)", s.tile.value,
+                                 s.tile.value, s.colour, s.arrangement.value, s.arrangement.value);
+}
+
+StatusText tile_sheet_status(ClientPoint point) {
+    const std::optional<workspace::TileNumber> tile = tile_sheet_tile_at(point);
+    if (!tile) return {};
+    return StatusText::formatted("Tiles: tile 0x%03X (%d)", tile->value, tile->value);
+}
+
+StatusText tile_editor_status(const workspace::EditorState& state, Layer layer, ClientPoint point) {
+    const std::optional<CellPosition> pixel = tile_editor_pixel_at(point);
+    if (!pixel) return {};
+    const workspace::TileNumber tile = edited_tile(state, layer);
+    const int colour = workspace::read_pixel(state.workspace.tileset(state.selection.tileset).tile(tile), *pixel);
+    return StatusText::formatted("Layer %d: tile 0x%03X (%d), row %d, column %d, colour %d",
+                                 layer == Layer::one ? 1 : 2, tile.value, tile.value, pixel->row, pixel->column,
+                                 colour);
+}
+
+StatusText palette_strip_status(const workspace::EditorState& state, ClientPoint point) {
+    const std::optional<int> colour = palette_strip_colour_at(point);
+    if (!colour) return {};
+    const std::uint32_t rgb = state.working_palette.at(state.selection.subpalette, *colour).value;
+    const std::optional<rom::FileOffset> palette = workspace::current_palette_offset(state);
+    if (!palette) return StatusText::formatted("Palette: colour %d, no palette, RGB #%06X", *colour, rgb);
+    const std::uint16_t word =
+        state.image.word(workspace::colour_offset(*palette, state.selection.subpalette, *colour));
+    return StatusText::formatted("Palette: colour %d, BGR555 0x%04X, RGB #%06X", *colour, word, rgb);
+}
+
+StatusText arrangements_strip_status(const workspace::EditorState& state, ClientPoint point) {
+    const std::optional<workspace::ArrangementNumber> arrangement = strip_arrangement_at(state, point);
+    if (!arrangement) return {};
+    return StatusText::formatted("Arrangements: arrangement 0x%03X (%d)", arrangement->value, arrangement->value);
+}
+
+StatusText arrange_editor_status(const workspace::EditorState& state, ClientPoint point) {
+    const std::optional<CellPosition> cell = arrange_editor_cell_at(point);
+    if (!cell) return {};
+    const workspace::TilemapEntry entry =
+        state.workspace.tileset(state.selection.tileset).entry(state.selection.arrangement, *cell);
+    const int tile = entry.tile().value;
+    const int palette = entry.palette_number();
+    char subpalette[24] = "no subpalette";
+    if (palette >= workspace::kFirstDrawnPaletteNumber) {
+        std::snprintf(subpalette, sizeof subpalette, "subpalette %d", palette - workspace::kFirstDrawnPaletteNumber);
+    }
+    return StatusText::formatted(
+        "Arrange: row %d, column %d: tile 0x%03X (%d), palette %d (%s), priority %d, H flip %s, V flip %s, "
+        "word 0x%04X",
+        cell->row, cell->column, tile, tile, palette, subpalette, entry.priority() ? 1 : 0,
+        yes_no(entry.horizontal_flip()), yes_no(entry.vertical_flip()), entry.value);
+}
+
+StatusText property_grid_status(int box) {
+    return StatusText::formatted("Properties: byte %d (row %d, column %d)", box, box / kPropertyGridColumns,
+                                 box % kPropertyGridColumns);
+}
+
+}  // namespace tessaloon::views

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "io/file_read.hpp"
+#include "rom/rom_image.hpp"
+
+namespace tessaloon::workspace {
+
+// The image read stops one byte past the capacity: that byte only tells that the file is
+// longer, and a longer file contributes its first kRomImageSize bytes.
+struct ImageReadResult {
+    io::ReadResult file;  // bytes_read is at most kRomImageSize; longer tells of more
+
+    bool read() const { return file.read(); }
+    std::uint32_t bytes_read() const { return static_cast<std::uint32_t>(file.bytes_read); }
+};
+
+// Fills image from the file: its first kRomImageSize bytes, zero after the last byte read, and
+// the expansion of a file of exactly kThreeMegabyteImageSize bytes. Only a regular file is
+// read. On failure image holds whatever part was read, so callers read into storage they can
+// throw away.
+ImageReadResult read_image_file(const std::filesystem::path& path, rom::RomImage& image);
+
+// The same from a file's bytes already in memory.
+ImageReadResult read_image_bytes(std::span<const std::uint8_t> file, rom::RomImage& image);
+
+}  // namespace tessaloon::workspace

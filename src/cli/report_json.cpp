@@ -59,7 +59,7 @@ std::string json_area(std::uint32_t used, std::uint32_t size) {
 }  // namespace
 
 std::string report_json(const ImageReport& report) {
-    std::string text = "{\n  \"tilesets\": [\n";
+    std::string text = "{\n  \"form\": " + json_string(form_name(report.form)) + ",\n  \"tilesets\": [\n";
     for (std::size_t i = 0; i < report.tilesets.size(); ++i)
         text += "    " + json_tileset(report.tilesets[i]) + (i + 1 < report.tilesets.size() ? ",\n" : "\n");
     const workspace::SaveUsage& usage = report.save_usage;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "rom/game_tables.hpp"
+#include "workspace/number_text.hpp"
 #include "workspace/property_bank.hpp"
 #include "workspace/tileset_names.hpp"
 
@@ -54,12 +55,6 @@ std::string property_bank_line(const SaveResult& result) {
 
 std::string saved_report(const SaveResult& result) {
     return '\n' + recompressed_line(result) + '\n' + relocation_line(result) + '\n' + property_bank_line(result);
-}
-
-std::string with_thousands(std::uint64_t number) {
-    std::string digits = std::to_string(number);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(std::size_t(at), ",");
-    return digits;
 }
 
 }  // namespace tessaloon::workspace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "workspace/save_rom_image.hpp"
@@ -12,8 +11,5 @@ namespace tessaloon::workspace {
 // much of the property bank the rebuilt bank uses. The editor's report and the companion's
 // resave both show them.
 std::string saved_report(const SaveResult& result);
-
-// 393216 as "393,216".
-std::string with_thousands(std::uint64_t number);
 
 }  // namespace tessaloon::workspace

@@ -61,7 +61,8 @@ SaveResult save_into(EditorState& state, const Target& target) {
     if (const auto created = writer.begin(target); !created.written()) return write_failed(created);
 
     apply_store(state);
-    if (const auto written = writer.commit(state.image.bytes()); !written.written()) return write_failed(written);
+    if (const auto written = writer.commit(state.image.file_bytes(state.image_form)); !written.written())
+        return write_failed(written);
 
     state.undo_history.mark_saved();
     state.note_changes();

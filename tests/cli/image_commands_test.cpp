@@ -83,6 +83,29 @@ TEST_F(ImageCommandsTest, DemoWritesAnImageTheOtherCommandsTake) {
     EXPECT_EQ(run_tiles({"demo", path("no-folder/demo.smc")}).status, 2);
 }
 
+TEST_F(ImageCommandsTest, InfoTellsTheFormAndResaveKeepsIt) {
+    std::vector<std::uint8_t> headerless = write_image("headered.smc").bytes;
+    headerless.erase(headerless.begin(), headerless.begin() + rom::kCopierHeaderSize);
+    write_bytes("headerless.sfc", headerless);
+
+    const struct {
+        const char* file;
+        const char* form;
+        std::size_t resaved_length;
+    } cases[] = {{"headered.smc", "headered", rom::kRomImageSize}, {"headerless.sfc", "headerless", 0x400000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProgramRun table = run_tiles({"info", path(c.file)});
+        EXPECT_THAT(table.out, HasSubstr(std::string("Form: ") + c.form + ","));
+        const ProgramRun json = run_tiles({"info", path(c.file), "--json"});
+        const std::optional<JsonValue> parsed = parse_json(json.out);
+        ASSERT_TRUE(parsed) << json.out;
+        EXPECT_EQ((*parsed)["form"].string(), c.form);
+        ASSERT_EQ(run_tiles({"resave", path(c.file), path("out")}).status, 0);
+        EXPECT_EQ(read_bytes("out").size(), c.resaved_length);
+    }
+}
+
 TEST_F(ImageCommandsTest, ResaveOfARefusedImageLeavesTheOutputAlone) {
     struct Case {
         RomDamage damage;

@@ -215,6 +215,26 @@ private slots:
         QCOMPARE(editor.window().current_file(), std::optional(copy));
     }
 
+    // Saved back without a header: the headered image's save without its first 512 bytes.
+    void a_headerless_image_is_saved_back_as_it_came() {
+        std::vector<std::uint8_t> saved[2];
+        for (const bool headerless : {false, true}) {
+            EditorWindow editor;
+            std::vector<std::uint8_t> bytes = tessaloon::testing::build_synthetic_rom().bytes;
+            if (headerless) bytes.erase(bytes.begin(), bytes.begin() + 512);
+            const std::filesystem::path image = editor.folder / (headerless ? "dump.sfc" : "dump.smc");
+            std::ofstream(image, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            QVERIFY(editor.window().open_file(image));
+            paint_through_the_view(editor);
+            editor.window().run_command(CommandId::save_to_current_file);
+            saved[headerless] = file_bytes(image);
+        }
+        QCOMPARE(saved[0].size(), std::size_t{0x400200});
+        QCOMPARE(saved[1].size(), std::size_t{0x400000});
+        QVERIFY(std::equal(saved[1].begin(), saved[1].end(), saved[0].begin() + 512));
+    }
+
     void a_failed_save_keeps_the_file_the_window_names() {
         EditorWindow editor;
         const std::filesystem::path image = write_image(editor, "kept.smc");

@@ -4,3 +4,5 @@ test_packages=("${build_packages[@]}" googletest libgtest-dev libgmock-dev libbe
   clang libclang-rt-14-dev xvfb xauth xdotool x11-apps)
 build_packages+=(zlib1g-dev)
 test_packages+=(zlib1g-dev)
+build_packages+=(librsvg2-bin)
+test_packages+=(librsvg2-bin desktop-file-utils appstream)

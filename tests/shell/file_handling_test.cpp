@@ -175,6 +175,20 @@ private slots:
         }
     }
 
+    // As the command line's IMAGE does at start-up: a failure shows Open's message and the
+    // editor stays empty.
+    void a_file_that_cannot_be_opened_leaves_the_window_empty() {
+        EditorWindow editor;
+        const std::filesystem::path missing = editor.folder / "missing.smc";
+        QVERIFY(!editor.window().open_file(missing));
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(editor.dialogs.messages[0].text.section('\n', 0, 0), QString("rb"));
+        QCOMPARE(editor.window().current_file(), std::nullopt);
+        QCOMPARE(editor.window().windowTitle(), QString("Tessaloon Tile Editor"));
+        QVERIFY(!editor.state().workspace.rom_loaded);
+        QCOMPARE(recent_entries(editor.window()), QStringList());
+    }
+
     void nothing_unsaved_opens_without_a_question() {
         EditorWindow editor;
         QVERIFY(editor.window().open_file(write_image(editor, "a.smc")));

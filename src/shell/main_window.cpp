@@ -138,12 +138,10 @@ void MainWindow::open_recent_file(const std::filesystem::path& path) {
         dialogs_.show_message(this, recent_file_gone(path));
         return;
     }
-    if (may_replace_image()) {
-        open_file(path);
-    }
+    open_in_place_of_the_image(path);
 }
 
-void MainWindow::open_dropped_file(const std::filesystem::path& path) {
+void MainWindow::open_in_place_of_the_image(const std::filesystem::path& path) {
     if (may_replace_image()) {
         open_file(path);
     }
@@ -264,7 +262,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    open_dropped_file(*path);
+    open_in_place_of_the_image(*path);
 }
 
 }  // namespace tessaloon::shell

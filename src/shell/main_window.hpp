@@ -66,7 +66,8 @@ private:
     void list_chosen(ListId list, int position);
     void open_command();
     void open_recent_file(const std::filesystem::path& path);
-    void open_dropped_file(const std::filesystem::path& path);
+    // A recent or dropped file, once unsaved changes are settled.
+    void open_in_place_of_the_image(const std::filesystem::path& path);
     // Each true when the image was written.
     bool save_as_command();
     bool save_to_current_file_command();

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "cli/command_files.hpp"
 #include "cli/command_line.hpp"
@@ -32,7 +33,8 @@ int run_demo(std::span<const std::string_view> words) {
     auto state = std::make_unique<workspace::EditorState>();
     workspace::build_demo_image(*state);
     if (!write_output(out, state->image.bytes())) return kUsageOrFile;
-    std::fprintf(report_stream(out), "Wrote the demo image to %s\n", out.string().c_str());
+    const std::string where = names_standard_output(out) ? "standard output" : out.string();
+    std::fprintf(report_stream(out), "Wrote the demo image to %s\n", where.c_str());
     return kDone;
 }
 

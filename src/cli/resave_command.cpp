@@ -19,10 +19,10 @@ constexpr std::string_view kHelp =
     "Usage: tessaloon-tiles resave IN OUT\n"
     "\n"
     "Opens the ROM image IN and saves it to OUT exactly as the editor's Open and then Save\n"
-    "would: a 3 MiB image comes back as 4 MiB, tilesets an earlier save relocated are stored\n"
-    "again, and the property bank is rebuilt. Prints the save report. When the image is\n"
-    "refused or cannot be saved, OUT is left as it was. An OUT of - is standard output, and\n"
-    "the report then goes to standard error.\n";
+    "would: a 3 MiB image comes back as 4 MiB, a headerless one without a header, tilesets an\n"
+    "earlier save relocated are stored again, and the property bank is rebuilt. Prints the\n"
+    "save report. When the image is refused or cannot be saved, OUT is left as it was. An OUT\n"
+    "of - is standard output, and the report then goes to standard error.\n";
 
 int report_save_failure(const std::filesystem::path& out, const workspace::SaveResult& result) {
     switch (result.outcome) {

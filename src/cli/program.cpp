@@ -24,6 +24,11 @@ constexpr std::array kCommands = {
     Command{"resave", "open a ROM image and save it as the editor would", run_resave},
     Command{"info", "list the tilesets of a ROM image and what a save would use", run_info},
     Command{"demo", "write a demo ROM image drawn by this program", run_demo},
+    Command{"export", "write every tileset of a ROM image into a folder of PNG, JSON and palettes", run_export},
+    Command{"import", "apply such a folder to a ROM image and save the result", run_import},
+    Command{"tiles-to-png", "write raw 4bpp tiles as an indexed PNG tile sheet", run_tiles_to_png},
+    Command{"png-to-tiles", "read a PNG tile sheet back into raw 4bpp tiles", run_png_to_tiles},
+    Command{"palette-convert", "convert a palette between GIMP, raw BGR555 and JASC formats", run_palette_convert},
     Command{"patch", "make, apply or describe a BPS or IPS patch of an image", run_patch},
 };
 
@@ -36,7 +41,7 @@ void print_program_help(std::FILE* out) {
                  "\n"
                  "Commands:\n");
     for (const Command& command : kCommands) {
-        std::fprintf(out, "  %-12.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
+        std::fprintf(out, "  %-16.*s %.*s\n", static_cast<int>(command.name.size()), command.name.data(),
                      static_cast<int>(command.summary.size()), command.summary.data());
     }
     std::fprintf(out,

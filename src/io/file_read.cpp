@@ -60,8 +60,13 @@ ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
 // returned as a guide for the storage to read into.
 ReadResult open_regular_file(const std::filesystem::path& path, Descriptor& file, std::size_t& size) {
     file = Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.valid()) return failed(errno);
     struct stat status {};
+    if (!file.valid()) {
+        // A socket cannot be opened at all: say what it is rather than why opening failed.
+        const int error = errno;
+        if (::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) return {.not_regular_file = true};
+        return failed(error);
+    }
     if (::fstat(file.get(), &status) != 0) return failed(errno);
     if (S_ISDIR(status.st_mode)) return failed(EISDIR);
     if (!S_ISREG(status.st_mode)) return {.not_regular_file = true};

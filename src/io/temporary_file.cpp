@@ -68,7 +68,9 @@ bool can_link_unnamed_files() { return ::access("/proc/self/fd", X_OK) == 0; }
 
 bool process_runs(long process) { return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM; }
 
+// Digits only: no sign, so that a name never stands for a process group.
 bool parse_number(std::string_view& text, long& value) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end == text.data()) return false;
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
@@ -97,7 +99,7 @@ void remove_stale_temporary_files(int folder) {
     }
     while (const dirent* entry = ::readdir(entries)) {
         long process = 0;
-        if (!is_temporary_file_name(entry->d_name, process)) continue;
+        if (!is_temporary_file_name(entry->d_name, process) || process <= 0) continue;
         if (process == ::getpid() || process_runs(process)) continue;
         struct stat status {};
         if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -120,14 +122,14 @@ void remove_temporary_files_on_signals() {
     }
 }
 
-int TemporaryFile::create_in(int folder) {
+int TemporaryFile::create_in(int folder, TemporaryNaming naming) {
     discard();
     folder_ = folder;
     remove_stale_temporary_files(folder);
 
     // A new file gets the usual 0666 less the umask, as any newly saved file would.
     constexpr mode_t kNewFileMode = 0666;
-    if (can_link_unnamed_files()) {
+    if (naming == TemporaryNaming::unnamed_where_possible && can_link_unnamed_files()) {
         descriptor_ = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
         if (descriptor_ >= 0) return 0;
     }

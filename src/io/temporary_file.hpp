@@ -4,6 +4,11 @@
 
 namespace tessaloon::io {
 
+enum class TemporaryNaming {
+    unnamed_where_possible,
+    named  // what a file system without unnamed files gets
+};
+
 // The file a save writes beside its target before renaming it over the target. It never
 // outlives the save: where the file system allows it is created without a name and linked
 // under a short one only for the final rename, so that a killed process leaves nothing; a
@@ -19,8 +24,10 @@ public:
 
     // Creates the file in the folder `folder` (a descriptor that stays open until the
     // temporary is gone). Returns 0 or errno.
-    int create_in(int folder);
+    int create_in(int folder, TemporaryNaming naming = TemporaryNaming::unnamed_where_possible);
     int descriptor() const { return descriptor_; }
+    // The file's name in the folder; empty while it has none.
+    const std::string& name() const { return name_; }
 
     // Closes the file and renames it to `name` in the folder, over whatever file bears that
     // name. Returns 0 or errno; on failure the temporary is gone.

@@ -20,6 +20,7 @@ ArrangementsStripWidget::ArrangementsStripWidget(workspace::EditorState& state, 
       scroll_bar_(new RequestScrollBar(workspace::kLastArrangementScroll, this)),
       apply_update_(std::move(apply_update)) {
     set_zoom(views::kActualSize);
+    picture_->installEventFilter(this);
     scroll_bar_->on_request([this](views::ScrollRequest request, int thumb) {
         apply_update_(views::strip_scroll(state_, request, thumb));
     });
@@ -35,9 +36,17 @@ void ArrangementsStripWidget::set_zoom(views::ZoomFactor zoom) {
 
 // One notch of the wheel moves one column, as a step of the scroll bar does: turning it away
 // from the user moves towards the first arrangements.
-void ArrangementsStripWidget::wheelEvent(QWheelEvent* event) {
+bool ArrangementsStripWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picture_ && event->type() == QEvent::Wheel) {
+        turn_wheel(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ArrangementsStripWidget::turn_wheel(QWheelEvent& wheel) {
     constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
-    const QPoint turn = event->angleDelta();
+    const QPoint turn = wheel.angleDelta();
     wheel_remainder_ += turn.y() != 0 ? turn.y() : turn.x();
     const int columns = wheel_remainder_ / kNotch;
     wheel_remainder_ -= columns * kNotch;
@@ -48,7 +57,7 @@ void ArrangementsStripWidget::wheelEvent(QWheelEvent* event) {
     if (columns != 0) {
         apply_update_(views::ViewUpdate::repaint_strip);
     }
-    event->accept();
+    wheel.accept();
 }
 
 void ArrangementsStripWidget::show_scroll_position() {

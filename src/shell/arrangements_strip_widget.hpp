@@ -31,9 +31,12 @@ public:
     void set_zoom(views::ZoomFactor zoom);
 
 protected:
-    void wheelEvent(QWheelEvent* event) override;
+    // Takes the picture's wheel turns.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void turn_wheel(QWheelEvent& wheel);
+
     workspace::EditorState& state_;
     PictureView* picture_;
     RequestScrollBar* scroll_bar_;

@@ -86,16 +86,8 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     map_left_presses(arrangements_strip_->picture(), apply_update_,
                      [this](views::ClientPoint point) { return views::strip_press(state_, point); });
 
-    const auto tile_editor = [this, &left_drag](views::Layer layer, views::TileEditorBuffer& buffer) {
-        PictureView* view = picture_of(
-            buffer, [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); }, left_drag);
-        map_left_presses(*view, apply_update_, [this, layer](views::ClientPoint point) {
-            return views::tile_editor_pointer(state_, layer, point, true);
-        });
-        return view;
-    };
-    layer_one_ = tile_editor(views::Layer::one, b.layer_one);
-    layer_two_ = tile_editor(views::Layer::two, b.layer_two);
+    layer_one_ = tile_editor(views::Layer::one, b.layer_one, left_drag);
+    layer_two_ = tile_editor(views::Layer::two, b.layer_two, left_drag);
 
     palette_strip_ = picture_of(
         b.palette_strip, [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
@@ -118,6 +110,13 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     property_grid_ = new PropertyGridWidget(state);
 
+    for (const auto& [view, subject] : {std::pair{tile_sheet_, ClipboardSubject::layer_one_tile},
+                                        std::pair{layer_one_, ClipboardSubject::layer_one_tile},
+                                        std::pair{layer_two_, ClipboardSubject::layer_two_tile},
+                                        std::pair{&arrangements_strip_->picture(), ClipboardSubject::arrangement},
+                                        std::pair{arrange_editor_, ClipboardSubject::arrangement}}) {
+        view->on_click([this, clicked = subject] { clipboard_subject_ = clicked; });
+    }
     const auto hover = [this](PictureView& view, std::function<views::StatusText(views::ClientPoint)> status) {
         view.on_hover([this, status = std::move(status)](std::optional<views::ClientPoint> point) {
             report_pointer(point, status);
@@ -147,6 +146,37 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
         frame_view(client_area, kArrangeEditorName, kArrangeEditorAt, arrange_editor_),
         frame_view(client_area, kPropertyGridName, kPropertyGridAt, property_grid_),
     };
+}
+
+// Left presses paint; a right press, or a left press with Alt, picks the pixel's colour.
+PictureView* EditorViews::tile_editor(views::Layer layer, views::TileEditorBuffer& buffer,
+                                      const PictureView::LeftDrag& left_drag) {
+    PictureView* view = picture_of(
+        buffer, [this, layer, &buffer] { views::render_tile_editor(state_, layer, buffer); }, left_drag);
+    view->on_press([this, layer](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers modifiers) {
+        const bool alt = modifiers.testFlag(Qt::AltModifier);
+        if (button == Qt::RightButton || (button == Qt::LeftButton && alt)) {
+            picking_colour_ = button == Qt::LeftButton;
+            apply_update_(views::tile_editor_pick_colour(state_, layer, point));
+        } else if (button == Qt::LeftButton) {
+            begin_stroke();
+            apply_update_(views::tile_editor_pointer(state_, layer, point, true));
+        }
+    });
+    return view;
+}
+
+void EditorViews::begin_stroke() {
+    if (state_.undo_history.open_action() != workspace::ActionKind::paint) {
+        state_.undo_history.begin_action(workspace::ActionKind::paint);
+    }
+}
+
+void EditorViews::left_released() {
+    picking_colour_ = false;
+    if (state_.undo_history.open_action() == workspace::ActionKind::paint) {
+        state_.undo_history.end_action();
+    }
 }
 
 void EditorViews::report_pointer(std::optional<views::ClientPoint> point,
@@ -217,12 +247,16 @@ void EditorViews::repaint_pictures() {
 }
 
 void EditorViews::drag_over(QWidget& client_area, QPointF global) {
+    if (picking_colour_) {
+        return;
+    }
     const views::ClientPoint local = client_point(client_area.mapFromGlobal(global));
     // The view on top at that point: a frame dragged over an editor hides that part of it.
     const QWidget* under = client_area.childAt(local.x, local.y);
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {
+            begin_stroke();
             apply_update_(
                 views::tile_editor_pointer(state_, layer, view->picture_point(view->mapFromGlobal(global)), true));
         }

@@ -13,6 +13,7 @@
 #include "shell/property_grid_widget.hpp"
 #include "shell/view_frame.hpp"
 #include "views/pointer_status.hpp"
+#include "views/tile_editor.hpp"
 #include "views/view_buffers.hpp"
 #include "views/view_update.hpp"
 #include "views/zoom.hpp"
@@ -27,6 +28,9 @@ namespace tessaloon::shell {
 // pictures; what lies under the pointer goes to the pointer status.
 class EditorViews {
 public:
+    // What Copy and Paste act on: the tile or the arrangement of the view clicked last.
+    enum class ClipboardSubject { layer_one_tile, layer_two_tile, arrangement };
+
     static constexpr std::size_t kViewCount = 8;
 
     using ApplyUpdate = std::function<void(views::ViewUpdate)>;
@@ -46,7 +50,12 @@ public:
     void repaint_pictures();
 
     // Paints with the left button held at a global position, when a tile editor lies under it.
+    // The first pixel of a stroke opens its paint action.
     void drag_over(QWidget& client_area, QPointF global);
+    // The left button went up anywhere: the stroke is one action done.
+    void left_released();
+
+    ClipboardSubject clipboard_subject() const { return clipboard_subject_; }
 
     void on_pointer_status(PointerStatus report) { pointer_status_ = std::move(report); }
     void show_marks(Marks marks);
@@ -65,6 +74,9 @@ public:
     const std::array<ViewFrame*, kViewCount>& frames() const { return frames_; }
 
 private:
+    PictureView* tile_editor(views::Layer layer, views::TileEditorBuffer& buffer,
+                             const PictureView::LeftDrag& left_drag);
+    void begin_stroke();
     void report_pointer(std::optional<views::ClientPoint> point,
                         const std::function<views::StatusText(views::ClientPoint)>& status) const;
     void add_overlays();
@@ -83,6 +95,9 @@ private:
     ColourEditorWidget* colour_editor_ = nullptr;
     PropertyGridWidget* property_grid_ = nullptr;
     std::array<ViewFrame*, kViewCount> frames_{};
+    ClipboardSubject clipboard_subject_ = ClipboardSubject::layer_one_tile;
+    // An eyedropper press with the left button: its drag picks, it does not paint.
+    bool picking_colour_ = false;
 };
 
 }  // namespace tessaloon::shell

@@ -1,11 +1,14 @@
 #include "shell/main_window.hpp"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QStatusBar>
 
@@ -66,6 +69,12 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
+    QCoreApplication::instance()->installEventFilter(this);
+    // Typing into a property box refreshes nothing; the Edit menu looks again when it opens.
+    if (auto* edit_menu = qobject_cast<QMenu*>(menu_action(*menuBar(), CommandId::undo).parent())) {
+        connect(edit_menu, &QMenu::aboutToShow, this, [this] { show_history_state(); });
+    }
+    show_history_state();
 
     connect_property_edits();
     fill_recent_files_menu();
@@ -86,6 +95,9 @@ void MainWindow::run_command(CommandId id) {
         fill_recent_files_menu();
         break;
     case CommandId::undo: undo_command(); break;
+    case CommandId::redo: redo_command(); break;
+    case CommandId::copy: copy_command(); break;
+    case CommandId::paste: paste_command(); break;
     default: view_options_->run(id); break;
     }
 }
@@ -126,7 +138,6 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
     lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
     sync_sliders();
     refresh_views();
-    show_file_state();
     return true;
 }
 
@@ -170,8 +181,67 @@ void MainWindow::undo_command() {
     if (workspace::undo(state_) == workspace::UndoResult::nothing_to_undo) {
         dialogs_.show_message(this, nothing_to_undo());
     }
+    sync_sliders();
     refresh_views();
-    show_file_state();
+}
+
+void MainWindow::redo_command() {
+    if (workspace::redo(state_) == workspace::RedoResult::redone) {
+        sync_sliders();
+        refresh_views();
+    }
+}
+
+void MainWindow::copy_command() {
+    switch (views_->clipboard_subject()) {
+    case EditorViews::ClipboardSubject::layer_one_tile:
+    case EditorViews::ClipboardSubject::layer_two_tile: {
+        const workspace::TileNumber tile = clipboard_tile();
+        workspace::copy_tile(state_, tile);
+        tile_clipboard_.put(state_.workspace.tileset(state_.selection.tileset).tile(tile), current_subpalette());
+        break;
+    }
+    case EditorViews::ClipboardSubject::arrangement: workspace::copy_arrangement(state_); break;
+    }
+}
+
+void MainWindow::paste_command() {
+    if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) {
+        if (!state_.clipboard.arrangement) {
+            dialogs_.show_message(this, no_arrangement_to_paste());
+            return;
+        }
+        workspace::paste_arrangement(state_, *state_.clipboard.arrangement);
+    } else {
+        const auto taken = tile_clipboard_.take(state_.clipboard, current_subpalette(), state_.selection.subpalette);
+        if (const Message* refusal = std::get_if<Message>(&taken)) {
+            dialogs_.show_message(this, *refusal);
+            return;
+        }
+        workspace::paste_tile(state_, clipboard_tile(), std::get<workspace::TileCopy>(taken));
+    }
+    refresh_views();
+}
+
+workspace::TileNumber MainWindow::clipboard_tile() const {
+    const bool layer_two = views_->clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
+    return views::edited_tile(state_, layer_two ? views::Layer::two : views::Layer::one);
+}
+
+views::SubpaletteColours MainWindow::current_subpalette() const {
+    return views::subpalette_colours(state_.working_palette, state_.selection.subpalette);
+}
+
+void MainWindow::show_history_state() {
+    QAction& undo = menu_action(*menuBar(), CommandId::undo);
+    QAction& redo = menu_action(*menuBar(), CommandId::redo);
+    const QString undo_tip = history_tip("Undo", state_.undo_history.next_undo());
+    const QString redo_tip = history_tip("Redo", state_.undo_history.next_redo());
+    undo.setStatusTip(undo_tip);
+    undo.setToolTip(undo_tip);
+    redo.setStatusTip(redo_tip);
+    redo.setToolTip(redo_tip);
+    redo.setEnabled(state_.undo_history.redo_size() > 0);
 }
 
 void MainWindow::apply(views::ViewUpdate update) {
@@ -184,13 +254,14 @@ void MainWindow::apply(views::ViewUpdate update) {
         break;
     case views::ViewUpdate::repaint_strip: views_->arrangements_strip().show_scroll_position(); break;
     }
-    show_file_state();
 }
 
 void MainWindow::refresh_views() {
     views_->repaint_pictures();
     views_->property_grid().show_properties();
+    show_history_state();
     status_line_->show_selection(views::selection_status(state_));
+    show_file_state();
 }
 
 void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }
@@ -240,6 +311,15 @@ bool MainWindow::settle_unsaved_changes(CloseAnswer answer) {
     case CloseAnswer::cancel: return false;
     }
     return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        views_->left_released();
+        show_history_state();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

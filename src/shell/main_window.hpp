@@ -16,6 +16,7 @@
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
 #include "shell/status_line.hpp"
+#include "shell/tile_clipboard.hpp"
 #include "shell/view_options.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
@@ -41,7 +42,7 @@ public:
     // The file the open image came from or was last saved to.
     const std::optional<std::filesystem::path>& current_file() const { return current_file_; }
 
-    // Repaints the six picture views and rewrites the 16 property boxes.
+    // Repaints the six picture views, rewrites the 16 property boxes and shows the file state.
     void refresh_views();
     // Sets the three sliders from the current colour; no colour is written.
     void sync_sliders();
@@ -58,6 +59,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Sees every left-button release of the application: it ends a stroke wherever the
+    // stroke began.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -73,6 +77,14 @@ private:
     bool save_to_current_file_command();
     bool save_to(const std::filesystem::path& path);
     void undo_command();
+    void redo_command();
+    void copy_command();
+    void paste_command();
+    // Says on the Undo and Redo items what they will act on; Redo is off with nothing to redo.
+    void show_history_state();
+    // The tile Copy and Paste act on: Layer 2's when it was clicked last, else the current tile.
+    workspace::TileNumber clipboard_tile() const;
+    views::SubpaletteColours current_subpalette() const;
     // Whether unsaved changes may go: none, saved first, or the user let them go.
     bool may_close();
     bool may_replace_image();
@@ -85,6 +97,7 @@ private:
     ClientArea* client_area_;
     std::unique_ptr<EditorViews> views_;
     std::unique_ptr<SelectionLists> lists_;
+    TileClipboard tile_clipboard_;
     Settings settings_;
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;

@@ -31,6 +31,10 @@ QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 // Spelled out: not every desktop's key scheme gives the standard Save As key a binding.
 QKeySequence save_as_shortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S); }
 
+QList<QKeySequence> redo_shortcuts() {
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
 FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     FileMenuItems items;
     QMenu* file = bar.addMenu("&File");
@@ -47,6 +51,11 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     QMenu* edit = bar.addMenu("&Edit");
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
+    QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);
+    redo->setShortcuts(redo_shortcuts());
+    edit->addSeparator();
+    add_command(*edit, "&Copy", CommandId::copy, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    add_command(*edit, "&Paste", CommandId::paste, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
 
     QMenu* view = bar.addMenu("&View");
     add_command(*view, "Zoom &In", CommandId::zoom_in, run_command)

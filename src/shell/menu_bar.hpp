@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QKeySequence>
+#include <QList>
 
 #include "shell/command_ids.hpp"
 
@@ -15,6 +16,8 @@ namespace tessaloon::shell {
 // Ctrl+Z: Undo from every widget of the window. The property boxes pass it on rather than
 // undoing their own typing.
 QKeySequence undo_shortcut();
+// Ctrl+Shift+Z and Ctrl+Y: Redo, passed on by the property boxes alike.
+QList<QKeySequence> redo_shortcuts();
 // Ctrl+Shift+S: "&Save...", the save that asks for a file.
 QKeySequence save_as_shortcut();
 
@@ -24,10 +27,11 @@ struct FileMenuItems {
     QMenu* open_recent = nullptr;
 };
 
-// "&File" (Open, Open Recent, Save to the current file, Save, a separator, Exit), "&Edit" (Undo,
-// also on Ctrl+Z), "&View" (zoom, the marks and grid, resetting the views' positions) and the
-// "&About" command straight on the bar. Every action reports its command id to run_command; the
-// Open Recent menu is left for the window to fill.
+// "&File" (Open, Open Recent, Save to the current file, Save, a separator, Exit), "&Edit" (Undo
+// on Ctrl+Z, Redo, a separator, Copy on Ctrl+C, Paste on Ctrl+V), "&View" (zoom, the marks and
+// grid, resetting the views' positions) and the "&About" command straight on the bar. Every
+// action reports its command id to run_command; the Open Recent menu is left for the window to
+// fill.
 FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
 
 // The bar's action for a command.

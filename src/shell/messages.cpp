@@ -51,6 +51,37 @@ Message recent_file_gone(const std::filesystem::path& path) {
 
 Message nothing_to_undo() { return {{}, "Nothing to undo"}; }
 
+QString history_tip(const QString& verb, std::optional<workspace::ActionKind> next) {
+    if (!next) return verb;
+    const std::string_view name = workspace::action_name(*next);
+    return verb + ' ' + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+Message nothing_to_paste() {
+    return {{},
+            "Nothing to paste: the clipboard holds no tile. Copy a tile, or copy an 8 × 8 image in another program."};
+}
+
+Message no_arrangement_to_paste() {
+    return {{}, "Nothing to paste: no arrangement has been copied. Click Arrangements or Arrange and copy one first."};
+}
+
+Message paste_refused_size(int width, int height) {
+    return {{},
+            QString("The image on the clipboard is %1 × %2 pixels; a tile is 8 × 8. Nothing was pasted.")
+                .arg(width)
+                .arg(height)};
+}
+
+Message paste_refused_colour(workspace::CellPosition pixel, int subpalette) {
+    return {{},
+            QString("The image on the clipboard has a colour at row %1, column %2 that is not in subpalette %3. "
+                    "Choose the subpalette the tile was drawn with, or redraw it in its colours. Nothing was pasted.")
+                .arg(pixel.row)
+                .arg(pixel.column)
+                .arg(subpalette)};
+}
+
 Message about_box() {
     return {kAboutCaption, QString("%1\nVersion %2\n%3").arg(kAboutTitleLine, kVersion, kAboutDescriptionLine)};
 }

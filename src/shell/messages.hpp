@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "shell/dialogs.hpp"
+#include "workspace/action_kind.hpp"
+#include "workspace/ids.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
 
@@ -19,6 +22,16 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
 Message recent_file_gone(const std::filesystem::path& path);
 
 Message nothing_to_undo();
+
+// "Undo Paint", "Redo Colour": what the Undo or Redo item will act on; the verb alone when
+// there is nothing.
+QString history_tip(const QString& verb, std::optional<workspace::ActionKind> next);
+
+// Why Paste put nothing into a tile or an arrangement.
+Message nothing_to_paste();
+Message no_arrangement_to_paste();
+Message paste_refused_size(int width, int height);
+Message paste_refused_colour(workspace::CellPosition pixel, int subpalette);
 Message about_box();
 
 }  // namespace tessaloon::shell

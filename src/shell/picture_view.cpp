@@ -63,6 +63,9 @@ void PictureView::paintEvent(QPaintEvent*) {
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
+    if (clicked_) {
+        clicked_();
+    }
     if (press_) {
         press_(event->button(), picture_point(event->position()), event->modifiers());
     }

@@ -37,6 +37,8 @@ public:
                 QWidget* parent = nullptr);
 
     void on_press(Press press) { press_ = std::move(press); }
+    // Any button pressed on the view, before the press itself is handled.
+    void on_click(std::function<void()> clicked) { clicked_ = std::move(clicked); }
     void on_left_drag(LeftDrag drag) { left_drag_ = std::move(drag); }
     void on_hover(Hover hover) { hover_ = std::move(hover); }
     void set_overlay(Overlay overlay) { overlay_ = std::move(overlay); }
@@ -61,6 +63,7 @@ private:
     views::ZoomFactor zoom_ = views::kActualSize;
     Render render_;
     Press press_;
+    std::function<void()> clicked_;
     LeftDrag left_drag_;
     Hover hover_;
     Overlay overlay_;

@@ -10,12 +10,12 @@ namespace tessaloon::shell {
 
 namespace {
 
-bool is_undo_key(const QEvent* event) {
+bool is_history_key(const QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
         return false;
     }
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return QKeySequence(key->keyCombination()) == undo_shortcut();
+    const QKeySequence pressed(static_cast<const QKeyEvent*>(event)->keyCombination());
+    return pressed == undo_shortcut() || redo_shortcuts().contains(pressed);
 }
 
 }  // namespace
@@ -29,6 +29,8 @@ PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* p
         edit->installEventFilter(this);
         // textEdited comes from the user only, never from show_properties' setText.
         connect(edit, &QLineEdit::textEdited, this, [this] { read_back(); });
+        // Leaving the box, or Return, ends its edit: the next one is an action of its own.
+        connect(edit, &QLineEdit::editingFinished, this, [this] { end_box_edit(); });
         boxes_[static_cast<std::size_t>(i)] = edit;
     }
     set_zoom(views::kActualSize);
@@ -58,6 +60,7 @@ void PropertyGridWidget::move_focus(int from, bool forward) {
 }
 
 void PropertyGridWidget::show_properties() {
+    end_box_edit();  // the boxes may show another arrangement now
     const views::PropertyBoxTexts texts = views::property_box_texts(state_);
     rewriting_ = true;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
@@ -76,13 +79,22 @@ void PropertyGridWidget::read_back() {
         latin1[i] = boxes_[i]->text().toLatin1();
         texts[i] = std::string_view(latin1[i].constData(), static_cast<std::size_t>(latin1[i].size()));
     }
+    if (state_.undo_history.open_action() != workspace::ActionKind::properties) {
+        state_.undo_history.begin_action(workspace::ActionKind::properties);
+    }
     views::read_back_properties(state_, texts);
 }
 
+void PropertyGridWidget::end_box_edit() {
+    if (state_.undo_history.open_action() == workspace::ActionKind::properties) {
+        state_.undo_history.end_action();
+    }
+}
+
 bool PropertyGridWidget::eventFilter(QObject* watched, QEvent* event) {
-    // An unaccepted override lets Ctrl+Z reach the window's Undo; a key press that still
-    // arrives must not undo the box's own text behind the editor's back.
-    if (is_undo_key(event)) {
+    // An unaccepted override lets Ctrl+Z and the Redo keys reach the window's Undo and Redo;
+    // a key press that still arrives must not undo the box's own text behind the editor's back.
+    if (is_history_key(event)) {
         event->setAccepted(event->type() == QEvent::KeyPress);
         return true;
     }

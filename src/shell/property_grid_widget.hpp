@@ -14,7 +14,8 @@
 namespace tessaloon::shell {
 
 // "Properties": 16 boxes showing the current arrangement's property bytes in hexadecimal.
-// What the user types is stored at once; Ctrl+Z in a box is the editor's Undo, not the box's.
+// What the user types is stored at once, one action for each box edited; Ctrl+Z and the Redo
+// keys in a box are the editor's Undo and Redo, not the box's.
 // Tab and Shift+Tab go round the 16 boxes in reading order and select the text they reach, so
 // a whole block can be typed in one go.
 class PropertyGridWidget : public QWidget {
@@ -38,6 +39,7 @@ protected:
 
 private:
     void read_back();
+    void end_box_edit();
     // Tab or Shift+Tab in box `from`: the next or previous box, round from the last to the first.
     void move_focus(int from, bool forward);
     std::optional<int> index_of(const QObject* box) const;

@@ -38,10 +38,20 @@ void RequestScrollBar::report(views::ScrollRequest request, int thumb) {
     }
 }
 
+void RequestScrollBar::mousePressEvent(QMouseEvent* event) {
+    if (pressed_) {
+        pressed_();
+    }
+    QScrollBar::mousePressEvent(event);
+}
+
 void RequestScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     QScrollBar::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
         report(views::ScrollRequest::other, sliderPosition());  // the end of the scroll
+        if (released_) {
+            released_();
+        }
     }
 }
 

@@ -17,16 +17,23 @@ public:
     RequestScrollBar(int maximum, QWidget* parent = nullptr);
 
     void on_request(Handler handler) { handler_ = std::move(handler); }
+    // A button went down on the bar, before any request it makes; the left button went up,
+    // after the request that ends the scroll.
+    void on_press(std::function<void()> pressed) { pressed_ = std::move(pressed); }
+    void on_release(std::function<void()> released) { released_ = std::move(released); }
     // Moves the bar without reporting a request.
     void show_position(int position);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void report(views::ScrollRequest request, int thumb);
 
     Handler handler_;
+    std::function<void()> pressed_;
+    std::function<void()> released_;
 };
 
 // Qt's slider actions as scroll requests: steps, pages and tracking, anything else is `other`.

@@ -33,4 +33,12 @@ ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, Clien
     return changed ? ViewUpdate::refresh_views : ViewUpdate::nothing;
 }
 
+ViewUpdate tile_editor_pick_colour(workspace::EditorState& state, Layer layer, ClientPoint point) {
+    const std::optional<CellPosition> pixel = tile_editor_pixel_at(point);
+    if (!pixel) return ViewUpdate::nothing;
+    const workspace::TileBytes tile = state.workspace.tileset(state.selection.tileset).tile(edited_tile(state, layer));
+    state.selection.colour = workspace::read_pixel(tile, *pixel);
+    return ViewUpdate::sync_sliders_and_refresh_views;
+}
+
 }  // namespace tessaloon::views

@@ -26,4 +26,7 @@ std::optional<workspace::CellPosition> tile_editor_pixel_at(ClientPoint point);
 // Refreshes only when a pixel really changed.
 ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held);
 
+// The eyedropper: the colour index of the pixel under the pointer becomes the current colour.
+ViewUpdate tile_editor_pick_colour(workspace::EditorState& state, Layer layer, ClientPoint point);
+
 }  // namespace tessaloon::views

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rom/rom_image.hpp"
+#include "workspace/clipboard.hpp"
 #include "workspace/selection.hpp"
 #include "workspace/store_scratch.hpp"
 #include "workspace/undo_history.hpp"
@@ -18,6 +19,7 @@ struct EditorState {
     Selection selection;
     WorkingPalette working_palette;
     UndoHistory undo_history;
+    EditClipboard clipboard;
     // The data differs from what the last successful open or save left: an edit changed it
     // and undoing or redoing has not brought it back.
     bool unsaved_changes = false;

@@ -10,8 +10,8 @@
 
 namespace tessaloon::cli {
 
-// Just enough of a JSON reader to check the companion's output is well-formed JSON and to
-// look at its fields.
+// The companion's JSON output, read with the JSON library, as a value whose fields tests
+// look at.
 struct JsonValue {
     using Array = std::vector<JsonValue>;
     using Object = std::map<std::string, JsonValue, std::less<>>;

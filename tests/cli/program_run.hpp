@@ -1,5 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,5 +19,23 @@ struct ProgramRun {
 
 // Runs the built tessaloon-tiles with the arguments, no shell in between.
 ProgramRun run_tiles(const std::vector<std::string>& arguments);
+
+// How a started run is set up: where its standard output and error go, and the most bytes
+// it may write into any file (with SIGXFSZ ignored, so that a longer write fails with EFBIG).
+struct StartOptions {
+    std::filesystem::path out;
+    std::filesystem::path err;
+    std::optional<std::uint64_t> file_size_limit;
+};
+
+// Starts tessaloon-tiles without waiting for it; -1 when it could not be started.
+pid_t start_tiles(const std::vector<std::string>& arguments, const StartOptions& options);
+
+// Waits for a started run and returns its wait status.
+int wait_for(pid_t child);
+
+// Runs it as run_tiles does, allowed to write at most file_size_limit bytes into any file,
+// standard output included.
+ProgramRun run_tiles_limited(const std::vector<std::string>& arguments, std::uint64_t file_size_limit);
 
 }  // namespace tessaloon::cli

@@ -152,17 +152,17 @@ inline Bytes short_fill_first(std::size_t n, std::uint32_t seed) {
 
 inline std::vector<Shape> all() {
     return {
-        {"noise", testing::noise_bytes},
-        {"zeros", [](std::size_t n, std::uint32_t) { return Bytes(n, 0); }},
-        {"few_values", few_values},
-        {"long_runs", long_runs},
-        {"long_word_fills", long_word_fills},
-        {"mixed_blocks", mixed_blocks},
-        {"short_fill_first", short_fill_first},
-        {"mirrored_repeats", mirrored_repeats},
-        {"bit_reversed_pairs", bit_reversed_pairs},
-        {"palindromes", palindromes},
-        {"tile_like", testing::tile_like_bytes},
+        {"Noise", testing::noise_bytes},
+        {"Zeros", [](std::size_t n, std::uint32_t) { return Bytes(n, 0); }},
+        {"FewValues", few_values},
+        {"LongRuns", long_runs},
+        {"LongWordFills", long_word_fills},
+        {"MixedBlocks", mixed_blocks},
+        {"ShortFillFirst", short_fill_first},
+        {"MirroredRepeats", mirrored_repeats},
+        {"BitReversedPairs", bit_reversed_pairs},
+        {"Palindromes", palindromes},
+        {"TileLike", testing::tile_like_bytes},
     };
 }
 

@@ -41,7 +41,7 @@ void PrintTo(const DecodeCase& decode, std::ostream* out) { *out << decode.name;
 
 class DecodeStream : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeStream, produces_the_commands_bytes_or_refuses_before_writing) {
+TEST_P(DecodeStream, ProducesTheCommandsBytesOrRefusesBeforeWriting) {
     const DecodeCase& c = GetParam();
     Bytes output(c.limit, kStale);
     EXPECT_EQ(decode_stream(c.stream, output, c.limit), c.result);
@@ -53,80 +53,72 @@ const std::uint8_t a = 0x31, b = 0x9C, c = 0x5A, v = 0x47;
 INSTANTIATE_TEST_SUITE_P(
     Accepted, DecodeStream,
     ::testing::ValuesIn(std::vector<DecodeCase>{
-        {"end_marker_alone_produces_nothing", {0xFF}, 8, 0, Bytes(8, kStale)},
-        {"short_literal", {0x02, a, b, c, 0xFF}, 8, 3, stale_after({a, b, c}, 8)},
-        {"extended_literal_of_one_byte", {0xE0, 0x00, a, 0xFF}, 4, 1, stale_after({a}, 4)},
-        {"extended_literal_of_1024", concat({{0xE3, 0xFF}, Bytes(1024, a), {0xFF}}), 1024, 1024, Bytes(1024, a)},
-        {"extended_byte_fill_of_1024", {0xE7, 0xFF, v, 0xFF}, 1024, 1024, Bytes(1024, v)},
-        {"word_fill_counts_pairs", {0x42, a, b, 0xFF}, 8, 6, stale_after({a, b, a, b, a, b}, 8)},
-        {"increasing_fill_wraps_after_0xff", {0x63, 0xFE, 0xFF}, 4, 4, {0xFE, 0xFF, 0x00, 0x01}},
-        {"forward_copy_into_itself_copies_the_source_as_it_stood",
+        {"EndMarkerAloneProducesNothing", {0xFF}, 8, 0, Bytes(8, kStale)},
+        {"ShortLiteral", {0x02, a, b, c, 0xFF}, 8, 3, stale_after({a, b, c}, 8)},
+        {"ExtendedLiteralOfOneByte", {0xE0, 0x00, a, 0xFF}, 4, 1, stale_after({a}, 4)},
+        {"ExtendedLiteralOf1024", concat({{0xE3, 0xFF}, Bytes(1024, a), {0xFF}}), 1024, 1024, Bytes(1024, a)},
+        {"ExtendedByteFillOf1024", {0xE7, 0xFF, v, 0xFF}, 1024, 1024, Bytes(1024, v)},
+        {"WordFillCountsPairs", {0x42, a, b, 0xFF}, 8, 6, stale_after({a, b, a, b, a, b}, 8)},
+        {"IncreasingFillWrapsAfter0xFF", {0x63, 0xFE, 0xFF}, 4, 4, {0xFE, 0xFF, 0x00, 0x01}},
+        {"ForwardCopyIntoItselfCopiesTheSourceAsItStood",
          {0x01, a, b, 0x83, 0x00, 0x00, 0xFF},
          8,
          6,
          stale_after({a, b, a, b, kStale, kStale}, 8)},
-        {"bit_reversed_copy_into_itself_reads_what_it_wrote",
+        {"BitReversedCopyIntoItselfReadsWhatItWrote",
          {0x00, 0x01, 0xA3, 0x00, 0x00, 0xFF},
          6,
          5,
          stale_after({0x01, 0x80, 0x01, 0x80, 0x01}, 6)},
-        {"bit_reversed_copy_reverses_every_bit",
+        {"BitReversedCopyReversesEveryBit",
          {0x03, 0x01, 0x12, 0xF0, 0xA5, 0xA3, 0x00, 0x00, 0xFF},
          8,
          8,
          {0x01, 0x12, 0xF0, 0xA5, 0x80, 0x48, 0x0F, 0xA5}},
-        {"backward_copy_reads_down_to_offset_zero", {0x02, a, b, c, 0xC2, 0x00, 0x02, 0xFF}, 6, 6, {a, b, c, c, b, a}},
-        {"backward_copy_may_start_past_the_write_position",
+        {"BackwardCopyReadsDownToOffsetZero", {0x02, a, b, c, 0xC2, 0x00, 0x02, 0xFF}, 6, 6, {a, b, c, c, b, a}},
+        {"BackwardCopyMayStartPastTheWritePosition",
          {0x01, a, b, 0xC2, 0x00, 0x03, 0xFF},
          6,
          5,
          {a, b, kStale, kStale, b, kStale}},
-        {"forward_copy_ahead_of_the_write_position_copies_stale_bytes",
-         {0x81, 0x00, 0x04, 0xFF},
-         6,
-         2,
-         Bytes(6, kStale)},
-        {"forward_copy_from_the_last_byte_under_the_limit",
-         {0x02, a, b, c, 0x80, 0x00, 0x03, 0xFF},
-         4,
-         4,
-         {a, b, c, kStale}},
-        {"0xff_as_literal_fill_value_and_second_header_byte_is_data",
-         concat({{0x00, 0xFF, 0x21, 0xFF, 0xE4, 0xFF, 0xFF, 0xFF}}), 259, 259, Bytes(259, 0xFF)},
-        {"stream_that_fills_the_limit_exactly", {0x02, a, b, c, 0x22, v, 0xFF}, 6, 6, {a, b, c, v, v, v}},
+        {"ForwardCopyAheadOfTheWritePositionCopiesStaleBytes", {0x81, 0x00, 0x04, 0xFF}, 6, 2, Bytes(6, kStale)},
+        {"ForwardCopyFromTheLastByteUnderTheLimit", {0x02, a, b, c, 0x80, 0x00, 0x03, 0xFF}, 4, 4, {a, b, c, kStale}},
+        {"0xFFAsLiteralFillValueAndSecondHeaderByteIsData", concat({{0x00, 0xFF, 0x21, 0xFF, 0xE4, 0xFF, 0xFF, 0xFF}}),
+         259, 259, Bytes(259, 0xFF)},
+        {"StreamThatFillsTheLimitExactly", {0x02, a, b, c, 0x22, v, 0xFF}, 6, 6, {a, b, c, v, v, v}},
     }),
     [](const auto& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, DecodeStream,
     ::testing::ValuesIn(std::vector<DecodeCase>{
-        {"fill_that_crosses_the_limit", {0x02, a, b, c, 0x22, v, 0xFF}, 5, kStreamRejected, stale_after({a, b, c}, 5)},
-        {"literal_that_crosses_the_limit", {0x01, a, b, 0x01, c, c, 0xFF}, 3, kStreamRejected, stale_after({a, b}, 3)},
-        {"word_fill_whose_pairs_cross_the_limit", {0x42, a, b, 0xFF}, 5, kStreamRejected, Bytes(5, kStale)},
-        {"forward_copy_from_the_limit", {0x00, a, 0x80, 0x00, 0x04, 0xFF}, 4, kStreamRejected, stale_after({a}, 4)},
-        {"forward_copy_whose_source_ends_past_the_limit",
+        {"FillThatCrossesTheLimit", {0x02, a, b, c, 0x22, v, 0xFF}, 5, kStreamRejected, stale_after({a, b, c}, 5)},
+        {"LiteralThatCrossesTheLimit", {0x01, a, b, 0x01, c, c, 0xFF}, 3, kStreamRejected, stale_after({a, b}, 3)},
+        {"WordFillWhosePairsCrossTheLimit", {0x42, a, b, 0xFF}, 5, kStreamRejected, Bytes(5, kStale)},
+        {"ForwardCopyFromTheLimit", {0x00, a, 0x80, 0x00, 0x04, 0xFF}, 4, kStreamRejected, stale_after({a}, 4)},
+        {"ForwardCopyWhoseSourceEndsPastTheLimit",
          {0x02, a, b, c, 0x82, 0x00, 0x04, 0xFF},
          6,
          kStreamRejected,
          stale_after({a, b, c}, 6)},
-        {"bit_reversed_copy_whose_source_ends_past_the_limit",
+        {"BitReversedCopyWhoseSourceEndsPastTheLimit",
          {0x02, a, b, c, 0xA2, 0x00, 0x04, 0xFF},
          6,
          kStreamRejected,
          stale_after({a, b, c}, 6)},
-        {"backward_copy_below_offset_zero",
+        {"BackwardCopyBelowOffsetZero",
          {0x02, a, b, c, 0xC3, 0x00, 0x02, 0xFF},
          8,
          kStreamRejected,
          stale_after({a, b, c}, 8)},
-        {"backward_copy_from_the_limit",
+        {"BackwardCopyFromTheLimit",
          {0x02, a, b, c, 0xC0, 0x00, 0x04, 0xFF},
          4,
          kStreamRejected,
          stale_after({a, b, c}, 4)},
-        {"command_code_7_0xfc", {0xFC, 0x00, 0x00, 0x00, 0xFF}, 1024, kStreamRejected, Bytes(1024, kStale)},
-        {"command_code_7_0xfd", {0xFD, 0x00, 0x00, 0x00, 0xFF}, 1024, kStreamRejected, Bytes(1024, kStale)},
-        {"command_code_7_0xfe", {0xFE, 0x00, 0x00, 0x00, 0xFF}, 1024, kStreamRejected, Bytes(1024, kStale)},
+        {"CommandCode7_0xFC", {0xFC, 0x00, 0x00, 0x00, 0xFF}, 1024, kStreamRejected, Bytes(1024, kStale)},
+        {"CommandCode7_0xFD", {0xFD, 0x00, 0x00, 0x00, 0xFF}, 1024, kStreamRejected, Bytes(1024, kStale)},
+        {"CommandCode7_0xFE", {0xFE, 0x00, 0x00, 0x00, 0xFF}, 1024, kStreamRejected, Bytes(1024, kStale)},
     }),
     [](const auto& test) { return test.param.name; });
 
@@ -135,18 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     RunningOffTheirEnd, DecodeStream,
     ::testing::ValuesIn(std::vector<DecodeCase>{
-        {"empty_stream", {}, 4, kStreamRejected, Bytes(4, kStale)},
-        {"no_end_marker", {0x02, a, b, c}, 4, kStreamRejected, stale_after({a, b, c}, 4)},
-        {"extended_header_without_its_second_byte", {0x00, a, 0xE0}, 4, kStreamRejected, stale_after({a}, 4)},
-        {"literal_without_all_its_bytes", {0x02, a, b}, 4, kStreamRejected, Bytes(4, kStale)},
-        {"byte_fill_without_its_value", {0x22}, 4, kStreamRejected, Bytes(4, kStale)},
-        {"increasing_fill_without_its_value", {0x63}, 4, kStreamRejected, Bytes(4, kStale)},
-        {"word_fill_without_its_second_byte", {0x42, a}, 8, kStreamRejected, Bytes(8, kStale)},
-        {"copy_without_its_offset_low_byte", {0x00, a, 0x80, 0x00}, 4, kStreamRejected, stale_after({a}, 4)},
+        {"EmptyStream", {}, 4, kStreamRejected, Bytes(4, kStale)},
+        {"NoEndMarker", {0x02, a, b, c}, 4, kStreamRejected, stale_after({a, b, c}, 4)},
+        {"ExtendedHeaderWithoutItsSecondByte", {0x00, a, 0xE0}, 4, kStreamRejected, stale_after({a}, 4)},
+        {"LiteralWithoutAllItsBytes", {0x02, a, b}, 4, kStreamRejected, Bytes(4, kStale)},
+        {"ByteFillWithoutItsValue", {0x22}, 4, kStreamRejected, Bytes(4, kStale)},
+        {"IncreasingFillWithoutItsValue", {0x63}, 4, kStreamRejected, Bytes(4, kStale)},
+        {"WordFillWithoutItsSecondByte", {0x42, a}, 8, kStreamRejected, Bytes(8, kStale)},
+        {"CopyWithoutItsOffsetLowByte", {0x00, a, 0x80, 0x00}, 4, kStreamRejected, stale_after({a}, 4)},
     }),
     [](const auto& test) { return test.param.name; });
 
-TEST(DecodeStream, backward_copy_reads_each_byte_just_before_writing_it) {
+TEST(DecodeStream, BackwardCopyReadsEachByteJustBeforeWritingIt) {
     // The source runs from offset 3 down across the destination, which starts at 2.
     const Bytes stream = {0x01, a, b, 0xC2, 0x00, 0x03, 0xFF};
     Bytes output = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -154,14 +146,14 @@ TEST(DecodeStream, backward_copy_reads_each_byte_just_before_writing_it) {
     EXPECT_THAT(output, ::testing::ElementsAre(a, b, 3, 3, b, 5, 6, 7));
 }
 
-TEST(DecodeStream, refuses_a_limit_larger_than_the_output) {
+TEST(DecodeStream, RefusesALimitLargerThanTheOutput) {
     const Bytes stream = {0x00, a, 0xFF};
     Bytes output(3, kStale);
     EXPECT_EQ(decode_stream(stream, output, 4), kStreamRejected);
     EXPECT_THAT(output, ::testing::Each(kStale));
 }
 
-TEST(DecodeStream, refuses_a_stream_that_runs_off_the_image) {
+TEST(DecodeStream, RefusesAStreamThatRunsOffTheImage) {
     auto image = std::make_unique<RomImage>();
     // A literal of 1,024 bytes whose header sits four bytes before the end of the image.
     const FileOffset start{kRomImageSize - 4};
@@ -175,7 +167,7 @@ TEST(DecodeStream, refuses_a_stream_that_runs_off_the_image) {
     EXPECT_EQ(decode_stream(image->from(FileOffset{kRomImageSize - 1000}), output, 1024), kStreamRejected);
 }
 
-TEST(DecodeStream, reports_how_many_stream_bytes_it_read) {
+TEST(DecodeStream, ReportsHowManyStreamBytesItRead) {
     // Bytes after the end marker are not part of the stream.
     const Bytes stream = {0x01, a, b, 0xE4, 0x00, v, 0x84, 0x00, 0x00, 0xFF, 0x12, 0x34};
     Bytes output(16, kStale);

@@ -33,7 +33,7 @@ std::size_t first_difference(const Bytes& a, const Bytes& b) {
 
 class FastEncoder : public ::testing::TestWithParam<Comparison> {};
 
-TEST_P(FastEncoder, writes_the_same_stream_as_the_reference_steps) {
+TEST_P(FastEncoder, WritesTheSameStreamAsTheReferenceSteps) {
     StreamEncoder encoder;  // reused across inputs, as the saver reuses it
     const auto& [shape, size] = GetParam();
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {

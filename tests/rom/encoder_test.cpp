@@ -56,7 +56,7 @@ void PrintTo(const ExactCase& exact, std::ostream* out) { *out << exact.name; }
 
 class EncoderExactBytes : public ::testing::TestWithParam<ExactCase> {};
 
-TEST_P(EncoderExactBytes, writes_the_stream_the_greedy_choices_give) {
+TEST_P(EncoderExactBytes, WritesTheStreamTheGreedyChoicesGive) {
     EXPECT_THAT(encoded(GetParam().input), ::testing::ElementsAreArray(GetParam().stream));
 }
 
@@ -67,55 +67,53 @@ std::vector<ExactCase> exact_cases() {
     const std::uint8_t p = 0x10, q = 0x20, r = 0x30, s = 0x40, t = 0x50, x = 0x60, f = 0x70, g = 0x90, h = 0xA0;
 
     std::vector<ExactCase> cases = {
-        {"empty_input_is_the_end_marker_alone", {}, {0xFF}},
-        {"one_byte_is_a_literal", {v}, {0x00, v, 0xFF}},
-        {"two_bytes_are_a_literal", {a, b}, {0x01, a, b, 0xFF}},
-        {"three_equal_bytes_are_a_byte_fill", {v, v, v}, {0x22, v, 0xFF}},
-        {"a_full_byte_fill_takes_the_extended_header", Bytes(1024, v), {0xE7, 0xFF, v, 0xFF}},
-        {"the_byte_after_a_full_byte_fill_is_a_literal", Bytes(1025, v), {0xE7, 0xFF, v, 0x00, v, 0xFF}},
-        {"three_pairs_are_a_word_fill", {a, b, a, b, a, b}, {0x42, a, b, 0xFF}},
-        {"a_word_fill_is_tried_before_an_increasing_fill",
-         {0x10, 0x11, 0x10, 0x11, 0x10, 0x11},
-         {0x42, 0x10, 0x11, 0xFF}},
-        {"an_incomplete_third_pair_is_no_word_fill", {a, b, a, b, a}, {0x04, a, b, a, b, a, 0xFF}},
-        {"four_increasing_bytes_are_an_increasing_fill", {0x20, 0x21, 0x22, 0x23}, {0x63, 0x20, 0xFF}},
-        {"an_increasing_fill_never_wraps_past_0xff", {0xFE, 0xFF, 0x00, 0x01}, {0x03, 0xFE, 0xFF, 0x00, 0x01, 0xFF}},
-        {"five_repeated_bytes_are_a_forward_copy",
+        {"EmptyInputIsTheEndMarkerAlone", {}, {0xFF}},
+        {"OneByteIsALiteral", {v}, {0x00, v, 0xFF}},
+        {"TwoBytesAreALiteral", {a, b}, {0x01, a, b, 0xFF}},
+        {"ThreeEqualBytesAreAByteFill", {v, v, v}, {0x22, v, 0xFF}},
+        {"AFullByteFillTakesTheExtendedHeader", Bytes(1024, v), {0xE7, 0xFF, v, 0xFF}},
+        {"TheByteAfterAFullByteFillIsALiteral", Bytes(1025, v), {0xE7, 0xFF, v, 0x00, v, 0xFF}},
+        {"ThreePairsAreAWordFill", {a, b, a, b, a, b}, {0x42, a, b, 0xFF}},
+        {"AWordFillIsTriedBeforeAnIncreasingFill", {0x10, 0x11, 0x10, 0x11, 0x10, 0x11}, {0x42, 0x10, 0x11, 0xFF}},
+        {"AnIncompleteThirdPairIsNoWordFill", {a, b, a, b, a}, {0x04, a, b, a, b, a, 0xFF}},
+        {"FourIncreasingBytesAreAnIncreasingFill", {0x20, 0x21, 0x22, 0x23}, {0x63, 0x20, 0xFF}},
+        {"AnIncreasingFillNeverWrapsPast0xFF", {0xFE, 0xFF, 0x00, 0x01}, {0x03, 0xFE, 0xFF, 0x00, 0x01, 0xFF}},
+        {"FiveRepeatedBytesAreAForwardCopy",
          {p, q, r, s, t, p, q, r, s, t},
          {0x04, p, q, r, s, t, 0x84, 0x00, 0x00, 0xFF}},
-        {"five_bytes_then_the_same_reversed_are_a_backward_copy",
+        {"FiveBytesThenTheSameReversedAreABackwardCopy",
          {p, q, r, s, t, t, s, r, q, p},
          {0x04, p, q, r, s, t, 0xC4, 0x00, 0x04, 0xFF}},
-        {"five_bytes_then_the_same_bit_reversed_are_a_bit_reversed_copy",
+        {"FiveBytesThenTheSameBitReversedAreABitReversedCopy",
          {0x01, 0x03, 0x07, 0x0F, 0x1F, 0x80, 0xC0, 0xE0, 0xF0, 0xF8},
          {0x04, 0x01, 0x03, 0x07, 0x0F, 0x1F, 0xA4, 0x00, 0x00, 0xFF}},
         // The second copy takes the source at 0 although the one at 6 matches three bytes longer.
-        {"the_earliest_source_wins_over_a_longer_later_one",
+        {"TheEarliestSourceWinsOverALongerLaterOne",
          {p, q, r, s, t, x, p, q, r, s, t, f, g, h, p, q, r, s, t, f, g, h},
          {0x05, p, q, r, s, t, x, 0x84, 0x00, 0x00, 0x02, f, g, h, 0x84, 0x00, 0x00, 0x02, f, g, h, 0xFF}},
-        {"thirty_two_plain_bytes_take_a_short_literal_header", slice(plain, 0, 32),
+        {"ThirtyTwoPlainBytesTakeAShortLiteralHeader", slice(plain, 0, 32),
          concat({{0x1F}, slice(plain, 0, 32), {0xFF}})},
-        {"thirty_three_plain_bytes_take_an_extended_literal_header", slice(plain, 0, 33),
+        {"ThirtyThreePlainBytesTakeAnExtendedLiteralHeader", slice(plain, 0, 33),
          concat({{0xE0, 0x20}, slice(plain, 0, 33), {0xFF}})},
-        {"a_thousand_and_twenty_four_plain_bytes_are_one_literal", slice(plain, 0, 1024),
+        {"AThousandAndTwentyFourPlainBytesAreOneLiteral", slice(plain, 0, 1024),
          concat({{0xE3, 0xFF}, slice(plain, 0, 1024), {0xFF}})},
-        {"a_literal_run_is_written_out_at_a_thousand_and_twenty_four_bytes", plain,
+        {"ALiteralRunIsWrittenOutAtAThousandAndTwentyFourBytes", plain,
          concat({{0xE3, 0xFF}, slice(plain, 0, 1024), {0x00, plain[1024], 0xFF}})},
         // A copy whose match runs on to the end of the input stops at its last byte.
-        {"a_copy_stops_at_the_end_of_the_input", concat({slice(plain, 0, 40), slice(plain, 0, 20)}),
+        {"ACopyStopsAtTheEndOfTheInput", concat({slice(plain, 0, 40), slice(plain, 0, 20)}),
          concat({{0xE0, 0x27}, slice(plain, 0, 40), {0x93, 0x00, 0x00, 0xFF}})},
     };
 
     // A byte fill of three is written even where a copy of a hundred bytes would start too.
     const Bytes block = concat({{v, v, v}, slice(plain, 100, 97)});
-    cases.push_back({"a_byte_fill_is_tried_before_a_longer_copy", concat({block, block}),
+    cases.push_back({"AByteFillIsTriedBeforeALongerCopy", concat({block, block}),
                      concat({{0x22, v, 0xE0, 0x60}, slice(plain, 100, 97), {0x22, v, 0xF0, 0x60, 0x00, 0x03, 0xFF}})});
 
     // 28,673 zero bytes, the graphics of a blank tileset.
     Bytes blank_graphics;
     for (int k = 0; k < 28; ++k) blank_graphics.insert(blank_graphics.end(), {0xE7, 0xFF, 0x00});
     blank_graphics.insert(blank_graphics.end(), {0x00, 0x00, 0xFF});
-    cases.push_back({"blank_graphics_take_twenty_eight_full_fills_and_a_literal", Bytes(28673, 0), blank_graphics});
+    cases.push_back({"BlankGraphicsTakeTwentyEightFullFillsAndALiteral", Bytes(28673, 0), blank_graphics});
     return cases;
 }
 
@@ -124,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncoderExactBytes, ::testing::ValuesIn(exact_cas
 
 class EncoderRoundTrip : public ::testing::TestWithParam<shapes::Shape> {};
 
-TEST_P(EncoderRoundTrip, decodes_back_to_the_input_within_the_size_bound) {
+TEST_P(EncoderRoundTrip, DecodesBackToTheInputWithinTheSizeBound) {
     StreamEncoder encoder;
     for (const std::size_t size : {0u, 1u, 5u, 37u, 1025u, 28673u, 32768u, 65536u}) {
         const Bytes input = GetParam().make(size, static_cast<std::uint32_t>(size));
@@ -155,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, EncoderRoundTrip, ::testing::ValuesIn(shapes::a
 
 // Literal runs of 33 bytes, each broken by a byte fill of three, cost one byte more per
 // 36 input bytes than the input itself: the most any input costs.
-TEST(Encoder, stays_within_the_size_bound_on_the_costliest_input) {
+TEST(Encoder, StaysWithinTheSizeBoundOnTheCostliestInput) {
     const Bytes plain = unmatched_bytes(36 * 1820 + 1);
     Bytes input;
     for (std::size_t k = 0; input.size() + 36 <= kMaxEncoderInput; ++k) {
@@ -171,7 +169,7 @@ TEST(Encoder, stays_within_the_size_bound_on_the_costliest_input) {
     EXPECT_LE(stream.size(), max_encoded_size(input.size()));
 }
 
-TEST(Encoder, refuses_input_longer_than_copy_offsets_reach_or_output_without_room) {
+TEST(Encoder, RefusesInputLongerThanCopyOffsetsReachOrOutputWithoutRoom) {
     StreamEncoder encoder;
     const Bytes too_long(kMaxEncoderInput + 1, 0);
     Bytes room(max_encoded_size(too_long.size()), 0x77);

@@ -17,7 +17,7 @@ struct ContainsCase {
     bool inside;
 };
 
-TEST(RomImage, contains_only_ranges_wholly_inside_the_image) {
+TEST(RomImage, ContainsOnlyRangesWhollyInsideTheImage) {
     const ContainsCase cases[] = {
         {0, kRomImageSize, true},
         {0, kRomImageSize + 1, false},
@@ -38,7 +38,7 @@ TEST(RomImage, contains_only_ranges_wholly_inside_the_image) {
     }
 }
 
-TEST(RomImage, from_gives_the_bytes_up_to_the_end_of_the_image) {
+TEST(RomImage, FromGivesTheBytesUpToTheEndOfTheImage) {
     auto image = std::make_unique<RomImage>();
     image->set_byte(FileOffset{kRomImageSize - 3}, 0x41);
     const auto tail = std::as_const(*image).from(FileOffset{kRomImageSize - 3});
@@ -49,7 +49,7 @@ TEST(RomImage, from_gives_the_bytes_up_to_the_end_of_the_image) {
     EXPECT_TRUE(image->from(FileOffset{0xFFFFFFFF}).empty());
 }
 
-TEST(RomImage, from_an_address_gives_its_bytes_or_none_outside_the_image) {
+TEST(RomImage, FromAnAddressGivesItsBytesOrNoneOutsideTheImage) {
     auto image = std::make_unique<RomImage>();
     image->set_byte(FileOffset{kRomImageSize - 3}, 0x41);
     const RomImage& read_only = *image;
@@ -64,7 +64,7 @@ TEST(RomImage, from_an_address_gives_its_bytes_or_none_outside_the_image) {
     }
 }
 
-TEST(RomImage, stores_words_and_pointers_little_endian) {
+TEST(RomImage, StoresWordsAndPointersLittleEndian) {
     auto image = std::make_unique<RomImage>();
     image->set_word(FileOffset{0x1000}, 0xBEEF);
     EXPECT_EQ(image->byte(FileOffset{0x1000}), 0xEF);
@@ -89,7 +89,7 @@ TEST(RomImage, stores_words_and_pointers_little_endian) {
     EXPECT_EQ(image->pointer(kGraphicsPointerTable, 19).value, 0u);
 }
 
-TEST(RomImage, expansion_adds_a_zero_megabyte_marked_at_every_page_end) {
+TEST(RomImage, ExpansionAddsAZeroMegabyteMarkedAtEveryPageEnd) {
     auto image = std::make_unique<RomImage>();
     // A 3 MiB image read over the remains of an earlier, larger one.
     std::ranges::fill(image->bytes(), 0xAA);
@@ -118,7 +118,7 @@ struct MappingCase {
     std::uint32_t offset;
 };
 
-TEST(AddressMapping, maps_hirom_addresses_to_file_offsets_and_back) {
+TEST(AddressMapping, MapsHiromAddressesToFileOffsetsAndBack) {
     const MappingCase cases[] = {
         {0xC00000, 0x000200}, {0xD80000, 0x180200}, {0xFA0000, 0x3A0200},
         {0xF00000, 0x300200}, {0xFFFFFF, 0x4001FF}, {0xEF101B, 0x2F121B},
@@ -129,7 +129,7 @@ TEST(AddressMapping, maps_hirom_addresses_to_file_offsets_and_back) {
     }
 }
 
-TEST(AddressMapping, tells_relocated_pointers_by_their_signed_value) {
+TEST(AddressMapping, TellsRelocatedPointersByTheirSignedValue) {
     const std::pair<std::uint32_t, bool> cases[] = {
         {0xEFFFFF, false}, {0xF00000, true},   {0xFA0000, true},
         {0xC00000, false}, {0x7FFFFFFF, true}, {0x80FA0000, false},  // negative when read as signed

@@ -48,7 +48,7 @@ class CloseTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void closing_asks_only_about_unsaved_edits_and_closes_only_when_they_are_safe_data() {
+    void ClosingAsksOnlyAboutUnsavedEditsAndClosesOnlyWhenTheyAreSafe_data() {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<CloseAnswer>("answer");
         QTest::addColumn<bool>("file_writable");
@@ -62,7 +62,7 @@ private slots:
     }
 
     // Save writes to the open file, as Save to does; a save that fails keeps the window open.
-    void closing_asks_only_about_unsaved_edits_and_closes_only_when_they_are_safe() {
+    void ClosingAsksOnlyAboutUnsavedEditsAndClosesOnlyWhenTheyAreSafe() {
         QFETCH(bool, edited);
         QFETCH(CloseAnswer, answer);
         QFETCH(bool, file_writable);
@@ -100,7 +100,7 @@ private slots:
         }
     }
 
-    void save_before_any_open_asks_for_a_file() {
+    void SaveBeforeAnyOpenAsksForAFile() {
         EditorWindow editor;
         editor.state().unsaved_changes = true;  // typed into the property boxes of the empty editor
         editor.dialogs.close_answers.push_back(CloseAnswer::save);
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(std::filesystem::file_size(editor.folder / "typed.smc"), std::uintmax_t{0x400200});
     }
 
-    void save_reports_the_stored_range_under_its_own_caption() {
+    void SaveReportsTheStoredRangeUnderItsOwnCaption() {
         EditorWindow editor;
         editor.open_synthetic_image();
         make_an_edit(editor);
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
     }
 
-    void the_real_question_box_offers_save_discard_and_cancel() {
+    void TheRealQuestionBoxOffersSaveDiscardAndCancel() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         QList<QMessageBox::StandardButton> offered;
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(offered, QList({QMessageBox::Save, QMessageBox::Cancel, QMessageBox::Discard}));
     }
 
-    void the_real_open_dialog_takes_a_typed_path_and_offers_the_rom_filters() {
+    void TheRealOpenDialogTakesATypedPathAndOffersTheRomFilters() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         const std::filesystem::path image = editor.folder / "typed.smc";
@@ -163,7 +163,7 @@ private slots:
     }
 
     // "All Files" matches every name: a dump without a suffix opens as it is named.
-    void the_real_open_dialog_opens_a_name_without_a_dot() {
+    void TheRealOpenDialogOpensANameWithoutADot() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         const std::filesystem::path image = editor.folder / "dump";
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(dialogs.choose_file_to_open(&editor.window()), std::optional(image));
     }
 
-    void the_real_save_dialog_starts_at_the_open_file_and_asks_before_replacing() {
+    void TheRealSaveDialogStartsAtTheOpenFileAndAsksBeforeReplacing() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         const std::filesystem::path image = editor.folder / "existing.smc";
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(shown_folder, QString::fromStdString(editor.folder.path().string()));
     }
 
-    void the_real_message_box_shows_the_text_with_one_ok_button() {
+    void TheRealMessageBoxShowsTheTextWithOneOkButton() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         QString caption;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real editor under its own X server with real input: starts it on a headerless copy
 # of a fixture image named on the command line, opens the fixture through the file dialog,
-# chooses a colour and a tile, paints, undoes, paints again, is asked before another Open,
-# saves to the open file with Ctrl+S and then through the Save dialog. The saved files and the
-# screen must equal what the logic alone gives for the same input; the title follows the file
-# and its changes, and the recent files are kept in the settings file.
+# chooses a colour and a tile, paints, undoes and redoes whole strokes, paints again, is asked
+# before another Open, saves to the open file with Ctrl+S and then through the Save dialog. The
+# saved files and the screen must equal what the logic alone gives for the same input; the title
+# follows the file and its changes, and the recent files are kept in the settings file.
 #
 #   end_to_end.sh <tessaloon-tile-editor> <shell_end_to_end_helper> <work folder>
 set -euo pipefail
@@ -146,6 +146,10 @@ while read -r kind rest; do
     stroke) play_stroke $rest ;;
     undo)
       xdotool key ctrl+z
+      wait_event_shown
+      ;;
+    redo)
+      xdotool key ctrl+y
       wait_event_shown
       ;;
   esac

@@ -45,16 +45,31 @@ struct Position {
     ClientPoint point;
 };
 
-// A press at the first position, moves with the left button held through the others, and a
-// release at the last; or, with no positions, Ctrl+Z.
+// A stroke: a press at the first position, moves with the left button held through the
+// others, and a release at the last. Or Undo (Ctrl+Z) or Redo (Ctrl+Y), with no positions.
 struct Step {
+    enum class Kind { stroke, undo, redo };
     std::vector<Position> positions;
-    bool is_undo() const { return positions.empty(); }
+    Kind kind = Kind::stroke;
+    bool is_stroke() const { return kind == Kind::stroke; }
 };
 
+const Step kUndo{{}, Step::Kind::undo};
+const Step kRedo{{}, Step::Kind::redo};
+
+// A stroke in Layer 1 along pixel row `row` from column 0 to column `last_column`.
+Step row_stroke(int row, int last_column) {
+    Step stroke;
+    for (int column = 0; column <= last_column; ++column) {
+        stroke.positions.push_back({"edit1", {8 * column + 4, 8 * row + 4}});
+    }
+    return stroke;
+}
+
 // Choose a colour, choose a tile, paint a stroke that starts in Tiles and runs into Layer 1,
-// undo its last pixel, paint again along the bottom row up to that pixel. Each move paints a
-// pixel that does not have the colour yet, so that the screen shows every one.
+// undo the whole stroke and redo it; paint a stroke and undo it whole, so that a pixel of it
+// left behind would show; paint again. Each move paints a pixel that does not have the colour
+// yet, so that the screen shows every one.
 std::vector<Step> input_plan() {
     std::vector<Step> plan;
     plan.push_back({{{"pal", {20, 20}}}});     // colour 9
@@ -66,19 +81,14 @@ std::vector<Step> input_plan() {
         first_stroke.positions.push_back({"edit1", {60, y}});
     }
     plan.push_back(first_stroke);
-    plan.push_back({});
-    Step second_stroke{{{"edit1", {4, 60}}}};
-    for (int x = 12; x < 64; x += 8) {
-        second_stroke.positions.push_back({"edit1", {x, 60}});
-    }
-    plan.push_back(second_stroke);
+    plan.insert(plan.end(), {kUndo, kRedo, row_stroke(3, 6), kUndo, row_stroke(6, 6)});
     return plan;
 }
 
 void print_plan() {
     for (const Step& step : input_plan()) {
-        if (step.is_undo()) {
-            std::printf("undo\n");
+        if (!step.is_stroke()) {
+            std::printf(step.kind == Step::Kind::undo ? "undo\n" : "redo\n");
             continue;
         }
         std::printf("stroke");
@@ -105,25 +115,33 @@ void move(workspace::EditorState& state, const Position& p) {
 int event_count(const std::vector<Step>& plan) {
     int events = 0;
     for (const Step& step : plan) {
-        events += step.is_undo() ? 1 : static_cast<int>(step.positions.size());
+        events += step.is_stroke() ? static_cast<int>(step.positions.size()) : 1;
     }
     return events;
 }
 
-// Plays the plan's first `events` events on the logic.
+// Plays the plan's first `events` events on the logic. A stroke, from its press to its
+// release, is one action.
 void play(workspace::EditorState& state, const std::vector<Step>& plan, int events) {
     for (const Step& step : plan) {
+        state.undo_history.end_action();
         if (events-- <= 0) return;
-        if (step.is_undo()) {
+        if (step.kind == Step::Kind::undo) {
             workspace::undo(state);
             continue;
         }
+        if (step.kind == Step::Kind::redo) {
+            workspace::redo(state);
+            continue;
+        }
+        state.undo_history.begin_action(workspace::ActionKind::paint);
         press(state, step.positions.front());
         for (std::size_t i = 1; i < step.positions.size(); ++i) {
             if (events-- <= 0) return;
             move(state, step.positions[i]);
         }
     }
+    state.undo_history.end_action();
 }
 
 // Opens the image as the editor's Open does and plays the plan's first `events` events on the
@@ -150,8 +168,8 @@ int check_file(const char* image, const char* saved) {
     const auto state = replay(image);
     if (!state) return 1;
     // A plan that painted nothing would make the comparison prove nothing.
-    if (state->undo_history.size() < 10) {
-        std::fprintf(stderr, "the plan left only %d undo records\n", state->undo_history.size());
+    if (state->undo_history.record_count() < 10) {
+        std::fprintf(stderr, "the plan left only %d undo records\n", state->undo_history.record_count());
         return 1;
     }
     tessaloon::testing::TemporaryDirectory folder;
@@ -227,7 +245,7 @@ int check_plan(const char* image) {
     int played = 0;
     for (const Step& step : input_plan()) {
         ++played;  // the undo or the press
-        for (std::size_t i = 1; !step.is_undo() && i < step.positions.size(); ++i, ++played) {
+        for (std::size_t i = 1; step.is_stroke() && i < step.positions.size(); ++i, ++played) {
             const auto before = replay(image, played);
             const auto after = replay(image, played + 1);
             if (!before || !after) return 1;

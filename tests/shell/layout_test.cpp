@@ -29,7 +29,7 @@ class LayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void each_view_has_its_class_title_place_and_client_size_data() {
+    void EachViewHasItsClassTitlePlaceAndClientSize_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QPoint>("at");
@@ -52,7 +52,7 @@ private slots:
                                << "Properties" << QPoint(W + 494, 3 * H + 249) << QSize(80, 80);
     }
 
-    void each_view_has_its_class_title_place_and_client_size() {
+    void EachViewHasItsClassTitlePlaceAndClientSize() {
         QFETCH(QString, name);
         QFETCH(QString, title);
         QFETCH(QPoint, at);
@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(frame.size(), client + QSize(W, H + scroll_bar));
     }
 
-    void views_fit_together_edge_to_edge() {
+    void ViewsFitTogetherEdgeToEdge() {
         EditorWindow editor;
         const QRect tiles = outer(editor, "tiles");
         const QRect strip = outer(editor, "arrange");
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(right_of(arrange), client.width() + 1);
     }
 
-    void lists_and_labels_stand_at_their_places_with_their_start_up_items() {
+    void ListsAndLabelsStandAtTheirPlacesWithTheirStartUpItems() {
         EditorWindow editor;
         auto& lists = editor.window().lists();
         const struct {
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(labels.value("Subpalette"), QPoint(520, 80));
     }
 
-    void resizing_the_window_moves_no_view_or_list() {
+    void ResizingTheWindowMovesNoViewOrList() {
         EditorWindow editor;
         QList<QPair<const QWidget*, QRect>> before;
         for (const QWidget* child : editor.window().client_area().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -152,7 +152,7 @@ private slots:
         }
     }
 
-    void a_view_is_dragged_by_its_caption_and_stays_where_it_is_dropped() {
+    void AViewIsDraggedByItsCaptionAndStaysWhereItIsDropped() {
         EditorWindow editor;
         auto& frame = editor.frame("pal");
         const QPoint start = frame.pos();

@@ -1,5 +1,7 @@
 // The three lists: what a user's choice does, what Open does to them, and that the editor's
 // own selections raise nothing.
+#include <sys/stat.h>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,7 +45,7 @@ class ListsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void choosing_a_tileset_before_any_image_leaves_the_palette_list_empty_and_the_palette_black() {
+    void ChoosingATilesetBeforeAnyImageLeavesThePaletteListEmptyAndThePaletteBlack() {
         EditorWindow editor;
         editor.window().lists().tileset_list().setCurrentIndex(9);
         QCOMPARE(editor.state().selection.tileset.value, 9);
@@ -54,7 +56,7 @@ private slots:
         QCOMPARE(box_texts(editor), QStringList(16, "00"));
     }
 
-    void choosing_a_tileset_fills_its_palettes_selecting_the_first_without_a_second_notification() {
+    void ChoosingATilesetFillsItsPalettesSelectingTheFirstWithoutASecondNotification() {
         EditorWindow editor;
         const auto rom = editor.open_synthetic_image();
         auto& lists = editor.window().lists();
@@ -70,7 +72,7 @@ private slots:
         QCOMPARE(palette_changes.count(), 0);
     }
 
-    void choosing_a_subpalette_selects_it_and_redraws_with_it() {
+    void ChoosingASubpaletteSelectsItAndRedrawsWithIt() {
         EditorWindow editor;
         editor.hide_marks();
         editor.open_synthetic_image();
@@ -82,7 +84,7 @@ private slots:
         QVERIFY(std::equal(shown.begin(), shown.end(), expected.pixels.begin()));
     }
 
-    void opening_keeps_the_tileset_and_the_other_selections_and_lists_the_tilesets_palettes() {
+    void OpeningKeepsTheTilesetAndTheOtherSelectionsAndListsTheTilesetsPalettes() {
         EditorWindow editor;
         auto& lists = editor.window().lists();
         auto& state = editor.state();
@@ -106,7 +108,7 @@ private slots:
         QVERIFY(editor.dialogs.messages.empty());
     }
 
-    void a_failed_open_says_why_and_leaves_the_lists_sliders_and_boxes_as_they_were() {
+    void AFailedOpenSaysWhyAndLeavesTheListsSlidersAndBoxesAsTheyWere() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& lists = editor.window().lists();
@@ -122,17 +124,27 @@ private slots:
         QCOMPARE(editor.dialogs.messages[0].text,
                  QString("rb\n%1\nNo such file or directory").arg(QString::fromStdString(missing.string())));
 
-        editor.open_synthetic_image({.damage = RomDamage::graphics_stream_one_byte_short});
+        // A FIFO with no writer is refused at once instead of freezing the window.
+        const std::filesystem::path fifo = editor.folder / "fifo.smc";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        editor.dialogs.files_to_open.push_back(fifo);
+        editor.window().run_command(tessaloon::shell::CommandId::open);
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{2});
-        QVERIFY(editor.dialogs.messages[1].text.startsWith("Bad compressed data"));
-        QCOMPARE(editor.dialogs.messages[1].caption, QString());
+        QCOMPARE(editor.dialogs.messages[1].text,
+                 QString("rb\n%1\nnot a regular file").arg(QString::fromStdString(fifo.string())));
+        editor.dialogs.messages.clear();
+
+        editor.open_synthetic_image({.damage = RomDamage::graphics_stream_one_byte_short});
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QVERIFY(editor.dialogs.messages[0].text.startsWith("Bad compressed data"));
+        QCOMPARE(editor.dialogs.messages[0].caption, QString());
 
         QCOMPARE(items_of(lists.palette_list()), palettes);
         QCOMPARE(box_texts(editor), boxes);
         QCOMPARE(editor.window().views().colour_editor().positions(), sliders);
     }
 
-    void a_cancelled_open_changes_nothing() {
+    void ACancelledOpenChangesNothing() {
         EditorWindow editor;
         editor.window().run_command(tessaloon::shell::CommandId::open);
         QCOMPARE(editor.dialogs.open_dialogs, 1);

@@ -36,7 +36,7 @@ class MenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_bar_holds_file_edit_view_and_the_about_command_in_order() {
+    void TheBarHoldsFileEditViewAndTheAboutCommandInOrder() {
         EditorWindow editor;
         const QList<QAction*> bar = editor.window().menuBar()->actions();
         QCOMPARE(bar.size(), 4);
@@ -49,10 +49,11 @@ private slots:
 
         QCOMPARE(describe(bar[0]->menu()->actions()),
                  QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=50", "&Save...=5", "-", "E&xit=1"}));
-        QCOMPARE(describe(bar[1]->menu()->actions()), QStringList({"&Undo=24"}));
+        QCOMPARE(describe(bar[1]->menu()->actions()),
+                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
     }
 
-    void file_commands_have_the_desktop_shortcuts() {
+    void FileCommandsHaveTheDesktopShortcuts() {
         EditorWindow editor;
         using tessaloon::shell::CommandId;
         const auto shortcut = [&](CommandId id) {
@@ -65,7 +66,7 @@ private slots:
         QCOMPARE(shortcut(CommandId::undo), QString("Ctrl+Z"));
     }
 
-    void about_shows_its_box_with_its_own_caption() {
+    void AboutShowsItsBoxWithItsOwnCaption() {
         EditorWindow editor;
         action_with_id(editor.window(), tessaloon::shell::CommandId::about)->trigger();
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
@@ -74,7 +75,7 @@ private slots:
                                                            QString(tessaloon::kVersion) + "\n"));
     }
 
-    void undo_with_an_empty_history_says_so_and_still_rewrites_the_property_boxes() {
+    void UndoWithAnEmptyHistorySaysSoAndStillRewritesThePropertyBoxes() {
         EditorWindow editor;
         auto& boxes = editor.window().views().property_grid();
         QCOMPARE(boxes.box(0).text(), QString());  // empty until the first refresh
@@ -87,7 +88,7 @@ private slots:
         }
     }
 
-    void exit_closes_the_window_when_nothing_is_unsaved() {
+    void ExitClosesTheWindowWhenNothingIsUnsaved() {
         EditorWindow editor;
         action_with_id(editor.window(), tessaloon::shell::CommandId::exit)->trigger();
         QVERIFY(!editor.window().isVisible());

@@ -38,7 +38,7 @@ class PictureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void each_picture_view_shows_its_whole_render_pixel_for_pixel() {
+    void EachPictureViewShowsItsWholeRenderPixelForPixel() {
         EditorWindow editor;
         editor.hide_marks();
         editor.open_synthetic_image();

@@ -43,7 +43,7 @@ class PointerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void a_press_in_tiles_chooses_the_tile_under_it_and_repaints() {
+    void APressInTilesChoosesTheTileUnderItAndRepaints() {
         EditorWindow editor;
         editor.open_synthetic_image();
         QWidget& sheet = editor.view("tiles");
@@ -63,7 +63,7 @@ private slots:
         QVERIFY(std::equal(shown.begin(), shown.end(), expected.pixels.begin()));
     }
 
-    void a_stroke_across_layer_1_paints_each_pixel_and_records_each_change_once() {
+    void AStrokeAcrossLayer1PaintsEachPixelAndRecordsEachChangeOnceInOneAction() {
         EditorWindow editor;
         editor.open_synthetic_image();
         const int colour = colour_missing_from_row(editor, 2);
@@ -81,11 +81,12 @@ private slots:
         for (int c = 0; c < 8; ++c) {
             QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 2, c), colour);
         }
-        QCOMPARE(editor.state().undo_history.size(), 8);
+        QCOMPARE(editor.state().undo_history.record_count(), 8);
+        QCOMPARE(editor.state().undo_history.size(), 1);
         QVERIFY(editor.state().unsaved_changes);
     }
 
-    void a_stroke_that_starts_in_tiles_paints_once_it_enters_layer_1() {
+    void AStrokeThatStartsInTilesPaintsOnceItEntersLayer1() {
         EditorWindow editor;
         editor.open_synthetic_image();
         QWidget& sheet = editor.view("tiles");
@@ -104,10 +105,11 @@ private slots:
 
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 0), colour);
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 1), colour);
-        QCOMPARE(editor.state().undo_history.size(), 2);
+        QCOMPARE(editor.state().undo_history.record_count(), 2);
+        QCOMPARE(editor.state().undo_history.size(), 1);
     }
 
-    void a_stroke_that_leaves_an_editor_drops_the_outside_positions_and_paints_on_return() {
+    void AStrokeThatLeavesAnEditorDropsTheOutsidePositionsAndPaintsOnReturn() {
         EditorWindow editor;
         editor.open_synthetic_image();
         const int colour = colour_missing_from_row(editor, 7);
@@ -131,7 +133,8 @@ private slots:
 
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 7, 0), colour);
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 7, 1), colour);
-        QCOMPARE(editor.state().undo_history.size(), 2);
+        QCOMPARE(editor.state().undo_history.record_count(), 2);
+        QCOMPARE(editor.state().undo_history.size(), 1);
         auto after = editor.state()
                          .workspace.tileset(editor.state().selection.tileset)
                          .tile(tessaloon::views::edited_tile(editor.state(), tessaloon::views::Layer::two));
@@ -144,7 +147,40 @@ private slots:
         QCOMPARE(pixel_of(editor, tessaloon::views::Layer::two, 7, 7), colour);
     }
 
-    void a_frame_dragged_over_an_editor_hides_it_from_strokes() {
+    void AStrokeThatStartsOnAFrameBorderOrBesideTheSlidersPaintsInLayer1_data() {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("on the border of Tiles") << "tiles";
+        QTest::newRow("on the bottom border of Palette") << "pal";
+        QTest::newRow("on Palette Edit right of the sliders") << "pedit";
+    }
+
+    void AStrokeThatStartsOnAFrameBorderOrBesideTheSlidersPaintsInLayer1() {
+        QFETCH(QString, start);
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        const int colour = colour_missing_from_row(editor, 0);
+        QVERIFY(colour >= 0);
+        editor.state().selection.colour = colour;
+        // The widget that takes the press, and so every move until the release.
+        QWidget& grabber =
+            start == "pedit" ? editor.view("pedit") : static_cast<QWidget&>(editor.frame(qPrintable(start)));
+        const QPoint at = start == "pedit"   ? QPoint(115, 40)
+                          : start == "tiles" ? QPoint(1, 100)
+                                             : QPoint(50, grabber.height() - 1);
+        const QPoint frame_before = editor.frame(qPrintable(start)).pos();
+        press(grabber, at);
+        move_over(grabber, editor.view("edit1"), {4, 4});
+        move_over(grabber, editor.view("edit1"), {12, 4});
+        release(grabber, at);
+
+        QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 0), colour);
+        QCOMPARE(pixel_of(editor, tessaloon::views::Layer::one, 0, 1), colour);
+        QCOMPARE(editor.state().undo_history.size(), 1);  // one stroke
+        QCOMPARE(editor.state().undo_history.record_count(), 2);
+        QCOMPARE(editor.frame(qPrintable(start)).pos(), frame_before);  // only a caption moves a frame
+    }
+
+    void AFrameDraggedOverAnEditorHidesItFromStrokes() {
         EditorWindow editor;
         editor.open_synthetic_image();
         QWidget& sheet = editor.view("tiles");
@@ -165,7 +201,7 @@ private slots:
         QCOMPARE(editor.state().undo_history.size(), 1);
     }
 
-    void presses_reach_the_palette_strip_the_arrangements_strip_and_the_arrange_editor() {
+    void PressesReachThePaletteStripTheArrangementsStripAndTheArrangeEditor() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();

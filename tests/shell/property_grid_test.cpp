@@ -1,5 +1,6 @@
 // The property boxes: typing stores at once, a refresh rewrites all 16 boxes before anything
 // is read back, and Ctrl+Z in a box is the editor's Undo.
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -44,7 +45,7 @@ class PropertyGridTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_boxes_sit_in_a_four_by_four_grid_with_ids_8_to_23() {
+    void TheBoxesSitInAFourByFourGridWithIds8To23() {
         EditorWindow editor;
         auto& grid = editor.window().views().property_grid();
         for (int i = 0; i < 16; ++i) {
@@ -53,7 +54,7 @@ private slots:
         }
     }
 
-    void typing_into_a_box_stores_the_byte_at_once_and_keeps_the_other_fifteen() {
+    void TypingIntoABoxStoresTheByteAtOnceAndKeepsTheOtherFifteen() {
         EditorWindow editor;
         editor.open_synthetic_image();
         block_of(editor, 0) = numbered_block(0x40);
@@ -79,7 +80,7 @@ private slots:
         }
     }
 
-    void a_refresh_shows_the_new_arrangement_without_ever_storing_a_mix_of_two() {
+    void ARefreshShowsTheNewArrangementWithoutEverStoringAMixOfTwo() {
         EditorWindow editor;
         editor.open_synthetic_image();
         block_of(editor, 0) = numbered_block(0x10);
@@ -101,7 +102,7 @@ private slots:
         }
     }
 
-    void ctrl_z_in_a_focused_box_undoes_the_editors_actions_and_not_the_typing() {
+    void CtrlZInAFocusedBoxUndoesTheEditorsActionsAndNotTheTyping() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -136,6 +137,35 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
         QCOMPARE(editor.dialogs.messages.back().text, QString("Nothing to undo"));
+    }
+
+    void TabAndShiftTabGoRoundTheBoxesInReadingOrderSelectingEachText() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        block_of(editor, 0) = numbered_block(0x40);
+        editor.window().refresh_views();
+        editor.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.window()));
+        auto& grid = editor.window().views().property_grid();
+
+        // A whole block typed in one go: each Tab selects the next box's text, which the
+        // typing then replaces.
+        grid.box(0).setFocus();
+        grid.box(0).selectAll();
+        for (int i = 0; i < 16; ++i) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::asprintf("%x", 0xE0 + i));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(block_of(editor, 0), numbered_block(0xE0));
+        QCOMPARE(QApplication::focusWidget(), &grid.box(0));  // round from the last to the first
+        QCOMPARE(grid.box(0).selectedText(), QString("e0"));
+
+        QTest::keyClick(&grid.box(0), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), &grid.box(15));
+        QCOMPARE(grid.box(15).selectedText(), QString("ef"));
+        QTest::keyClick(&grid.box(15), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), &grid.box(14));
+        QCOMPARE(grid.box(14).selectedText(), QString("ee"));
     }
 };
 

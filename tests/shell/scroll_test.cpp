@@ -1,6 +1,8 @@
 // The Arrangements strip's scroll bar and the three colour sliders report what the user asked
 // for; the logic decides where they stand.
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "shell_fixture.hpp"
 #include "workspace/selection_operations.hpp"
@@ -46,7 +48,7 @@ class ScrollTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_strip_scroll_bar_moves_one_column_per_step_and_follows_the_thumb() {
+    void TheStripScrollBarMovesOneColumnPerStepAndFollowsTheThumb() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& strip = editor.window().views().arrangements_strip();
@@ -86,7 +88,7 @@ private slots:
         QCOMPARE(state.selection.arrangement.value, 800);
     }
 
-    void a_slider_step_writes_the_colour_into_the_image_and_the_sliders_follow() {
+    void ASliderStepWritesTheColourIntoTheImageAndTheSlidersFollow() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& colours = editor.window().views().colour_editor();
@@ -107,7 +109,7 @@ private slots:
         QCOMPARE(editor.state().undo_history.next_undo(), workspace::ActionKind::colour);
     }
 
-    void a_slider_stays_within_0_to_31_and_a_request_that_moves_nothing_still_rewrites_the_colour() {
+    void ASliderStaysWithin0To31AndARequestThatMovesNothingStillRewritesTheColour() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& colours = editor.window().views().colour_editor();
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(colours.positions(), (workspace::ColourComponents{0, 0, 0}));
     }
 
-    void choosing_a_colour_or_a_palette_syncs_the_sliders_without_writing_a_colour() {
+    void ChoosingAColourOrAPaletteSyncsTheSlidersWithoutWritingAColour() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -142,6 +144,35 @@ private slots:
         QCOMPARE(editor.window().views().colour_editor().positions(),
                  workspace::components_of(workspace::current_display_colour(state)));
         QVERIFY(std::equal(image_before.begin(), image_before.end(), state.image.bytes().begin()));
+    }
+
+    void TheMouseWheelOverTheStripMovesOneColumnANotch() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        QWidget& picture = editor.view("arrange");
+        const auto turn = [&](QPoint delta) {
+            QWheelEvent wheel(QPointF(40, 40), QPointF(picture.mapToGlobal(QPoint(40, 40))), QPoint(), delta,
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&picture, &wheel);
+        };
+        const struct {
+            QPoint delta;
+            int scroll;
+        } turns[] = {
+            {{0, -120}, 1}, {{0, -360}, 4}, {{0, 120}, 3}, {{0, -60}, 3}, {{0, -60}, 4},  // half notches add up
+            {{-120, 0}, 5},                                                               // a sideways wheel
+            {{0, 1200}, 0}, {{0, 120}, 0},                                                // never before the first
+        };
+        for (const auto& t : turns) {
+            turn(t.delta);
+            QCOMPARE(state.selection.arrangement_scroll, t.scroll);
+            QCOMPARE(editor.window().views().arrangements_strip().scroll_bar().value(), t.scroll);
+        }
+        state.selection.arrangement_scroll = 240;
+        turn({0, -480});
+        QCOMPARE(state.selection.arrangement_scroll, 241);
+        QCOMPARE(state.selection.arrangement.value, 0);  // scrolling chooses nothing
     }
 };
 

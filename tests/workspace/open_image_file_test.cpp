@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -45,7 +47,30 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
         EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(kept), bytes.begin()));
         EXPECT_TRUE(
             std::all_of(held.begin() + std::ptrdiff_t(kept), held.end(), [](std::uint8_t b) { return b == 0; }));
+
+        // The same bytes already in memory give the same image.
+        auto from_memory = std::make_unique<rom::RomImage>();
+        std::ranges::fill(from_memory->bytes(), 0xFF);
+        const ImageReadResult in_memory = read_image_bytes(bytes, *from_memory);
+        EXPECT_EQ(in_memory.bytes_read(), kept);
+        EXPECT_EQ(in_memory.file.longer, result.file.longer);
+        EXPECT_TRUE(std::ranges::equal(from_memory->bytes(), held));
     }
+}
+
+// File → Open on a FIFO with no writer would wait for one, with the whole window frozen.
+TEST_F(OpenSaveTest, RefusesAFifoBeforeReadingFromIt) {
+    const auto fifo = folder / "fifo.smc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    open_sound_rom();
+
+    const OpenResult result = open_rom_image(*state, fifo);
+
+    EXPECT_EQ(result.outcome, OpenOutcome::cannot_open);
+    EXPECT_TRUE(result.not_regular_file);
+    EXPECT_EQ(open_failure_message(result), "rb");
+    EXPECT_EQ(open_failure_reason(result), "not a regular file");
+    EXPECT_TRUE(state->workspace.rom_loaded);
 }
 
 TEST_F(OpenSaveTest, ReportsWhyAFileCouldNotBeRead) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <future>
 #include <memory>
 
 #include "io/replacing_file_writer.hpp"
@@ -71,6 +72,21 @@ TEST_F(SaveFileTest, SavingThroughASymbolicLinkReplacesTheFileItNames) {
 
     EXPECT_TRUE(fs::is_symlink(folder / "link.smc"));
     EXPECT_TRUE(std::ranges::equal(file_bytes(target), state->image.bytes()));
+}
+
+TEST_F(SaveFileTest, SavingToAFifoWritesTheImageIntoItAndKeepsTheFifo) {
+    const auto fifo = folder / "fifo.smc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto received = std::async(std::launch::async, [&fifo] { return file_bytes(fifo); });
+
+    const SaveResult result = save_rom_image(*state, fifo);
+
+    ASSERT_EQ(result.outcome, SaveOutcome::saved);
+    EXPECT_TRUE(std::ranges::equal(received.get(), state->image.bytes()));
+    struct stat status {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(listing(folder.path()), std::vector<fs::path>{"fifo.smc"});
 }
 
 // A file that cannot be created leaves the image as it was, not stored into.

@@ -1,0 +1,41 @@
+#include "cli/saved_image.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/command_files.hpp"
+#include "cli/diagnostics.hpp"
+#include "cli/exit_codes.hpp"
+#include "workspace/save_rom_image.hpp"
+
+namespace tessaloon::cli {
+
+namespace {
+
+int report_save_failure(const std::filesystem::path& out, const workspace::SaveResult& result) {
+    switch (result.outcome) {
+    case workspace::SaveOutcome::cannot_create:
+    case workspace::SaveOutcome::write_failed:
+        print_error(output_failure_text(
+            out, {.failed_step = result.failed_step, .system_error = result.system_error, .target = result.target}));
+        return kUsageOrFile;
+    case workspace::SaveOutcome::saved:
+    case workspace::SaveOutcome::streams_do_not_fit:
+    case workspace::SaveOutcome::properties_do_not_fit: break;
+    }
+    print_error(workspace::save_result_message(result, out));
+    return kDataRefused;
+}
+
+}  // namespace
+
+int save_image_and_report(workspace::EditorState& state, const std::filesystem::path& out) {
+    const workspace::SaveResult result = names_standard_output(out)
+                                             ? workspace::save_rom_image(state, io::StandardOutput{})
+                                             : workspace::save_rom_image(state, out);
+    if (result.outcome != workspace::SaveOutcome::saved) return report_save_failure(out, result);
+    std::fprintf(report_stream(out), "%s\n", workspace::save_result_message(result, out).c_str());
+    return kDone;
+}
+
+}  // namespace tessaloon::cli

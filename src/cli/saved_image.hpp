@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "workspace/editor_state.hpp"
+
+namespace tessaloon::cli {
+
+// Saves the image to `out` (- for standard output) through the editor's save and prints its
+// report, or reports why it could not be saved (OUT is then as it was). Returns the exit status.
+int save_image_and_report(workspace::EditorState& state, const std::filesystem::path& out);
+
+}  // namespace tessaloon::cli

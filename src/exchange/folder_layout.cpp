@@ -1,0 +1,19 @@
+#include "exchange/folder_layout.hpp"
+
+#include <cstdio>
+
+namespace tessaloon::exchange {
+
+std::string tileset_folder_name(workspace::TilesetNumber t) {
+    char name[16];
+    std::snprintf(name, sizeof name, "tileset-%02d", t.value);
+    return name;
+}
+
+std::string palette_file_name(const workspace::PaletteCatalogueEntry& entry) {
+    char name[32];
+    std::snprintf(name, sizeof name, "palette-%02d-%d.gpl", entry.group, entry.index);
+    return name;
+}
+
+}  // namespace tessaloon::exchange

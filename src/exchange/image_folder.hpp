@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "exchange/read_result.hpp"
+#include "workspace/editor_state.hpp"
+#include "workspace/ids.hpp"
+
+namespace tessaloon::exchange {
+
+// An image folder, for scripts and version control:
+//   manifest.json                 format, version, the image, and each tileset's files
+//   tileset-TT/tiles.png          tile sheet of tiles 0..895 (tile_sheet.hpp)
+//   tileset-TT/arrangements.json  the arrangements a save writes (arrangements_json.hpp)
+//   tileset-TT/arrangements.png   a picture of them, for looking at only
+//   tileset-TT/palette-GG-I.gpl   one GIMP palette per palette entry of the tileset
+
+struct FolderExportOptions {
+    // The palette entry (position in each tileset's palette list) and subpalette the tile sheets
+    // are drawn with; a tileset with fewer entries uses its first.
+    int palette_entry = 0;
+    int subpalette = 0;
+    // The length of the image file as it was read, for the manifest.
+    std::uintmax_t image_file_bytes = 0;
+};
+
+struct FolderExportResult {
+    std::string problem;  // "FILE: reason" for the file that could not be written
+    int files_written = 0;
+    bool exported() const { return problem.empty(); }
+};
+
+// Writes the folder, creating it when needed; existing files of the same names are replaced
+// whole. Changes nothing in the state.
+FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                       const FolderExportOptions& options);
+
+struct TilesetChanges {
+    bool tiles = false;
+    bool entries = false;
+    bool properties = false;
+    int palettes = 0;
+};
+
+struct FolderImportResult {
+    // Every file refused, with the place and the reason; when there is one, nothing was applied.
+    std::vector<Refusal> refusals;
+    std::array<TilesetChanges, workspace::kTilesetCount> changes{};
+    bool imported() const { return refusals.empty(); }
+};
+
+// Reads every file of the folder the manifest lists before it changes anything; a file that is
+// missing leaves its part as it is. Then applies what differs as the window's edits would: a
+// tileset whose tiles or arrangements are unchanged keeps its modified flags.
+FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder);
+
+}  // namespace tessaloon::exchange

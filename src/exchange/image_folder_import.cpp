@@ -1,0 +1,221 @@
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "exchange/arrangements_json.hpp"
+#include "exchange/exchange_files.hpp"
+#include "exchange/folder_layout.hpp"
+#include "exchange/image_folder.hpp"
+#include "exchange/image_palettes.hpp"
+#include "exchange/json_text.hpp"
+#include "exchange/palette_file.hpp"
+#include "exchange/stored_tiles.hpp"
+
+namespace tessaloon::exchange {
+
+namespace {
+
+using workspace::TilesetNumber;
+
+// What the manifest asks for one tileset.
+struct ListedTileset {
+    TilesetNumber number;
+    int sheet_entry = 0;
+    int sheet_subpalette = 0;
+};
+
+// Everything read for one tileset, checked and ready to apply.
+struct TilesetPlan {
+    std::optional<std::vector<std::uint8_t>> tiles;
+    std::optional<ArrangementTable> arrangements;
+    std::vector<std::pair<int, PaletteEntryColours>> palettes;  // catalogue position, colours
+};
+
+struct ImportPlan {
+    std::vector<ListedTileset> listed;
+    std::array<TilesetPlan, workspace::kTilesetCount> tilesets;
+};
+
+std::string tileset_place(int index) { return "item " + std::to_string(index) + " of \"tilesets\""; }
+
+std::optional<std::string> whole_number(const Json& object, std::string_view name, std::string_view owner, int largest,
+                                        int& out) {
+    const auto member = object.find(name);
+    if (member == object.end()) return "lacks " + member_text(name, owner);
+    if (!member->is_number_integer() || member->get<std::int64_t>() < 0 || member->get<std::int64_t>() > largest)
+        return member_text(name, owner) + " must be a whole number 0.." + std::to_string(largest);
+    out = static_cast<int>(member->get<std::int64_t>());
+    return std::nullopt;
+}
+
+std::optional<std::string> listed_tileset(const Json& item, int index, const workspace::Workspace& workspace,
+                                          ListedTileset& out) {
+    const std::string owner = tileset_place(index);
+    if (!item.is_object()) return owner + " is not an object";
+    int number = 0;
+    if (auto problem = whole_number(item, "number", owner, workspace::kTilesetCount - 1, number)) return problem;
+    out.number = TilesetNumber{number};
+    const auto sheet = item.find("tile_sheet_palette");
+    if (sheet == item.end()) return std::nullopt;
+    const std::string sheet_owner = "the tile sheet palette of tileset " + std::to_string(number);
+    if (!sheet->is_object()) return member_text("tile_sheet_palette", owner) + " is not an object";
+    const int entries = workspace.tileset(out.number).catalogue.count;
+    if (auto problem = whole_number(*sheet, "entry", sheet_owner, std::max(entries - 1, 0), out.sheet_entry))
+        return problem;
+    return whole_number(*sheet, "subpalette", sheet_owner, workspace::kSubpaletteCount - 1, out.sheet_subpalette);
+}
+
+std::optional<std::string> read_manifest(const std::vector<std::uint8_t>& bytes, const workspace::Workspace& workspace,
+                                         ImportPlan& plan) {
+    const auto parsed = parse_json({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!parsed.read()) return parsed.problem;
+    const Json& root = parsed.value;
+    if (!root.is_object() || root.value("format", Json()) != kFolderFormatName)
+        return "is not the manifest of an image folder: \"format\" is not \"" + std::string(kFolderFormatName) + "\"";
+    if (root.value("version", Json()) != kFolderFormatVersion)
+        return "\"version\" is not " + std::to_string(kFolderFormatVersion) + ", the one this program reads";
+    const auto tilesets = root.find("tilesets");
+    if (tilesets == root.end() || !tilesets->is_array()) return "lacks the list \"tilesets\"";
+    std::array<bool, workspace::kTilesetCount> seen{};
+    for (std::size_t i = 0; i < tilesets->size(); ++i) {
+        ListedTileset listed;
+        if (auto problem = listed_tileset((*tilesets)[i], int(i), workspace, listed)) return problem;
+        if (seen[std::size_t(listed.number.value)])
+            return tileset_place(int(i)) + " lists tileset " + std::to_string(listed.number.value) + " again";
+        seen[std::size_t(listed.number.value)] = true;
+        plan.listed.push_back(listed);
+    }
+    return std::nullopt;
+}
+
+// Reads and checks the files of one tileset, adding every refusal to `refusals`.
+class TilesetReader {
+public:
+    TilesetReader(const workspace::EditorState& state, const std::filesystem::path& folder,
+                  std::vector<Refusal>& refusals)
+        : state_(state), folder_(folder), refusals_(refusals) {}
+
+    void read(const ListedTileset& listed, TilesetPlan& plan) {
+        const TilesetNumber t = listed.number;
+        folder_name_ = tileset_folder_name(t);
+        read_palettes(t, plan);
+        read_tiles(listed, plan);
+        if (const auto file = read_file(kArrangementsName)) {
+            auto table = read_arrangements_json({reinterpret_cast<const char*>(file->data()), file->size()});
+            if (!table.read()) return refuse(kArrangementsName, table.problem);
+            plan.arrangements = std::move(table.value);
+        }
+    }
+
+private:
+    std::optional<std::vector<std::uint8_t>> read_file(std::string_view name) {
+        FileRead file = read_exchange_file(folder_ / folder_name_ / name);
+        if (file.state == FileState::missing) return std::nullopt;
+        if (file.state == FileState::refused) {
+            refuse(name, file.problem);
+            return std::nullopt;
+        }
+        return std::move(file.bytes);
+    }
+
+    void refuse(std::string_view name, std::string problem) {
+        refusals_.push_back({folder_name_ + "/" + std::string(name), std::move(problem)});
+    }
+
+    void read_palettes(TilesetNumber t, TilesetPlan& plan) {
+        const workspace::PaletteCatalogue& catalogue = state_.workspace.tileset(t).catalogue;
+        for (int position = 0; position < catalogue.count; ++position) {
+            const std::string name = palette_file_name(catalogue.entries[std::size_t(position)]);
+            const auto file = read_file(name);
+            if (!file) continue;
+            const auto colours = read_palette_file(*file);
+            if (!colours.read()) {
+                refuse(name, colours.problem);
+                continue;
+            }
+            if (colours.value.size() != std::tuple_size_v<PaletteEntryColours>) {
+                refuse(name, "holds " + std::to_string(colours.value.size()) +
+                                 " colours; a palette entry has 96 (6 subpalettes of 16)");
+                continue;
+            }
+            PaletteEntryColours entry;
+            std::ranges::copy(colours.value, entry.begin());
+            plan.palettes.emplace_back(position, entry);
+        }
+    }
+
+    // An RGB sheet is matched against the palette as the import leaves it.
+    std::optional<SheetColours> sheet_colours_after_import(const ListedTileset& listed, const TilesetPlan& plan) {
+        for (const auto& [position, colours] : plan.palettes) {
+            if (position == listed.sheet_entry) {
+                return subpalette_of(
+                    colours, subpalette_name(state_.workspace, listed.number, position, listed.sheet_subpalette),
+                    listed.sheet_subpalette);
+            }
+        }
+        return sheet_colours(state_, listed.number, listed.sheet_entry, listed.sheet_subpalette);
+    }
+
+    void read_tiles(const ListedTileset& listed, TilesetPlan& plan) {
+        const auto file = read_file(kTileSheetName);
+        if (!file) return;
+        const auto colours = sheet_colours_after_import(listed, plan);
+        if (!colours) return refuse(kTileSheetName, "its palette entry lies outside the image");
+        auto tiles = decode_tile_sheet(*file, *colours, kStoredTileCount);
+        if (!tiles.read()) return refuse(kTileSheetName, tiles.problem);
+        plan.tiles = std::move(tiles.value);
+    }
+
+    const workspace::EditorState& state_;
+    const std::filesystem::path& folder_;
+    std::vector<Refusal>& refusals_;
+    std::string folder_name_;
+};
+
+void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImportResult& result) {
+    for (const ListedTileset& listed : plan.listed) {
+        const TilesetNumber t = listed.number;
+        const TilesetPlan& tileset = plan.tilesets[std::size_t(t.value)];
+        TilesetChanges& changes = result.changes[std::size_t(t.value)];
+        for (const auto& [position, colours] : tileset.palettes) {
+            if (write_palette_entry(state, t, position, colours)) ++changes.palettes;
+        }
+        if (tileset.tiles) {
+            changes.tiles = apply_stored_tiles(state, t, std::span(*tileset.tiles).first<kStoredTileBytes>());
+        }
+        if (tileset.arrangements) {
+            const ArrangementChanges applied = apply_arrangements(state, t, *tileset.arrangements);
+            changes.entries = applied.entries;
+            changes.properties = applied.properties;
+        }
+    }
+}
+
+}  // namespace
+
+FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder) {
+    FolderImportResult result;
+    const std::string manifest_name(kManifestName);
+    FileRead manifest = read_exchange_file(folder / kManifestName);
+    if (manifest.state == FileState::missing) {
+        result.refusals.push_back({manifest_name, "is missing; an image folder starts with its manifest"});
+        return result;
+    }
+    if (manifest.state == FileState::refused) {
+        result.refusals.push_back({manifest_name, manifest.problem});
+        return result;
+    }
+    const auto plan = std::make_unique<ImportPlan>();
+    if (auto problem = read_manifest(manifest.bytes, state.workspace, *plan)) {
+        result.refusals.push_back({manifest_name, *problem});
+        return result;
+    }
+    TilesetReader reader(state, folder, result.refusals);
+    for (const ListedTileset& listed : plan->listed)
+        reader.read(listed, plan->tilesets[std::size_t(listed.number.value)]);
+    if (!result.imported()) return result;
+    apply_plan(state, *plan, result);
+    return result;
+}
+
+}  // namespace tessaloon::exchange

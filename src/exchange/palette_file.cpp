@@ -1,0 +1,48 @@
+#include "exchange/palette_file.hpp"
+
+#include <cstdio>
+
+namespace tessaloon::exchange {
+
+namespace {
+
+std::string_view as_text(std::span<const std::uint8_t> file) {
+    return {reinterpret_cast<const char*>(file.data()), file.size()};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> write_palette_file(std::span<const workspace::Bgr555> colours, PaletteFormat format,
+                                             std::string_view name) {
+    std::string text;
+    switch (format) {
+    case PaletteFormat::raw: return write_raw_palette(colours);
+    case PaletteFormat::gimp: text = write_gimp_palette(colours, name); break;
+    case PaletteFormat::jasc: text = write_jasc_palette(colours); break;
+    }
+    return {text.begin(), text.end()};
+}
+
+PaletteFormat recognise_palette_file(std::span<const std::uint8_t> file) {
+    const std::string_view text = as_text(file);
+    if (text.starts_with("GIMP Palette")) return PaletteFormat::gimp;
+    if (text.starts_with("JASC-PAL")) return PaletteFormat::jasc;
+    return PaletteFormat::raw;
+}
+
+ReadResult<ColourList> read_palette_file(std::span<const std::uint8_t> file) {
+    switch (recognise_palette_file(file)) {
+    case PaletteFormat::gimp: return read_gimp_palette(as_text(file));
+    case PaletteFormat::jasc: return read_jasc_palette(as_text(file));
+    case PaletteFormat::raw: break;
+    }
+    return read_raw_palette(file);
+}
+
+std::string colour_text(workspace::DisplayColour colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", colour.value & 0xFFFFFF);
+    return text;
+}
+
+}  // namespace tessaloon::exchange

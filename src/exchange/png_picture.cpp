@@ -1,0 +1,176 @@
+#include "exchange/png_picture.hpp"
+
+#include <spng.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace tessaloon::exchange {
+
+namespace {
+
+struct ContextFree {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
+
+struct BufferFree {
+    void operator()(void* buffer) const { std::free(buffer); }
+};
+
+constexpr int kSheetBitDepth = 4;
+constexpr int kPixelsPerSheetByte = 8 / kSheetBitDepth;
+constexpr int kRgbaChannels = 4;
+constexpr int kFilterChoice = SPNG_DISABLE_FILTERING;
+// Tile sheets are small and kept in repositories: pack them tight. The RGB pictures are large
+// and for looking at only: pack them fast.
+constexpr int kSheetCompressionLevel = 9;
+constexpr int kPictureCompressionLevel = 1;
+// Text and other ancillary chunks are skipped, but none may make the reader hold much.
+constexpr std::size_t kChunkSizeLimit = std::size_t{1} << 24;
+constexpr std::size_t kChunkCacheLimit = std::size_t{1} << 25;
+
+std::vector<std::uint8_t> encoded(spng_ctx* context, std::span<const std::uint8_t> rows) {
+    if (spng_encode_image(context, rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) return {};
+    std::size_t length = 0;
+    int error = 0;
+    const std::unique_ptr<void, BufferFree> buffer(spng_get_png_buffer(context, &length, &error));
+    if (!buffer || error != 0) return {};
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer.get());
+    return {bytes, bytes + length};
+}
+
+Context encoder(PictureSize size, std::uint8_t bit_depth, std::uint8_t colour_type, int compression_level) {
+    Context context(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!context) return context;
+    spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    // Row filters rarely help pictures of few colours, and trying each on every row took most
+    // of an export's time.
+    spng_set_option(context.get(), SPNG_FILTER_CHOICE, kFilterChoice);
+    spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, compression_level);
+    spng_ihdr header{};
+    header.width = static_cast<std::uint32_t>(size.width);
+    header.height = static_cast<std::uint32_t>(size.height);
+    header.bit_depth = bit_depth;
+    header.color_type = colour_type;
+    if (spng_set_ihdr(context.get(), &header) != 0) context.reset();
+    return context;
+}
+
+std::vector<std::uint8_t> packed_indices(PictureSize size, std::span<const std::uint8_t> indices) {
+    const std::size_t stride = (std::size_t(size.width) + kPixelsPerSheetByte - 1) / kPixelsPerSheetByte;
+    std::vector<std::uint8_t> rows(stride * std::size_t(size.height));
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const std::uint8_t index = indices[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] & 0x0F;
+            const int shift = (x % kPixelsPerSheetByte == 0) ? kSheetBitDepth : 0;
+            rows[std::size_t(y) * stride + std::size_t(x / kPixelsPerSheetByte)] |=
+                static_cast<std::uint8_t>(index << shift);
+        }
+    }
+    return rows;
+}
+
+// Indexed rows of 1, 2, 4 or 8 bits per pixel, most significant bits first, to one index a pixel.
+std::vector<std::uint8_t> unpacked_indices(PictureSize size, int bit_depth, std::span<const std::uint8_t> rows) {
+    const std::size_t stride = (std::size_t(size.width) * std::size_t(bit_depth) + 7) / 8;
+    const int per_byte = 8 / bit_depth;
+    const unsigned mask = (1u << bit_depth) - 1;
+    std::vector<std::uint8_t> indices(std::size_t(size.width) * std::size_t(size.height));
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const std::uint8_t byte = rows[std::size_t(y) * stride + std::size_t(x / per_byte)];
+            const int shift = 8 - bit_depth * (x % per_byte + 1);
+            indices[std::size_t(y) * std::size_t(size.width) + std::size_t(x)] =
+                static_cast<std::uint8_t>((byte >> shift) & mask);
+        }
+    }
+    return indices;
+}
+
+std::string png_problem(int error) { return std::string("is not a readable PNG file (") + spng_strerror(error) + ")"; }
+
+std::string size_text(std::uint32_t width, std::uint32_t height) {
+    return std::to_string(width) + " × " + std::to_string(height) + " pixels";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_indexed_png(PictureSize size, std::span<const std::uint8_t> indices,
+                                             std::span<const workspace::DisplayColour, 16> palette) {
+    const Context context = encoder(size, kSheetBitDepth, SPNG_COLOR_TYPE_INDEXED, kSheetCompressionLevel);
+    if (!context) return {};
+    spng_plte colours{};
+    colours.n_entries = static_cast<std::uint32_t>(palette.size());
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const std::uint32_t rgb = palette[i].value;
+        colours.entries[i] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                              static_cast<std::uint8_t>(rgb), 0xFF};
+    }
+    // Only index 0 is see-through; the indices after the tRNS list stay opaque.
+    spng_trns transparency{};
+    transparency.n_type3_entries = 1;
+    transparency.type3_alpha[0] = 0;
+    if (spng_set_plte(context.get(), &colours) != 0 || spng_set_trns(context.get(), &transparency) != 0) return {};
+    return encoded(context.get(), packed_indices(size, indices));
+}
+
+std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::uint32_t> pixels) {
+    const Context context = encoder(size, 8, SPNG_COLOR_TYPE_TRUECOLOR, kPictureCompressionLevel);
+    if (!context) return {};
+    std::vector<std::uint8_t> rows;
+    rows.reserve(pixels.size() * 3);
+    for (const std::uint32_t rgb : pixels) {
+        rows.push_back(static_cast<std::uint8_t>(rgb >> 16));
+        rows.push_back(static_cast<std::uint8_t>(rgb >> 8));
+        rows.push_back(static_cast<std::uint8_t>(rgb));
+    }
+    return encoded(context.get(), rows);
+}
+
+ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest) {
+    using Result = ReadResult<DecodedPicture>;
+    const Context context(spng_ctx_new(0));
+    if (!context) return Result::refused("could not be read: out of memory");
+    spng_set_chunk_limits(context.get(), kChunkSizeLimit, kChunkCacheLimit);
+    spng_set_image_limits(context.get(), static_cast<std::uint32_t>(largest.width),
+                          static_cast<std::uint32_t>(largest.height));
+    spng_set_png_buffer(context.get(), file.data(), file.size());
+
+    spng_ihdr header{};
+    if (const int error = spng_get_ihdr(context.get(), &header); error != 0) {
+        if (error == SPNG_EWIDTH || error == SPNG_EHEIGHT || error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT)
+            return Result::refused("is larger than " + size_text(static_cast<std::uint32_t>(largest.width),
+                                                                 static_cast<std::uint32_t>(largest.height)));
+        return Result::refused(png_problem(error));
+    }
+    if (header.width > static_cast<std::uint32_t>(largest.width) ||
+        header.height > static_cast<std::uint32_t>(largest.height))
+        return Result::refused(
+            "is " + size_text(header.width, header.height) + ", larger than " +
+            size_text(static_cast<std::uint32_t>(largest.width), static_cast<std::uint32_t>(largest.height)));
+
+    Result result;
+    DecodedPicture& picture = result.value;
+    picture.size = {static_cast<int>(header.width), static_cast<int>(header.height)};
+    picture.indexed = header.color_type == SPNG_COLOR_TYPE_INDEXED;
+    const int format = picture.indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+    std::size_t length = 0;
+    if (const int error = spng_decoded_image_size(context.get(), format, &length); error != 0)
+        return Result::refused(png_problem(error));
+    std::vector<std::uint8_t> pixels(length);
+    const int flags = picture.indexed ? 0 : SPNG_DECODE_TRNS;
+    if (const int error = spng_decode_image(context.get(), pixels.data(), pixels.size(), format, flags); error != 0)
+        return Result::refused(png_problem(error));
+    if (picture.indexed) {
+        picture.indices = unpacked_indices(picture.size, header.bit_depth, pixels);
+    } else {
+        if (pixels.size() != std::size_t(picture.size.width) * std::size_t(picture.size.height) * kRgbaChannels)
+            return Result::refused(png_problem(SPNG_EINTERNAL));
+        picture.rgba = std::move(pixels);
+    }
+    return result;
+}
+
+}  // namespace tessaloon::exchange

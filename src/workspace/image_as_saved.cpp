@@ -1,0 +1,36 @@
+#include "workspace/image_as_saved.hpp"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "rom/game_tables.hpp"
+
+namespace tessaloon::workspace {
+
+ImageAsSaved image_as_saved(const EditorState& state) {
+    auto copy = std::make_unique<EditorState>();
+    copy->image = state.image;
+    copy->workspace = state.workspace;
+    ImageAsSaved saved;
+    saved.plan = store_workspace(*copy);
+    if (saved.plan.outcome == StoreOutcome::fits) saved.copy = std::move(copy);
+    return saved;
+}
+
+std::string image_as_saved_refusal(const StorePlan& plan) {
+    char text[256];
+    if (plan.outcome == StoreOutcome::streams_do_not_fit) {
+        std::snprintf(text, sizeof text,
+                      "The current edits do not fit a save: the changed tilesets need %" PRIu32
+                      " bytes more than the relocation area's %" PRIu32 ".",
+                      plan.overflow_bytes, rom::kRelocationAreaSize);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "The current edits do not fit a save: the property blocks and lists need %" PRIu32
+                      " bytes more than the property bank's %" PRIu32 ".",
+                      plan.overflow_bytes, rom::kPropertyBankSize);
+    }
+    return text;
+}
+
+}  // namespace tessaloon::workspace

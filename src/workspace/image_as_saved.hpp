@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "workspace/editor_state.hpp"
+#include "workspace/store_workspace.hpp"
+
+namespace tessaloon::workspace {
+
+// The ROM image exactly as the next save would write it, made on a copy of the image and the
+// workspace so that the editor's own state is left untouched: for a patch of the edits.
+struct ImageAsSaved {
+    StorePlan plan;
+    // The copy the store ran on; empty when the plan does not fit.
+    std::unique_ptr<EditorState> copy;
+
+    bool made() const { return copy != nullptr; }
+    std::span<const std::uint8_t> bytes() const { return copy->image.bytes(); }
+};
+
+// Allocates one editor state for the copy.
+ImageAsSaved image_as_saved(const EditorState& state);
+
+// Why there is no image as saved: the edits do not fit a save, and by how much.
+std::string image_as_saved_refusal(const StorePlan& plan);
+
+}  // namespace tessaloon::workspace

@@ -1,0 +1,181 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.hpp"
+#include "exchange/palette_file.hpp"
+#include "support/generated_bytes.hpp"
+#include "support/synthetic_rom.hpp"
+
+namespace tessaloon::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ImageSize;
+using ::testing::StartsWith;
+using testing::SyntheticRomOptions;
+
+class ExchangeCommandsTest : public CliTest {
+protected:
+    void write_image(const std::string& name, const SyntheticRomOptions& options = {}) {
+        ASSERT_TRUE(testing::build_synthetic_rom(options).write_to(folder / name));
+    }
+
+    void write_text(const std::string& name, std::string_view text) {
+        write_bytes(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+};
+
+TEST_F(ExchangeCommandsTest, ExportThenImportOfAnUntouchedFolderGivesTheBytesOfResave) {
+    struct Case {
+        const char* what;
+        SyntheticRomOptions options;
+    };
+    const std::vector<Case> cases = {
+        {"a 4 MiB image", {}},
+        {"a 3 MiB image", {.size = ImageSize::three_megabytes, .seed = 2}},
+        {"an image an earlier save relocated", {.seed = 3, .relocated_tileset = 11}},
+    };
+    for (const Case& test : cases) {
+        write_image("in.smc", test.options);
+        const ProgramRun exported = run_tiles({"export", path("in.smc"), path("art"), "--palette", "1"});
+        ASSERT_EQ(exported.status, 0) << test.what << ": " << exported.err;
+        EXPECT_THAT(exported.out, StartsWith("Wrote ")) << test.what;
+        const ProgramRun imported = run_tiles({"import", path("in.smc"), path("art"), path("out.smc")});
+        ASSERT_EQ(imported.status, 0) << test.what << ": " << imported.err;
+        const ProgramRun resaved = run_tiles({"resave", path("in.smc"), path("resaved.smc")});
+        ASSERT_EQ(resaved.status, 0) << test.what;
+
+        EXPECT_EQ(imported.out, resaved.out) << test.what << ": nothing changed, so only the save report";
+        EXPECT_TRUE(read_bytes("out.smc") == read_bytes("resaved.smc")) << test.what;
+        std::filesystem::remove_all(folder / "art");
+    }
+}
+
+TEST_F(ExchangeCommandsTest, AnImportOfAnEditedFolderSavesTheEditAndSaysWhatChanged) {
+    write_image("in.smc");
+    ASSERT_EQ(run_tiles({"export", path("in.smc"), path("art")}).status, 0);
+    write_text("empty.json", R"({"arrangements": []})");
+    std::filesystem::copy_file(folder / "empty.json", folder / "art/tileset-04/arrangements.json",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    const ProgramRun imported = run_tiles({"import", path("in.smc"), path("art"), path("out.smc")});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_THAT(imported.out, StartsWith("Tileset 4: changed arrangements"));
+    EXPECT_THAT(imported.out, HasSubstr("Stored from 3A0200 to "));
+
+    // Exported again, the edited image lists no arrangements for tileset 4.
+    ASSERT_EQ(run_tiles({"export", path("out.smc"), path("again")}).status, 0);
+    EXPECT_THAT(read_bytes("again/tileset-04/arrangements.json"), ::testing::Not(::testing::IsEmpty()));
+    const auto text = read_bytes("again/tileset-04/arrangements.json");
+    EXPECT_THAT(std::string(text.begin(), text.end()), HasSubstr("\"arrangements\": []"));
+}
+
+TEST_F(ExchangeCommandsTest, ARefusedImportNamesEachBadFileExitsOneAndLeavesOutAlone) {
+    write_image("in.smc");
+    const std::vector<std::uint8_t> sentinel(100, 0x5A);
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string contents;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"bad JSON", "tileset-03/arrangements.json", "{", "tileset-03/arrangements.json': is not valid JSON"},
+        {"a truncated sheet", "tileset-00/tiles.png", "\x89PNG\r\n\x1a\n",
+         "tileset-00/tiles.png': is not a readable PNG"},
+        {"a damaged manifest", "manifest.json", "[]", "manifest.json': is not the manifest of an image folder"},
+    };
+    for (const Case& test : cases) {
+        ASSERT_EQ(run_tiles({"export", path("in.smc"), path("art")}).status, 0);
+        write_text("art/" + test.file, test.contents);
+        write_bytes("out.smc", sentinel);
+
+        const ProgramRun run = run_tiles({"import", path("in.smc"), path("art"), path("out.smc")});
+        EXPECT_EQ(run.status, 1) << test.what;
+        EXPECT_THAT(run.err, HasSubstr(test.says)) << test.what;
+        EXPECT_THAT(run.err, HasSubstr("nothing was imported")) << test.what;
+        EXPECT_EQ(run.out, "") << test.what;
+        EXPECT_EQ(read_bytes("out.smc"), sentinel) << test.what;
+    }
+}
+
+TEST_F(ExchangeCommandsTest, RawTilesGoToAPngSheetAndBackExactly) {
+    const std::vector<std::uint8_t> tiles = testing::tile_like_bytes(40 * 32, 8);
+    write_bytes("tiles.bin", tiles);
+    const ProgramRun to_png = run_tiles({"tiles-to-png", path("tiles.bin"), path("sheet.png")});
+    ASSERT_EQ(to_png.status, 0) << to_png.err;
+    EXPECT_EQ(to_png.out, "40 tiles\n");
+    const ProgramRun back = run_tiles({"png-to-tiles", path("sheet.png"), path("back.bin")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, "48 tiles\n") << "three whole rows of 16";
+    std::vector<std::uint8_t> padded = tiles;
+    padded.resize(48 * 32);
+    EXPECT_EQ(read_bytes("back.bin"), padded);
+}
+
+TEST_F(ExchangeCommandsTest, APaletteFileChoosesTheSheetsColours) {
+    exchange::ColourList colours;
+    for (int i = 0; i < 32; ++i) colours.push_back(workspace::to_bgr555({i, 31 - i, i / 2}));
+    write_bytes("colours.pal", exchange::write_raw_palette(colours));
+    write_bytes("tiles.bin", testing::tile_like_bytes(16 * 32, 2));
+    ASSERT_EQ(run_tiles({"tiles-to-png", path("tiles.bin"), path("sheet.png"), "--palette", path("colours.pal"),
+                         "--subpalette", "1"})
+                  .status,
+              0);
+    ASSERT_EQ(run_tiles({"png-to-tiles", path("sheet.png"), path("back.bin")}).status, 0);
+    EXPECT_EQ(read_bytes("back.bin"), read_bytes("tiles.bin"));
+
+    const ProgramRun short_palette = run_tiles(
+        {"tiles-to-png", path("tiles.bin"), path("other.png"), "--palette", path("colours.pal"), "--subpalette", "2"});
+    EXPECT_EQ(short_palette.status, 1);
+    EXPECT_THAT(short_palette.err, HasSubstr("holds 32 colours; subpalette 2 needs colours 32..47"));
+}
+
+TEST_F(ExchangeCommandsTest, TileDataThatIsNotWholeTilesIsRefused) {
+    write_bytes("tiles.bin", std::vector<std::uint8_t>(33));
+    const ProgramRun run = run_tiles({"tiles-to-png", path("tiles.bin"), path("sheet.png")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("holds 33 bytes; tile data is a whole number of 32-byte tiles"));
+    EXPECT_EQ(folder_entries(), std::vector<std::string>{"tiles.bin"});
+}
+
+TEST_F(ExchangeCommandsTest, PalettesConvertThroughEveryFormatAndBackToTheSameBytes) {
+    exchange::ColourList colours;
+    for (int i = 0; i < 96; ++i) colours.push_back(workspace::to_bgr555({i % 32, (i * 5) % 32, (i * 11) % 32}));
+    write_bytes("start.pal", exchange::write_raw_palette(colours));
+    const ProgramRun to_gimp = run_tiles({"palette-convert", path("start.pal"), path("a.gpl")});
+    ASSERT_EQ(to_gimp.status, 0) << to_gimp.err;
+    EXPECT_EQ(to_gimp.out, "96 colours, raw BGR555 to GIMP palette\n");
+    ASSERT_EQ(run_tiles({"palette-convert", path("a.gpl"), path("b.txt"), "--to", "jasc"}).status, 0);
+    const ProgramRun to_raw = run_tiles({"palette-convert", path("b.txt"), path("end.pal")});
+    ASSERT_EQ(to_raw.status, 0) << to_raw.err;
+    EXPECT_EQ(to_raw.out, "96 colours, JASC palette to raw BGR555\n");
+    EXPECT_EQ(read_bytes("end.pal"), read_bytes("start.pal"));
+
+    const ProgramRun unknown = run_tiles({"palette-convert", path("start.pal"), path("x.act")});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_THAT(unknown.err, HasSubstr("--to takes gpl, raw or jasc"));
+}
+
+TEST_F(ExchangeCommandsTest, EachCommandExplainsItselfOnHelp) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"export", "Usage: tessaloon-tiles export IMAGE DIR [--palette K] [--subpalette S]"},
+        {"import", "Usage: tessaloon-tiles import IMAGE DIR OUT"},
+        {"tiles-to-png", "Usage: tessaloon-tiles tiles-to-png TILES PNG"},
+        {"png-to-tiles", "Usage: tessaloon-tiles png-to-tiles PNG TILES"},
+        {"palette-convert", "Usage: tessaloon-tiles palette-convert IN OUT [--to FORMAT]"},
+    };
+    for (const auto& [command, usage] : cases) {
+        const ProgramRun run = run_tiles({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_THAT(run.out, StartsWith(usage));
+        EXPECT_THAT(run_tiles({"--help"}).out, HasSubstr(command));
+    }
+}
+
+}  // namespace
+}  // namespace tessaloon::cli

@@ -1,0 +1,298 @@
+#include "exchange/image_folder.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "exchange/exchange_files.hpp"
+#include "exchange/folder_layout.hpp"
+#include "exchange/image_palettes.hpp"
+#include "exchange/json_text.hpp"
+#include "exchange/palette_file.hpp"
+#include "exchange/png_picture.hpp"
+#include "exchange/tile_sheet.hpp"
+#include "support/synthetic_rom.hpp"
+#include "support/temporary_directory.hpp"
+#include "test_png.hpp"
+#include "workspace/open_rom_image.hpp"
+
+namespace tessaloon::exchange {
+namespace {
+
+using ::testing::HasSubstr;
+using workspace::EditorState;
+using workspace::TilesetNumber;
+
+// A tileset with two palettes or more, so entry 1 exists.
+constexpr int kEditedTileset = 2;
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    ASSERT_TRUE(write_exchange_file(path, bytes).empty());
+}
+
+void write_text(const std::filesystem::path& path, std::string_view text) {
+    ASSERT_TRUE(write_exchange_file(path, text).empty());
+}
+
+// Everything an import may change, to show that a refused one changed nothing.
+struct Snapshot {
+    std::vector<std::uint8_t> image;
+    std::unique_ptr<workspace::Workspace> workspace;
+    bool unsaved_changes = false;
+
+    explicit Snapshot(const EditorState& state)
+        : image(state.image.bytes().begin(), state.image.bytes().end()),
+          workspace(std::make_unique<workspace::Workspace>(state.workspace)),
+          unsaved_changes(state.unsaved_changes) {}
+
+    const workspace::Tileset& tileset(int t) const { return workspace->tileset(TilesetNumber{t}); }
+};
+
+bool same_data(const EditorState& a, const Snapshot& b) {
+    if (!std::ranges::equal(a.image.bytes(), b.image) || a.unsaved_changes != b.unsaved_changes) return false;
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const workspace::Tileset& x = a.workspace.tileset(TilesetNumber{t});
+        const workspace::Tileset& y = b.tileset(t);
+        if (x.graphics != y.graphics || x.arrangements != y.arrangements || x.properties != y.properties ||
+            x.graphics_modified != y.graphics_modified || x.arrangements_modified != y.arrangements_modified)
+            return false;
+    }
+    return true;
+}
+
+class ImageFolderTest : public ::testing::Test {
+protected:
+    testing::TemporaryDirectory temporary;
+    std::filesystem::path folder = temporary / "folder";
+    std::unique_ptr<EditorState> state = std::make_unique<EditorState>();
+
+    void SetUp() override {
+        const testing::SyntheticRom rom = testing::build_synthetic_rom({.seed = 4, .relocated_tileset = 9});
+        ASSERT_TRUE(rom.write_to(temporary / "image.smc"));
+        ASSERT_EQ(workspace::open_rom_image(*state, temporary / "image.smc").outcome, workspace::OpenOutcome::loaded);
+        ASSERT_GE(state->workspace.tileset(TilesetNumber{kEditedTileset}).catalogue.count, 2);
+        const FolderExportResult exported = export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2});
+        ASSERT_TRUE(exported.exported()) << exported.problem;
+    }
+
+    std::filesystem::path tileset_file(int t, std::string_view name) const {
+        return folder / tileset_folder_name(TilesetNumber{t}) / name;
+    }
+
+    std::filesystem::path sheet_palette_file(int t) const {
+        const auto& entry = state->workspace.tileset(TilesetNumber{t}).catalogue.entries[1];
+        return tileset_file(t, palette_file_name(entry));
+    }
+
+    std::vector<std::uint8_t> tile_sheet_indices(int t) const {
+        return decode_png(read_bytes(tileset_file(t, kTileSheetName)), {128, 448}).value.indices;
+    }
+
+    SheetColours sheet_subpalette(int t) const { return *sheet_colours(*state, TilesetNumber{t}, 1, 2); }
+
+    // The sheet of tileset t as RGBA, each index drawn with `colours`.
+    std::vector<std::uint8_t> rgba_sheet(int t, const SubpaletteColours& colours,
+                                         std::function<void(std::vector<std::uint32_t>&)> change = {}) const {
+        std::vector<std::uint32_t> pixels;
+        for (const std::uint8_t index : tile_sheet_indices(t))
+            pixels.push_back(workspace::to_display(colours[index]).value << 8 | 0xFF);
+        if (change) change(pixels);
+        return rgba_png(128, 448, pixels);
+    }
+};
+
+TEST_F(ImageFolderTest, AnUntouchedFolderChangesNothing) {
+    const Snapshot before(*state);
+    const FolderImportResult result = import_image_folder(*state, folder);
+    ASSERT_TRUE(result.imported()) << result.refusals.front().message();
+    for (const TilesetChanges& changes : result.changes) {
+        EXPECT_FALSE(changes.tiles || changes.entries || changes.properties || changes.palettes > 0);
+    }
+    EXPECT_TRUE(same_data(*state, before));
+}
+
+TEST_F(ImageFolderTest, TheManifestNamesTheImageAndEachTilesetsFiles) {
+    const std::vector<std::uint8_t> text = read_bytes(folder / kManifestName);
+    const auto manifest = Json::parse(text);
+    EXPECT_EQ(manifest["format"], kFolderFormatName);
+    EXPECT_EQ(manifest["version"], kFolderFormatVersion);
+    ASSERT_EQ(manifest["tilesets"].size(), 20u);
+    const auto& tileset = manifest["tilesets"][kEditedTileset];
+    EXPECT_EQ(tileset["number"], kEditedTileset);
+    EXPECT_EQ(tileset["folder"], "tileset-02");
+    EXPECT_EQ(tileset["tile_sheet_palette"]["entry"], 1);
+    EXPECT_EQ(tileset["tile_sheet_palette"]["subpalette"], 2);
+    const auto& catalogue = state->workspace.tileset(TilesetNumber{kEditedTileset}).catalogue;
+    ASSERT_EQ(tileset["palettes"].size(), std::size_t(catalogue.count));
+    for (int position = 0; position < catalogue.count; ++position) {
+        const std::string name = palette_file_name(catalogue.entries[std::size_t(position)]);
+        EXPECT_EQ(tileset["palettes"][std::size_t(position)]["file"], name);
+        EXPECT_TRUE(std::filesystem::exists(tileset_file(kEditedTileset, name))) << name;
+    }
+    for (const auto name : {kTileSheetName, kArrangementsName, kArrangementsPictureName})
+        EXPECT_TRUE(std::filesystem::exists(tileset_file(kEditedTileset, name))) << name;
+}
+
+TEST_F(ImageFolderTest, AChangedTileSheetChangesThatTilesetAlone) {
+    std::vector<std::uint8_t> indices = tile_sheet_indices(kEditedTileset);
+    indices[100] = static_cast<std::uint8_t>((indices[100] + 1) % 16);
+    write_bytes(tileset_file(kEditedTileset, kTileSheetName),
+                encode_indexed_png({128, 448}, indices, std::array<workspace::DisplayColour, 16>{}));
+    const Snapshot before(*state);
+    const std::uint8_t last_stored_byte = state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics[0x7000];
+
+    const FolderImportResult result = import_image_folder(*state, folder);
+    ASSERT_TRUE(result.imported()) << result.refusals.front().message();
+    EXPECT_TRUE(result.changes[kEditedTileset].tiles);
+    const workspace::Tileset& edited = state->workspace.tileset(TilesetNumber{kEditedTileset});
+    EXPECT_TRUE(edited.graphics_modified);
+    EXPECT_FALSE(edited.arrangements_modified);
+    EXPECT_EQ(edited.graphics[0x7000], last_stored_byte) << "the byte of tile 896 is not the sheet's";
+    EXPECT_TRUE(state->unsaved_changes);
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        if (t == kEditedTileset) continue;
+        const workspace::Tileset& other = state->workspace.tileset(TilesetNumber{t});
+        EXPECT_EQ(other.graphics_modified, before.tileset(t).graphics_modified) << t;
+        EXPECT_EQ(other.graphics, before.tileset(t).graphics) << t;
+    }
+}
+
+TEST_F(ImageFolderTest, AnRgbSheetIsMatchedAgainstThePaletteAsTheImportLeavesIt) {
+    // Colour 5 of subpalette 2 becomes a colour no subpalette had; the sheet is drawn with it.
+    const auto colours = read_palette_file(read_bytes(sheet_palette_file(kEditedTileset)));
+    ASSERT_TRUE(colours.read());
+    ColourList changed = colours.value;
+    changed[2 * 16 + 5] = workspace::to_bgr555({1, 2, 3});
+    write_bytes(sheet_palette_file(kEditedTileset), write_palette_file(changed, PaletteFormat::gimp, "changed"));
+    SubpaletteColours subpalette;
+    std::copy_n(changed.begin() + 32, 16, subpalette.begin());
+    write_bytes(tileset_file(kEditedTileset, kTileSheetName), rgba_sheet(kEditedTileset, subpalette));
+    const auto tiles_before = state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics;
+
+    const FolderImportResult result = import_image_folder(*state, folder);
+    ASSERT_TRUE(result.imported()) << result.refusals.front().message();
+    EXPECT_EQ(result.changes[kEditedTileset].palettes, 1);
+    EXPECT_EQ(state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics, tiles_before)
+        << "where a subpalette holds a colour twice the first index wins; this one holds each once";
+    const auto written = palette_entry_colours(*state, TilesetNumber{kEditedTileset}, 1);
+    EXPECT_EQ((*written)[2 * 16 + 5], workspace::to_bgr555({1, 2, 3}));
+}
+
+TEST_F(ImageFolderTest, MissingFilesLeaveTheirPartAsItIs) {
+    for (const auto name : {kTileSheetName, kArrangementsName})
+        std::filesystem::remove(tileset_file(kEditedTileset, name));
+    std::filesystem::remove_all(folder / tileset_folder_name(TilesetNumber{7}));
+    const Snapshot before(*state);
+    const FolderImportResult result = import_image_folder(*state, folder);
+    ASSERT_TRUE(result.imported()) << result.refusals.front().message();
+    EXPECT_TRUE(same_data(*state, before));
+}
+
+TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReason) {
+    const std::string tiles = "tileset-02/tiles.png";
+    const std::string arrangements = "tileset-02/arrangements.json";
+    const std::string sheet_colour_name = subpalette_name(state->workspace, TilesetNumber{kEditedTileset}, 1, 2);
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string file;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"no manifest", [&] { std::filesystem::remove(folder / kManifestName); }, "manifest.json", "is missing"},
+        {"a manifest that is not JSON", [&] { write_text(folder / kManifestName, "{\"format\": "); }, "manifest.json",
+         "is not valid JSON"},
+        {"a manifest of another format",
+         [&] { write_text(folder / kManifestName, R"({"format": "x", "version": 1})"); }, "manifest.json",
+         "is not the manifest of an image folder"},
+        {"a manifest naming tileset 20",
+         [&] {
+             write_text(folder / kManifestName,
+                        R"({"format": "tessaloon-tiles image folder", "version": 1, "tilesets": [{"number": 20}]})");
+         },
+         "manifest.json", "\"number\" of item 0 of \"tilesets\" must be a whole number 0..19"},
+        {"a sheet of the wrong size",
+         [&] {
+             write_bytes(tileset_file(kEditedTileset, kTileSheetName),
+                         indexed_png(128, 456, std::vector<std::uint8_t>(128 * 456)));
+         },
+         tiles, "is 128 × 456 pixels; a sheet of 896 tiles is 128 × 448 pixels"},
+        {"a colour not in the subpalette",
+         [&] {
+             write_bytes(tileset_file(kEditedTileset, kTileSheetName),
+                         rgba_sheet(kEditedTileset, sheet_subpalette(kEditedTileset).colours,
+                                    [](std::vector<std::uint32_t>& pixels) { pixels[201 * 128 + 37] = 0xF8A000FF; }));
+         },
+         tiles, "pixel (37, 201) has colour #F8A000, which is not in " + sheet_colour_name},
+        {"too many colours",
+         [&] {
+             std::vector<std::uint8_t> indices(128 * 448);
+             for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i % 17);
+             write_bytes(tileset_file(kEditedTileset, kTileSheetName), indexed_png(128, 448, indices));
+         },
+         tiles, "pixel (16, 0) has colour index 16; a tile pixel takes 0..15"},
+        {"a truncated sheet",
+         [&] {
+             auto png = read_bytes(tileset_file(kEditedTileset, kTileSheetName));
+             png.resize(png.size() - 20);
+             write_bytes(tileset_file(kEditedTileset, kTileSheetName), png);
+         },
+         tiles, "is not a readable PNG file"},
+        {"bad JSON", [&] { write_text(tileset_file(kEditedTileset, kArrangementsName), "{\"arrangements\": [}"); },
+         arrangements, "is not valid JSON: parse error at line 1"},
+        {"an entry field out of range",
+         [&] {
+             auto text = read_bytes(tileset_file(kEditedTileset, kArrangementsName));
+             std::string json(text.begin(), text.end());
+             json.replace(json.find("\"subpalette\":") + 13, 1, "9");
+             write_text(tileset_file(kEditedTileset, kArrangementsName), json);
+         },
+         arrangements, "\"subpalette\" of arrangement 0, cell 0 is 9; it takes 0..7"},
+        {"a palette of 40 colours",
+         [&] {
+             write_bytes(sheet_palette_file(kEditedTileset),
+                         write_palette_file(ColourList(40), PaletteFormat::gimp, "short"));
+         },
+         "tileset-02/" + sheet_palette_file(kEditedTileset).filename().string(),
+         "holds 40 colours; a palette entry has 96 (6 subpalettes of 16)"},
+        {"a folder where a file should be",
+         [&] {
+             std::filesystem::remove(tileset_file(kEditedTileset, kTileSheetName));
+             std::filesystem::create_directory(tileset_file(kEditedTileset, kTileSheetName));
+         },
+         tiles, "cannot be read"},
+    };
+    const Snapshot before(*state);
+    for (const Case& test : cases) {
+        ASSERT_TRUE(export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2}).exported());
+        std::filesystem::remove_all(tileset_file(kEditedTileset, kTileSheetName));
+        ASSERT_TRUE(export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2}).exported());
+        test.damage();
+        // A second bad file in another tileset is reported too.
+        write_text(tileset_file(11, kArrangementsName), "[]");
+
+        const FolderImportResult result = import_image_folder(*state, folder);
+        ASSERT_FALSE(result.imported()) << test.what;
+        EXPECT_EQ(result.refusals.front().file, test.file) << test.what;
+        EXPECT_THAT(result.refusals.front().problem, HasSubstr(test.problem)) << test.what;
+        if (test.file != "manifest.json") {
+            ASSERT_EQ(result.refusals.size(), 2u) << test.what;
+            EXPECT_EQ(result.refusals.back().message(), "tileset-11/arrangements.json: is not a JSON object");
+        }
+        EXPECT_TRUE(same_data(*state, before)) << test.what;
+    }
+}
+
+}  // namespace
+}  // namespace tessaloon::exchange

@@ -1,0 +1,143 @@
+// Once an image is open, the editor's work on it (painting, the other edits, undo and redo,
+// and every view's render and mapping) runs on the storage made at start-up and allocates
+// nothing. This executable replaces the global allocation functions to count calls, so it is
+// built on its own and not with the views' other tests.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "support/synthetic_rom.hpp"
+#include "support/temporary_directory.hpp"
+#include "views/arrange_editor.hpp"
+#include "views/arrangements_strip.hpp"
+#include "views/colour_editor.hpp"
+#include "views/palette_strip.hpp"
+#include "views/property_grid.hpp"
+#include "views/tile_editor.hpp"
+#include "views/tile_sheet.hpp"
+#include "views/view_buffers.hpp"
+#include "workspace/edit_operations.hpp"
+#include "workspace/open_rom_image.hpp"
+#include "workspace/selection_operations.hpp"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+void* counted_allocation(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return counted_allocation(size); }
+void* operator new[](std::size_t size) { return counted_allocation(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace tessaloon::views {
+namespace {
+
+// Counts the allocations made while it lives.
+class AllocationCount {
+public:
+    AllocationCount() : start_(allocations.load()) {}
+    long made() const { return allocations.load() - start_; }
+
+private:
+    long start_;
+};
+
+class EditingAllocatesNothing : public ::testing::Test {
+protected:
+    std::unique_ptr<workspace::EditorState> state = std::make_unique<workspace::EditorState>();
+    std::unique_ptr<ViewBuffers> buffers = std::make_unique<ViewBuffers>();
+
+    void SetUp() override {
+        tessaloon::testing::TemporaryDirectory folder;
+        const auto image = folder / "game.smc";
+        ASSERT_TRUE(tessaloon::testing::build_synthetic_rom().write_to(image));
+        ASSERT_EQ(workspace::open_rom_image(*state, image).outcome, workspace::OpenOutcome::loaded);
+        workspace::select_tileset(*state, workspace::TilesetNumber{3});
+    }
+
+    void render_every_view() {
+        render_tile_sheet(*state, buffers->tile_sheet);
+        render_tile_editor(*state, Layer::one, buffers->layer_one);
+        render_tile_editor(*state, Layer::two, buffers->layer_two);
+        render_palette_strip(*state, buffers->palette_strip);
+        render_arrangements_strip(*state, buffers->arrangements_strip);
+        render_arrange_editor(*state, buffers->arrange_editor);
+        const PropertyBoxTexts texts = property_box_texts(*state);
+        const ViewText label = slider_label(ColourSlider::green, slider_positions(*state).green);
+        EXPECT_FALSE(texts[0].view().empty() || label.view().empty());
+    }
+
+    // Chooses a colour and a tile, paints a stroke across Layer 1, places and flips tiles,
+    // changes a colour and a property byte, and scrolls the strip, rendering after each.
+    void edit_as_a_user_would() {
+        palette_strip_press(*state, {20, 20});
+        tile_sheet_press(*state, {40, 20});
+        render_every_view();
+        for (int x = 4; x < 64; x += 8) {
+            tile_editor_pointer(*state, Layer::one, {x, 12}, true);
+            render_every_view();
+        }
+        arrange_editor_press(*state, PointerButton::left, {5, 5}, false);
+        arrange_editor_press(*state, PointerButton::right, {40, 40}, false);
+        arrange_editor_press(*state, PointerButton::left, {40, 5}, true);
+        workspace::set_colour(*state, {.red = 31, .green = 4, .blue = 17});
+        const std::string_view boxes[kPropertyBoxCount] = {"1f", "02", "ff", "0", "7",  "a",  "b",  "c",
+                                                           "d",  "e",  "f",  "1", "22", "33", "44", "55"};
+        std::array<std::string_view, kPropertyBoxCount> texts{};
+        std::copy(std::begin(boxes), std::end(boxes), texts.begin());
+        read_back_properties(*state, texts);
+        strip_scroll(*state, ScrollRequest::page_right, 0);
+        strip_press(*state, {30, 30});
+        render_every_view();
+    }
+};
+
+TEST_F(EditingAllocatesNothing, WhilePaintingEditingAndRendering) {
+    const AllocationCount count;
+    edit_as_a_user_would();
+    EXPECT_EQ(count.made(), 0);
+    EXPECT_GT(state->undo_history.size(), 8);
+}
+
+TEST_F(EditingAllocatesNothing, WhileUndoingAndRedoingEverything) {
+    edit_as_a_user_would();
+    const AllocationCount count;
+    int undone = 0;
+    while (workspace::undo(*state) == workspace::UndoResult::undone) {
+        ++undone;
+        render_every_view();
+    }
+    int redone = 0;
+    while (workspace::redo(*state) == workspace::RedoResult::redone) {
+        ++redone;
+        render_every_view();
+    }
+    EXPECT_EQ(count.made(), 0);
+    EXPECT_GT(undone, 8);
+    EXPECT_EQ(redone, undone);
+}
+
+// The counter must see the allocations it is meant to catch, or the tests above prove nothing.
+TEST_F(EditingAllocatesNothing, TheCounterSeesAnAllocation) {
+    const AllocationCount count;
+    auto held = std::make_unique<int>(1);
+    EXPECT_EQ(count.made(), 1);
+    EXPECT_EQ(*held, 1);
+}
+
+}  // namespace
+}  // namespace tessaloon::views

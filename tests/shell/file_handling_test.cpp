@@ -97,7 +97,7 @@ class FileHandlingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_title_names_the_open_file_and_marks_unsaved_changes() {
+    void TheTitleNamesTheOpenFileAndMarksUnsavedChanges() {
         EditorWindow editor;
         QCOMPARE(editor.window().windowTitle(), QString("Tessaloon Tile Editor"));
 
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(editor.window().isWindowModified());
     }
 
-    void another_image_replaces_unsaved_edits_only_when_they_are_safe_data() {
+    void AnotherImageReplacesUnsavedEditsOnlyWhenTheyAreSafe_data() {
         QTest::addColumn<CloseAnswer>("answer");
         QTest::addColumn<bool>("save_fails");
         QTest::addColumn<bool>("replaced");
@@ -136,7 +136,7 @@ private slots:
     }
 
     // The same question guards Open, a recent file and a dropped file.
-    void another_image_replaces_unsaved_edits_only_when_they_are_safe() {
+    void AnotherImageReplacesUnsavedEditsOnlyWhenTheyAreSafe() {
         QFETCH(CloseAnswer, answer);
         QFETCH(bool, save_fails);
         QFETCH(bool, replaced);
@@ -177,7 +177,7 @@ private slots:
 
     // As the command line's IMAGE does at start-up: a failure shows Open's message and the
     // editor stays empty.
-    void a_file_that_cannot_be_opened_leaves_the_window_empty() {
+    void AFileThatCannotBeOpenedLeavesTheWindowEmpty() {
         EditorWindow editor;
         const std::filesystem::path missing = editor.folder / "missing.smc";
         QVERIFY(!editor.window().open_file(missing));
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(recent_entries(editor.window()), QStringList());
     }
 
-    void nothing_unsaved_opens_without_a_question() {
+    void NothingUnsavedOpensWithoutAQuestion() {
         EditorWindow editor;
         QVERIFY(editor.window().open_file(write_image(editor, "a.smc")));
         const std::filesystem::path b = write_image(editor, "b.smc", 2);
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(editor.window().current_file(), std::optional(b));
     }
 
-    void save_to_writes_the_open_file_without_a_dialog_and_save_as_moves_it() {
+    void SaveToWritesTheOpenFileWithoutADialogAndSaveAsMovesIt() {
         EditorWindow editor;
         QAction* save_to = file_action(editor, CommandId::save_to_current_file);
         QVERIFY(!save_to->isEnabled());
@@ -230,7 +230,7 @@ private slots:
     }
 
     // Saved back without a header: the headered image's save without its first 512 bytes.
-    void a_headerless_image_is_saved_back_as_it_came() {
+    void AHeaderlessImageIsSavedBackAsItCame() {
         std::vector<std::uint8_t> saved[2];
         for (const bool headerless : {false, true}) {
             EditorWindow editor;
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(std::equal(saved[1].begin(), saved[1].end(), saved[0].begin() + 512));
     }
 
-    void a_failed_save_keeps_the_file_the_window_names() {
+    void AFailedSaveKeepsTheFileTheWindowNames() {
         EditorWindow editor;
         const std::filesystem::path image = write_image(editor, "kept.smc");
         QVERIFY(editor.window().open_file(image));
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(editor.window().isWindowModified());
     }
 
-    void open_recent_lists_the_last_ten_images_newest_first_and_keeps_them() {
+    void OpenRecentListsTheLastTenImagesNewestFirstAndKeepsThem() {
         EditorWindow editor;
         QCOMPARE(recent_entries(editor.window()), QStringList());
         std::vector<std::filesystem::path> images;
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(recent_entries(editor.window()).first(), entry_text(1, images[11]));
     }
 
-    void a_recent_file_that_has_gone_is_taken_off_the_list_with_a_message() {
+    void ARecentFileThatHasGoneIsTakenOffTheListWithAMessage() {
         EditorWindow editor;
         const std::filesystem::path kept = write_image(editor, "kept.smc");
         const std::filesystem::path gone = write_image(editor, "gone.smc");
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(editor.window().current_file(), std::optional(gone));  // nothing else changed
     }
 
-    void clear_menu_empties_the_list() {
+    void ClearMenuEmptiesTheList() {
         EditorWindow editor;
         QVERIFY(editor.window().open_file(write_image(editor, "a.smc")));
         QAction* clear = recent_menu(editor.window()).actions().last();
@@ -334,7 +334,7 @@ private slots:
             QStringList());
     }
 
-    void a_dropped_file_opens_and_anything_else_is_refused() {
+    void ADroppedFileOpensAndAnythingElseIsRefused() {
         EditorWindow editor;
         const std::filesystem::path a = write_image(editor, "a.smc");
         const std::filesystem::path b = write_image(editor, "b.smc", 2);
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(editor.window().windowTitle(), QString("b.smc[*] %1 Tessaloon Tile Editor").arg(kEmDash));
     }
 
-    void the_command_line_takes_one_image_help_and_version_data() {
+    void TheCommandLineTakesOneImageHelpAndVersion_data() {
         using Action = tessaloon::shell::EditorCommandLine::Action;
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<Action>("action");
@@ -366,7 +366,7 @@ private slots:
         QTest::newRow("two images") << QStringList({"a.smc", "b.smc"}) << Action::wrong_usage << QString();
     }
 
-    void the_command_line_takes_one_image_help_and_version() {
+    void TheCommandLineTakesOneImageHelpAndVersion() {
         using Action = tessaloon::shell::EditorCommandLine::Action;
         QFETCH(QStringList, arguments);
         QFETCH(Action, action);

@@ -133,7 +133,9 @@ private slots:
         QCOMPARE(editor.window().lists().subpalette_list().pos(), QPoint(597, 80) * factor);
     }
 
-    void APressAtKTimesAPointActsAsThePressAtThatPoint_data() { EveryPlaceAndClientSizeIsMultipliedByTheFactor_data(); }
+    void APressAtKTimesAPointActsAsThePressAtThatPoint_data() {
+        EveryPlaceAndClientSizeIsMultipliedByTheFactor_data();
+    }
 
     void APressAtKTimesAPointActsAsThePressAtThatPoint() {
         QFETCH(int, factor);

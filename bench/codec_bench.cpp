@@ -1,22 +1,30 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
 #include "rom/decoder.hpp"
 #include "rom/encoder.hpp"
+#include "rom/smallest_encoder.hpp"
 #include "support/generated_bytes.hpp"
 #include "support/reference_encoder.hpp"
+#include "workspace/ids.hpp"
+#include "workspace/workspace.hpp"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using tessaloon::rom::SmallestStreamEncoder;
 using tessaloon::rom::StreamEncoder;
-
-constexpr std::size_t kGraphicsStreamLength = 28673;
-constexpr std::size_t kArrangementsLength = 32768;
-constexpr int kTilesetCount = 20;
+using tessaloon::workspace::kArrangementStreamLimit;
+using tessaloon::workspace::kGraphicsStreamLength;
+using tessaloon::workspace::kTilesetCount;
 
 // Arrangements as maps build them: 4×4 tilemap entries, often runs of consecutive tiles
 // of one subpalette, sometimes flipped, sometimes a copy of an earlier arrangement.
@@ -54,18 +62,22 @@ Bytes input_of(Shape shape, std::size_t n) {
     return {};
 }
 
-void fast_encoder(benchmark::State& state, Shape shape) {
+template <typename Encoder>
+void encoder_of(benchmark::State& state, Shape shape) {
     const Bytes input = input_of(shape, static_cast<std::size_t>(state.range(0)));
     Bytes stream(tessaloon::rom::max_encoded_size(input.size()));
-    StreamEncoder encoder;
-    std::int32_t size = 0;
+    Encoder encoder;
+    std::size_t size = 0;
     for (auto _ : state) {
         size = encoder.encode(input, stream);
         benchmark::DoNotOptimize(stream.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
-    state.counters["stream_bytes"] = size;
+    state.counters["stream_bytes"] = static_cast<double>(size);
 }
+
+void fast_encoder(benchmark::State& state, Shape shape) { encoder_of<StreamEncoder>(state, shape); }
+void smallest_encoder(benchmark::State& state, Shape shape) { encoder_of<SmallestStreamEncoder>(state, shape); }
 
 void reference_encoder(benchmark::State& state, Shape shape) {
     const Bytes input = input_of(shape, static_cast<std::size_t>(state.range(0)));
@@ -80,7 +92,7 @@ void decoder(benchmark::State& state, Shape shape) {
     const Bytes input = input_of(shape, static_cast<std::size_t>(state.range(0)));
     Bytes stream(tessaloon::rom::max_encoded_size(input.size()));
     StreamEncoder encoder;
-    stream.resize(static_cast<std::size_t>(encoder.encode(input, stream)));
+    stream.resize(encoder.encode(input, stream));
     Bytes output(input.size());
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -95,8 +107,9 @@ void decoder(benchmark::State& state, Shape shape) {
 void save_worth_of_streams(benchmark::State& state) {
     std::vector<Bytes> inputs;
     for (int tileset = 0; tileset < kTilesetCount; ++tileset) {
-        inputs.push_back(tessaloon::testing::tile_like_bytes(kGraphicsStreamLength, 100 + tileset));
-        inputs.push_back(arrangement_like_bytes(kArrangementsLength, 200 + tileset));
+        inputs.push_back(
+            tessaloon::testing::tile_like_bytes(kGraphicsStreamLength, static_cast<std::uint32_t>(100 + tileset)));
+        inputs.push_back(arrangement_like_bytes(kArrangementStreamLimit, static_cast<std::uint32_t>(200 + tileset)));
     }
     std::size_t room = 0;
     for (const Bytes& input : inputs) room += tessaloon::rom::max_encoded_size(input.size());
@@ -106,7 +119,7 @@ void save_worth_of_streams(benchmark::State& state) {
     for (auto _ : state) {
         stored = 0;
         for (const Bytes& input : inputs) {
-            stored += static_cast<std::size_t>(encoder.encode(input, std::span(area).subspan(stored)));
+            stored += encoder.encode(input, std::span(area).subspan(stored));
         }
         benchmark::DoNotOptimize(area.data());
     }
@@ -117,14 +130,87 @@ void graphics_and_full_sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Arg(static_cast<std::int64_t>(kGraphicsStreamLength))->Arg(65536)->Unit(benchmark::kMicrosecond);
 }
 
+// The realistic corpus that scripts/make-corpus.sh writes, when TESSALOON_CORPUS names its
+// folder: every file of it, each at most one stream's worth.
+std::vector<Bytes> corpus_files() {
+    std::vector<Bytes> files;
+    const char* folder = std::getenv("TESSALOON_CORPUS");
+    if (folder == nullptr) return files;
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".bin") paths.push_back(entry.path());
+    }
+    std::ranges::sort(paths);
+    for (const auto& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() <= tessaloon::rom::kMaxEncoderInput) files.push_back(std::move(bytes));
+    }
+    return files;
+}
+
+std::int64_t total_size(const std::vector<Bytes>& files) {
+    std::int64_t total = 0;
+    for (const Bytes& file : files) total += static_cast<std::int64_t>(file.size());
+    return total;
+}
+
+template <typename Encoder>
+void corpus_encoder(benchmark::State& state, const std::vector<Bytes>* files) {
+    Bytes stream(tessaloon::rom::max_encoded_size(tessaloon::rom::kMaxEncoderInput));
+    Encoder encoder;
+    std::size_t stored = 0;
+    for (auto _ : state) {
+        stored = 0;
+        for (const Bytes& file : *files) stored += encoder.encode(file, stream);
+        benchmark::DoNotOptimize(stream.data());
+    }
+    state.SetBytesProcessed(state.iterations() * total_size(*files));
+    state.counters["stream_bytes"] = static_cast<double>(stored);
+    state.counters["files"] = static_cast<double>(files->size());
+}
+
+void corpus_decoder(benchmark::State& state, const std::vector<Bytes>* files) {
+    StreamEncoder encoder;
+    std::vector<Bytes> streams;
+    for (const Bytes& file : *files) {
+        Bytes stream(tessaloon::rom::max_encoded_size(file.size()));
+        stream.resize(encoder.encode(file, stream));
+        streams.push_back(std::move(stream));
+    }
+    Bytes output(tessaloon::rom::kMaxEncoderInput);
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < streams.size(); ++k) {
+            const auto limit = static_cast<std::uint32_t>((*files)[k].size());
+            benchmark::DoNotOptimize(tessaloon::rom::decode_stream(streams[k], output, limit));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * total_size(*files));
+}
+
+const bool kCorpusRegistered = [] {
+    static const std::vector<Bytes> files = corpus_files();
+    if (files.empty()) return false;
+    benchmark::RegisterBenchmark("corpus/greedy_encoder", corpus_encoder<StreamEncoder>, &files)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("corpus/smallest_encoder", corpus_encoder<SmallestStreamEncoder>, &files)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("corpus/decoder", corpus_decoder, &files)->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
 }  // namespace
 
 BENCHMARK_CAPTURE(fast_encoder, noise, Shape::noise)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(reference_encoder, noise, Shape::noise)->Apply(graphics_and_full_sizes);
+BENCHMARK_CAPTURE(smallest_encoder, noise, Shape::noise)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(fast_encoder, zeros, Shape::zeros)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(reference_encoder, zeros, Shape::zeros)->Apply(graphics_and_full_sizes);
+BENCHMARK_CAPTURE(smallest_encoder, zeros, Shape::zeros)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(fast_encoder, tile_like, Shape::tile_like)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(reference_encoder, tile_like, Shape::tile_like)->Apply(graphics_and_full_sizes);
+BENCHMARK_CAPTURE(smallest_encoder, tile_like, Shape::tile_like)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(decoder, noise, Shape::noise)->Apply(graphics_and_full_sizes);
 BENCHMARK_CAPTURE(decoder, tile_like, Shape::tile_like)->Apply(graphics_and_full_sizes);
 BENCHMARK(save_worth_of_streams)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
@@ -43,10 +45,12 @@ struct ImageOnDisk {
     std::filesystem::path path = folder / "full.smc";
     // The same image as a dump without its copier header.
     std::filesystem::path headerless_path = folder / "full.sfc";
+    std::vector<std::uint8_t> bytes;
 
     ImageOnDisk() {
         auto rom = testing::build_synthetic_rom({.seed = 9, .every_arrangement_used = true});
         if (!rom.write_to(path)) std::abort();
+        bytes = rom.bytes;
         rom.bytes.erase(rom.bytes.begin(), rom.bytes.begin() + rom::kCopierHeaderSize);
         if (!rom.write_to(headerless_path)) std::abort();
     }
@@ -83,6 +87,21 @@ void BM_OpenFullImage(benchmark::State& run) {
     report_allocations(run, before);
 }
 BENCHMARK(BM_OpenFullImage)->Unit(benchmark::kMillisecond);
+
+// The same open from the file's bytes in memory: what reading the file itself costs is the
+// difference.
+void BM_OpenFullImageFromMemory(benchmark::State& run) {
+    const auto& image = image_on_disk();
+    auto state = std::make_unique<workspace::EditorState>();
+    const long before = allocations.load();
+    for (auto _ : run) {
+        const auto result = workspace::open_rom_image(*state, std::span<const std::uint8_t>(image.bytes));
+        if (result.outcome != workspace::OpenOutcome::loaded) run.SkipWithError("the image did not open");
+        benchmark::DoNotOptimize(state->workspace.tilesets[19].graphics[0]);
+    }
+    report_allocations(run, before);
+}
+BENCHMARK(BM_OpenFullImageFromMemory)->Unit(benchmark::kMillisecond);
 
 // The same image as a headerless dump: read, moved up behind a header of zeros, decoded.
 void BM_OpenFullHeaderlessImage(benchmark::State& run) {

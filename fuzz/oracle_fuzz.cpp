@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t room = tessaloon::rom::max_encoded_size(n);
     auto stream = std::make_unique<std::uint8_t[]>(room);
-    const std::int32_t written = encoder.encode(bytes, std::span<std::uint8_t>(stream.get(), room));
+    const std::size_t written = encoder.encode(bytes, std::span<std::uint8_t>(stream.get(), room));
     const auto expected = tessaloon::testing::reference_encode(bytes);
-    require(written >= 1 && static_cast<std::size_t>(written) == expected.size());
+    require(written >= 1 && written == expected.size());
     require(std::memcmp(stream.get(), expected.data(), expected.size()) == 0);
     return 0;
 }

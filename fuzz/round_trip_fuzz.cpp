@@ -25,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto input = std::make_unique<std::uint8_t[]>(n);
     if (n > 0) std::memcpy(input.get(), data, n);
     auto stream = std::make_unique<std::uint8_t[]>(room);
-    const std::int32_t written =
+    const std::size_t written =
         encoder.encode(std::span<const std::uint8_t>(input.get(), n), std::span<std::uint8_t>(stream.get(), room));
-    require(written >= 1 && static_cast<std::size_t>(written) <= room);
-    require(stream[static_cast<std::size_t>(written) - 1] == 0xFF);
+    require(written >= 1 && written <= room);
+    require(stream[written - 1] == 0xFF);
 
     // The stream alone, with nothing after it, and an output of exactly n bytes.
-    const auto length = static_cast<std::size_t>(written);
+    const std::size_t length = written;
     auto exact = std::make_unique<std::uint8_t[]>(length);
     std::memcpy(exact.get(), stream.get(), length);
     auto output = std::make_unique<std::uint8_t[]>(n);

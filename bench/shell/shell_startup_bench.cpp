@@ -1,7 +1,9 @@
 // Measures, on the platform QT_QPA_PLATFORM names (offscreen when unset):
 //   - start-up: creating the editor state and the main window and showing it, until every
 //     picture view has been painted once (the first time also with the application's creation);
-//   - open: from the file chosen in Open until the six picture views have repainted.
+//   - open: from the file chosen in Open until the six picture views have repainted;
+//   - zoomed refresh: Refresh views at zoom 4 with the marks and grid drawn, until the six
+//     picture views have repainted.
 // Each is run many times; the report gives the median, the fastest and the slowest run.
 //
 //   shell_startup_bench [runs]
@@ -36,6 +38,8 @@ public:
     }
 
     void reset() { painted_.clear(); }
+    // Lets paints already asked for happen, so that they are not counted afterwards.
+    void wait_for_queued_paints() const { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); }
     bool all_painted() const { return painted_.size() == views_.size(); }
 
     // Runs the event loop until every view has painted.
@@ -103,9 +107,13 @@ int main(int argc, char** argv) {
     QElapsedTimer application_timer;
     application_timer.start();
     QApplication application(argc, argv);
+    // The View menu's changes below go to a settings file of the run's own.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString((folder / "config").string()));
 
     std::vector<double> start_up;
     std::vector<double> open;
+    std::vector<double> zoomed_refresh;
     double first_start_up_ms = 0;
     for (std::size_t run = 0; run < runs; ++run) {
         QElapsedTimer timer;
@@ -127,11 +135,26 @@ int main(int argc, char** argv) {
         window.run_command(tessaloon::shell::CommandId::open);
         painted.wait();
         open.push_back(elapsed_ms(timer));
+
+        for (int step = 1; step < 4; ++step) {
+            window.run_command(tessaloon::shell::CommandId::zoom_in);
+        }
+        window.run_command(tessaloon::shell::CommandId::show_grid);
+        painted.wait_for_queued_paints();
+        painted.reset();
+        timer.restart();
+        window.refresh_views();
+        painted.wait();
+        zoomed_refresh.push_back(elapsed_ms(timer));
+        // The next run starts as the first did.
+        window.run_command(tessaloon::shell::CommandId::actual_size);
+        window.run_command(tessaloon::shell::CommandId::show_grid);
     }
 
     std::printf("Editor window timings on the \"%s\" platform\n", qPrintable(QGuiApplication::platformName()));
     std::printf("%-48s %8.3f ms\n", "application created to first painted window", first_start_up_ms);
     report("window created and shown to all views painted", summarise(start_up), runs);
     report("file chosen in Open to all views repainted", summarise(open), runs);
+    report("refresh at zoom 4 with marks and grid", summarise(zoomed_refresh), runs);
     return 0;
 }

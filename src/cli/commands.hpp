@@ -16,6 +16,7 @@ int run_import(std::span<const std::string_view> words);
 int run_tiles_to_png(std::span<const std::string_view> words);
 int run_png_to_tiles(std::span<const std::string_view> words);
 int run_palette_convert(std::span<const std::string_view> words);
+int run_benchmark(std::span<const std::string_view> words);
 int run_patch(std::span<const std::string_view> words);
 
 // The whole program: the command named by the first word, or the program's help.

@@ -27,7 +27,8 @@ constexpr std::string_view kHelp =
     "  --limit N    the most bytes the stream may produce, at most 65,536 (default 65,536);\n"
     "               a stream that would produce more is refused\n"
     "\n"
-    "A stream that cannot be expanded is refused with \"Bad compressed data\" (exit status 1).\n";
+    "A stream that cannot be expanded is refused with \"Bad compressed data\" (exit status 1),\n"
+    "followed by why and at which command.\n";
 
 constexpr std::string_view kOffsetOption = "--offset";
 constexpr std::string_view kLimitOption = "--limit";
@@ -86,10 +87,13 @@ int run_decompress(std::span<const std::string_view> words) {
     }
 
     std::vector<std::uint8_t> output(place->limit);
-    const std::int32_t produced =
-        rom::decode_stream(std::span(input->bytes).subspan(place->offset), output, place->limit);
+    const rom::DecodedStream decoded =
+        rom::decode_stream_with_length(std::span(input->bytes).subspan(place->offset), output, place->limit);
+    const std::int32_t produced = decoded.produced;
     if (produced == rom::kStreamRejected) {
-        print_error("Bad compressed data");
+        print_error("Bad compressed data: " + std::string(rom::stream_fault_text(decoded.fault)) +
+                    ", in the command at stream offset " + std::to_string(decoded.fault_offset) + " (byte " +
+                    std::to_string(std::uint64_t{place->offset} + decoded.fault_offset) + " of '" + in.string() + "')");
         return kDataRefused;
     }
     output.resize(static_cast<std::size_t>(produced));

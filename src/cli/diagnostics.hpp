@@ -21,5 +21,8 @@ int usage_error(std::string_view command, std::string_view message);
 // nothing when the command should run.
 std::optional<int> settle_command_line(std::string_view command, std::string_view help, const CommandLine& line,
                                        std::size_t operand_count);
+// The same for a command that takes one file or more.
+std::optional<int> settle_command_line_of_files(std::string_view command, std::string_view help,
+                                                const CommandLine& line);
 
 }  // namespace tessaloon::cli

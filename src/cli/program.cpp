@@ -29,6 +29,7 @@ constexpr std::array kCommands = {
     Command{"tiles-to-png", "write raw 4bpp tiles as an indexed PNG tile sheet", run_tiles_to_png},
     Command{"png-to-tiles", "read a PNG tile sheet back into raw 4bpp tiles", run_png_to_tiles},
     Command{"palette-convert", "convert a palette between GIMP, raw BGR555 and JASC formats", run_palette_convert},
+    Command{"benchmark", "compare the greedy and smallest streams of files: sizes and speeds", run_benchmark},
     Command{"patch", "make, apply or describe a BPS or IPS patch of an image", run_patch},
 };
 

@@ -29,10 +29,11 @@ int report_save_failure(const std::filesystem::path& out, const workspace::SaveR
 
 }  // namespace
 
-int save_image_and_report(workspace::EditorState& state, const std::filesystem::path& out) {
+int save_image_and_report(workspace::EditorState& state, const std::filesystem::path& out,
+                          workspace::StreamCompression compression) {
     const workspace::SaveResult result = names_standard_output(out)
-                                             ? workspace::save_rom_image(state, io::StandardOutput{})
-                                             : workspace::save_rom_image(state, out);
+                                             ? workspace::save_rom_image(state, io::StandardOutput{}, compression)
+                                             : workspace::save_rom_image(state, out, compression);
     if (result.outcome != workspace::SaveOutcome::saved) return report_save_failure(out, result);
     std::fprintf(report_stream(out), "%s\n", workspace::save_result_message(result, out).c_str());
     return kDone;

@@ -7,6 +7,7 @@
 
 #include "exchange/json_text.hpp"
 #include "workspace/arrangement_count.hpp"
+#include "workspace/edit_operations.hpp"
 
 namespace tessaloon::exchange {
 
@@ -187,18 +188,22 @@ ReadResult<ArrangementTable> read_arrangements_json(std::string_view text) {
 
 ArrangementChanges apply_arrangements(workspace::EditorState& state, workspace::TilesetNumber t,
                                       const ArrangementTable& table) {
-    workspace::Tileset& tileset = state.workspace.tileset(t);
+    using workspace::ByteStore;
+    const workspace::ByteRegion entries{.store = ByteStore::arrangements,
+                                        .tileset = t,
+                                        .offset = 0,
+                                        .length = static_cast<std::uint32_t>(table.entries.size())};
+    const auto property_bytes = std::as_bytes(std::span(table.properties));
+    const workspace::ByteRegion properties{.store = ByteStore::properties,
+                                           .tileset = t,
+                                           .offset = 0,
+                                           .length = static_cast<std::uint32_t>(property_bytes.size())};
+    const auto changed = [](workspace::ReplaceResult result) { return result != workspace::ReplaceResult::unchanged; };
     ArrangementChanges changes;
-    if (!std::ranges::equal(tileset.arrangements, table.entries)) {
-        tileset.arrangements = table.entries;
-        tileset.arrangements_modified = true;
-        changes.entries = true;
-    }
-    if (!std::ranges::equal(table.properties, std::span(tileset.properties).first(table.properties.size()))) {
-        std::ranges::copy(table.properties, tileset.properties.begin());
-        changes.properties = true;
-    }
-    if (changes.entries || changes.properties) state.unsaved_changes = true;
+    changes.entries = changed(workspace::replace_bytes(state, workspace::ActionKind::import, entries, table.entries));
+    changes.properties = changed(workspace::replace_bytes(
+        state, workspace::ActionKind::import, properties,
+        std::span(reinterpret_cast<const std::uint8_t*>(property_bytes.data()), property_bytes.size())));
     return changes;
 }
 

@@ -37,10 +37,10 @@ struct ArrangementChanges {
     bool properties = false;
 };
 
-// Puts the table into tileset t as the window's edits would: changed entries set the
-// arrangements-modified flag, changed property bytes do not (the save rebuilds the property
-// bank whole); anything changed marks the state unsaved. Property blocks of arrangements
-// beyond the table keep their bytes, which no save stores.
+// Puts the table into tileset t as edits of the open import action (or actions of their own):
+// changed entries set the arrangements-modified flag, changed property bytes do not (the save
+// rebuilds the property bank whole). Property blocks of arrangements beyond the table keep
+// their bytes, which no save stores.
 ArrangementChanges apply_arrangements(workspace::EditorState& state, workspace::TilesetNumber t,
                                       const ArrangementTable& table);
 

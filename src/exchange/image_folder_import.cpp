@@ -172,7 +172,9 @@ private:
     std::string folder_name_;
 };
 
+// One action, so that one Undo takes the whole import back.
 void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImportResult& result) {
+    state.undo_history.begin_action(workspace::ActionKind::import);
     for (const ListedTileset& listed : plan.listed) {
         const TilesetNumber t = listed.number;
         const TilesetPlan& tileset = plan.tilesets[std::size_t(t.value)];
@@ -189,6 +191,7 @@ void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImp
             changes.properties = applied.properties;
         }
     }
+    state.undo_history.end_action();
 }
 
 }  // namespace

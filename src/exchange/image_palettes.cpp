@@ -1,6 +1,7 @@
 #include "exchange/image_palettes.hpp"
 
 #include "workspace/current_palette.hpp"
+#include "workspace/edit_operations.hpp"
 #include "workspace/selection_operations.hpp"
 
 namespace tessaloon::exchange {
@@ -40,16 +41,20 @@ bool write_palette_entry(workspace::EditorState& state, workspace::TilesetNumber
                          const PaletteEntryColours& colours) {
     const auto palette = palette_offset(state.workspace, t, position);
     if (!palette) return false;
-    bool changed = false;
+    std::array<std::uint8_t, workspace::kPaletteBytes> bytes;
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        const rom::FileOffset at = colour_at(*palette, i);
+        const std::uint16_t stored = state.image.word(colour_at(*palette, i));
         const std::uint16_t wanted = colours[i].value & kColourBits;
-        if ((state.image.word(at) & kColourBits) == wanted) continue;
-        state.image.set_word(at, wanted);
-        changed = true;
+        const std::uint16_t word = (stored & kColourBits) == wanted ? stored : wanted;
+        bytes[2 * i] = static_cast<std::uint8_t>(word & 0xFF);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(word >> 8);
     }
-    if (changed) state.unsaved_changes = true;
-    return changed;
+    const workspace::ByteRegion region{.store = workspace::ByteStore::rom_image,
+                                       .tileset = {},
+                                       .offset = palette->value,
+                                       .length = workspace::kPaletteBytes};
+    return workspace::replace_bytes(state, workspace::ActionKind::import, region, bytes) !=
+           workspace::ReplaceResult::unchanged;
 }
 
 std::string subpalette_name(const workspace::Workspace& workspace, workspace::TilesetNumber t, int position,

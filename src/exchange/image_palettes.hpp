@@ -21,9 +21,9 @@ using PaletteEntryColours = std::array<workspace::Bgr555, workspace::kWorkingPal
 std::optional<PaletteEntryColours> palette_entry_colours(const workspace::EditorState& state,
                                                          workspace::TilesetNumber t, int position);
 
-// Writes the colours that differ into the image as Set colour does (bit 15 becomes 0); a colour
-// equal in its 15 colour bits is left as it is. Returns whether anything changed, and then marks
-// the state unsaved. The entry must exist (palette_entry_colours gives it).
+// Writes the colours that differ into the image as Set colour does (bit 15 becomes 0), as an
+// edit of the open import action (or one of its own); a colour equal in its 15 colour bits is
+// left as it is. Returns whether anything changed. The entry must exist.
 bool write_palette_entry(workspace::EditorState& state, workspace::TilesetNumber t, int position,
                          const PaletteEntryColours& colours);
 

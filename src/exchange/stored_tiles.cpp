@@ -1,6 +1,6 @@
 #include "exchange/stored_tiles.hpp"
 
-#include <algorithm>
+#include "workspace/edit_operations.hpp"
 
 namespace tessaloon::exchange {
 
@@ -13,12 +13,12 @@ std::span<const std::uint8_t, kStoredTileBytes> stored_tiles(const workspace::Ti
 
 bool apply_stored_tiles(workspace::EditorState& state, workspace::TilesetNumber t,
                         std::span<const std::uint8_t, kStoredTileBytes> tiles) {
-    workspace::Tileset& tileset = state.workspace.tileset(t);
-    if (std::ranges::equal(stored_tiles(tileset), tiles)) return false;
-    std::ranges::copy(tiles, tileset.graphics.begin());
-    tileset.graphics_modified = true;
-    state.unsaved_changes = true;
-    return true;
+    const workspace::ByteRegion region{.store = workspace::ByteStore::graphics,
+                                       .tileset = t,
+                                       .offset = 0,
+                                       .length = static_cast<std::uint32_t>(kStoredTileBytes)};
+    return workspace::replace_bytes(state, workspace::ActionKind::import, region, tiles) !=
+           workspace::ReplaceResult::unchanged;
 }
 
 }  // namespace tessaloon::exchange

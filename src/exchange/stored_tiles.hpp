@@ -15,9 +15,10 @@ inline constexpr std::size_t kStoredTileBytes = std::size_t{kStoredTileCount} * 
 // Tiles 0..895 of tileset t: what a tile sheet of the tileset shows.
 std::span<const std::uint8_t, kStoredTileBytes> stored_tiles(const workspace::Tileset& tileset);
 
-// Puts the 896 tiles into tileset t as painting them would: when any byte differs the tileset's
-// graphics-modified flag is set and the state marked unsaved. The byte of tile 896 that the
-// graphics stream also stores stays as it is. Returns whether anything changed.
+// Puts the 896 tiles into tileset t as an edit of the open import action (or one of its own):
+// when any byte differs the tileset's graphics-modified flag is set and the change can be
+// undone. The byte of tile 896 that the graphics stream also stores stays as it is. Returns
+// whether anything changed.
 bool apply_stored_tiles(workspace::EditorState& state, workspace::TilesetNumber t,
                         std::span<const std::uint8_t, kStoredTileBytes> tiles);
 

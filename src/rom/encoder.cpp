@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "rom/bit_reverse.hpp"
-#include "rom/decoder.hpp"
 #include "rom/stream_format.hpp"
+#include "rom/stream_writer.hpp"
 
 namespace tessaloon::rom {
 
@@ -205,7 +206,7 @@ public:
           families_(families),
           sources_(sources) {}
 
-    std::int32_t run() {
+    std::size_t run() {
         std::uint32_t pos = 0;
         while (pos < size_) {
             if (const auto command = command_at(pos)) {
@@ -220,8 +221,7 @@ public:
             }
         }
         flush_literals(size_);
-        output_[written_++] = kEndMarker;
-        return static_cast<std::int32_t>(written_);
+        return output_.finish();
     }
 
 private:
@@ -360,36 +360,22 @@ private:
         return length;
     }
 
-    void emit_header(std::uint32_t length, CommandCode code) {
-        const auto code_bits = static_cast<std::uint32_t>(code);
-        const std::uint32_t stored = length - 1;
-        if (length <= kMaxShortHeaderLength) {
-            output_[written_++] = static_cast<std::uint8_t>(code_bits << 5 | stored);
-        } else {
-            output_[written_++] = static_cast<std::uint8_t>(kFirstExtendedHeaderByte | code_bits << 2 | stored >> 8);
-            output_[written_++] = static_cast<std::uint8_t>(stored & 0xFF);
-        }
-    }
-
     void emit(const Command& command) {
-        emit_header(command.length, command.code);
-        for (std::uint8_t k = 0; k < command.operand_count; ++k) output_[written_++] = command.operands[k];
+        output_.header(command.length, command.code);
+        for (std::uint8_t k = 0; k < command.operand_count; ++k) output_.byte(command.operands[k]);
     }
 
     // Writes the pending literal run input[literal_start_, end), if any.
     void flush_literals(std::uint32_t end) {
         if (end <= literal_start_) return;
-        emit_header(end - literal_start_, CommandCode::literal);
-        std::copy(input_.begin() + literal_start_, input_.begin() + end, output_.begin() + written_);
-        written_ += end - literal_start_;
+        output_.literal(input_.subspan(literal_start_, end - literal_start_));
     }
 
     std::span<const std::uint8_t> input_;
     std::uint32_t size_;
-    std::span<std::uint8_t> output_;
+    StreamWriter output_;
     SeenFamilies& families_;
     FirstOccurrences& sources_;
-    std::uint32_t written_ = 0;
     std::uint32_t literal_start_ = 0;
     std::uint32_t families_added_ = 0;  // the first start whose family is not yet seen
 };
@@ -405,12 +391,8 @@ StreamEncoder::StreamEncoder() : tables_(std::make_unique<Tables>()) {}
 
 StreamEncoder::~StreamEncoder() = default;
 
-std::int32_t StreamEncoder::encode(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
-    // Refused rather than written out of bounds: no stream can describe more input, and the
-    // output must have room for the longest stream the input could give.
-    if (input.size() > kMaxEncoderInput || output.size() < max_encoded_size(input.size())) {
-        return kStreamRejected;
-    }
+std::size_t StreamEncoder::encode(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
+    if (!encodable(input.size(), output.size())) std::abort();
     tables_->families.start_new_call(input.size());
     tables_->sources.start_new_call(input);
     return Encoding(input, output, tables_->families, tables_->sources).run();

@@ -19,8 +19,14 @@ enum class CommandId : int {
     show_selection = 43,
     show_grid = 44,
     reset_view_positions = 45,
-    save_to_current_file = 50,
-    clear_recent_files = 51,
+    export_tile_sheet = 50,
+    export_palette = 51,
+    export_arrangements = 52,
+    import_tile_sheet = 53,
+    import_palette = 54,
+    import_arrangements = 55,
+    save_to_current_file = 60,
+    clear_recent_files = 61,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

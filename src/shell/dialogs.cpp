@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 #include "shell/window_texts.hpp"
 
 namespace tessaloon::shell {
@@ -47,6 +49,18 @@ std::optional<std::filesystem::path> QtDialogs::choose_file_to_save(
         dialog.selectFile(QString::fromStdString(suggested->filename().string()));
     }
     return run_file_dialog(dialog);
+}
+
+std::optional<ExchangeFileChoice> QtDialogs::choose_exchange_file(QWidget* owner, const ExchangeDialog& wanted) {
+    QFileDialog dialog(owner, wanted.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(wanted.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(wanted.saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(wanted.filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return ExchangeFileChoice{
+        std::filesystem::path(dialog.selectedFiles().constFirst().toStdString()),
+        static_cast<int>(std::max<qsizetype>(0, wanted.filters.indexOf(dialog.selectedNameFilter())))};
 }
 
 void QtDialogs::show_message(QWidget* owner, const Message& message) {

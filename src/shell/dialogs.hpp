@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,6 +18,20 @@ struct Message {
 
 enum class CloseAnswer { save, discard, cancel };
 
+// A file dialog of File → Export or File → Import: its title, the filters it offers ("GIMP
+// Palette (*.gpl)") and whether it chooses a file to write.
+struct ExchangeDialog {
+    QString title;
+    QStringList filters;
+    bool saving = false;
+};
+
+// The file chosen and which of the dialog's filters was selected, counted from 0.
+struct ExchangeFileChoice {
+    std::filesystem::path path;
+    int filter = 0;
+};
+
 // Every file dialog and message box the editor shows goes through here, so that tests can
 // watch and answer them. The editor uses QtDialogs; tests may substitute their own.
 class Dialogs {
@@ -29,6 +44,7 @@ public:
     // before an existing file is replaced.
     virtual std::optional<std::filesystem::path> choose_file_to_save(
         QWidget* owner, const std::optional<std::filesystem::path>& suggested) = 0;
+    virtual std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) = 0;
     // A box with a single OK button; returns when the user has closed it.
     virtual void show_message(QWidget* owner, const Message& message) = 0;
     // "Save changes to the ROM image before closing?" with Save, Discard and Cancel.
@@ -44,6 +60,7 @@ public:
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
     std::optional<std::filesystem::path> choose_file_to_save(
         QWidget* owner, const std::optional<std::filesystem::path>& suggested) override;
+    std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) override;
     void show_message(QWidget* owner, const Message& message) override;
     CloseAnswer ask_save_before_closing(QWidget* owner) override;
     CloseAnswer ask_save_before_opening(QWidget* owner) override;

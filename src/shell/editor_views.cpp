@@ -117,23 +117,7 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
                                         std::pair{arrange_editor_, ClipboardSubject::arrangement}}) {
         view->on_click([this, clicked = subject] { clipboard_subject_ = clicked; });
     }
-    const auto hover = [this](PictureView& view, std::function<views::StatusText(views::ClientPoint)> status) {
-        view.on_hover([this, status = std::move(status)](std::optional<views::ClientPoint> point) {
-            report_pointer(point, status);
-        });
-    };
-    hover(*tile_sheet_, [](views::ClientPoint point) { return views::tile_sheet_status(point); });
-    hover(*layer_one_,
-          [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::one, point); });
-    hover(*layer_two_,
-          [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::two, point); });
-    hover(*palette_strip_, [this](views::ClientPoint point) { return views::palette_strip_status(state_, point); });
-    hover(arrangements_strip_->picture(),
-          [this](views::ClientPoint point) { return views::arrangements_strip_status(state_, point); });
-    hover(*arrange_editor_, [this](views::ClientPoint point) { return views::arrange_editor_status(state_, point); });
-    property_grid_->on_hover([this](std::optional<int> box) {
-        if (pointer_status_) pointer_status_(box ? views::property_grid_status(*box) : views::StatusText{});
-    });
+    add_pointer_status();
     add_overlays();
 
     frames_ = {
@@ -179,11 +163,39 @@ void EditorViews::left_released() {
     }
 }
 
-void EditorViews::report_pointer(std::optional<views::ClientPoint> point,
-                                 const std::function<views::StatusText(views::ClientPoint)>& status) const {
+void EditorViews::report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status) {
+    hovered_point_ = point;
+    hovered_status_ = point ? status : StatusAt{};
+    refresh_pointer_status();
+}
+
+void EditorViews::refresh_pointer_status() const {
     if (pointer_status_) {
-        pointer_status_(point ? status(*point) : views::StatusText{});
+        pointer_status_(hovered_point_ ? hovered_status_(*hovered_point_) : views::StatusText{});
     }
+}
+
+void EditorViews::add_pointer_status() {
+    const auto hover = [this](PictureView& view, StatusAt status) {
+        view.on_hover([this, status = std::move(status)](std::optional<views::ClientPoint> point) {
+            report_pointer(point, status);
+        });
+    };
+    hover(*tile_sheet_, [](views::ClientPoint point) { return views::tile_sheet_status(point); });
+    hover(*layer_one_,
+          [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::one, point); });
+    hover(*layer_two_,
+          [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::two, point); });
+    hover(*palette_strip_, [this](views::ClientPoint point) { return views::palette_strip_status(state_, point); });
+    hover(arrangements_strip_->picture(),
+          [this](views::ClientPoint point) { return views::arrangements_strip_status(state_, point); });
+    hover(*arrange_editor_, [this](views::ClientPoint point) { return views::arrange_editor_status(state_, point); });
+    property_grid_->on_hover([this](std::optional<int> box) {
+        const auto status = [](views::ClientPoint point) {
+            return views::property_grid_status(views::property_box_at(point).value_or(0));
+        };
+        report_pointer(box ? std::optional(views::property_box_rect(*box).top_left) : std::nullopt, status);
+    });
 }
 
 void EditorViews::add_overlays() {

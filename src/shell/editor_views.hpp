@@ -58,6 +58,8 @@ public:
     ClipboardSubject clipboard_subject() const { return clipboard_subject_; }
 
     void on_pointer_status(PointerStatus report) { pointer_status_ = std::move(report); }
+    // Says again what lies under the pointer, after a change to what the views show there.
+    void refresh_pointer_status() const;
     void show_marks(Marks marks);
     Marks marks() const { return marks_; }
     // Magnifies every view and frame and puts the frames at their places at that factor.
@@ -77,13 +79,17 @@ private:
     PictureView* tile_editor(views::Layer layer, views::TileEditorBuffer& buffer,
                              const PictureView::LeftDrag& left_drag);
     void begin_stroke();
-    void report_pointer(std::optional<views::ClientPoint> point,
-                        const std::function<views::StatusText(views::ClientPoint)>& status) const;
+    using StatusAt = std::function<views::StatusText(views::ClientPoint)>;
+    void report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status);
+    void add_pointer_status();
     void add_overlays();
 
     workspace::EditorState& state_;
     ApplyUpdate apply_update_;
     PointerStatus pointer_status_;
+    // The picture view under the pointer and where, while there is one.
+    std::optional<views::ClientPoint> hovered_point_;
+    StatusAt hovered_status_;
     Marks marks_;
     std::unique_ptr<views::ViewBuffers> buffers_;
     PictureView* tile_sheet_ = nullptr;

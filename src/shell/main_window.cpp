@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include "shell/document_title.hpp"
+#include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
 #include "shell/messages.hpp"
 #include "shell/window_texts.hpp"
@@ -98,7 +99,13 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
-    default: view_options_->run(id); break;
+    default:
+        if (is_exchange_command(id)) {
+            exchange_command(id);
+        } else {
+            view_options_->run(id);
+        }
+        break;
     }
 }
 
@@ -177,6 +184,14 @@ bool MainWindow::save_to(const std::filesystem::path& path) {
     return result.outcome == workspace::SaveOutcome::saved;
 }
 
+void MainWindow::exchange_command(CommandId id) {
+    if (!run_exchange_command(state_, dialogs_, this, id)) return;
+    workspace::reload_working_palette(state_);
+    sync_sliders();
+    refresh_views();
+    show_history_state();
+}
+
 void MainWindow::undo_command() {
     if (workspace::undo(state_) == workspace::UndoResult::nothing_to_undo) {
         dialogs_.show_message(this, nothing_to_undo());
@@ -252,7 +267,10 @@ void MainWindow::apply(views::ViewUpdate update) {
         sync_sliders();
         refresh_views();
         break;
-    case views::ViewUpdate::repaint_strip: views_->arrangements_strip().show_scroll_position(); break;
+    case views::ViewUpdate::repaint_strip:
+        views_->arrangements_strip().show_scroll_position();
+        views_->refresh_pointer_status();
+        break;
     }
 }
 
@@ -261,6 +279,7 @@ void MainWindow::refresh_views() {
     views_->property_grid().show_properties();
     show_history_state();
     status_line_->show_selection(views::selection_status(state_));
+    views_->refresh_pointer_status();
     show_file_state();
 }
 

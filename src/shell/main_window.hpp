@@ -76,6 +76,8 @@ private:
     bool save_as_command();
     bool save_to_current_file_command();
     bool save_to(const std::filesystem::path& path);
+    // File → Export and File → Import; an import repaints like any edit.
+    void exchange_command(CommandId id);
     void undo_command();
     void redo_command();
     void copy_command();

@@ -26,6 +26,11 @@ void set_standard_shortcut(QAction& action, QKeySequence::StandardKey key, const
 
 }  // namespace
 
+// The items of both the Export and the Import submenu.
+const QString kTileSheetItem = QString::fromUtf8("Tile Sheet (PNG)\u2026");
+const QString kPaletteItem = QString::fromUtf8("Palette\u2026");
+const QString kArrangementsItem = QString::fromUtf8("Arrangements (JSON)\u2026");
+
 QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 
 // Spelled out: not every desktop's key scheme gives the standard Save As key a binding.
@@ -44,6 +49,15 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     items.save_to_current_file = add_command(*file, {}, CommandId::save_to_current_file, run_command);
     set_standard_shortcut(*items.save_to_current_file, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     add_command(*file, "&Save...", CommandId::save, run_command)->setShortcut(save_as_shortcut());
+    file->addSeparator();
+    QMenu* export_menu = file->addMenu("&Export");
+    add_command(*export_menu, kTileSheetItem, CommandId::export_tile_sheet, run_command);
+    add_command(*export_menu, kPaletteItem, CommandId::export_palette, run_command);
+    add_command(*export_menu, kArrangementsItem, CommandId::export_arrangements, run_command);
+    QMenu* import_menu = file->addMenu("&Import");
+    add_command(*import_menu, kTileSheetItem, CommandId::import_tile_sheet, run_command);
+    add_command(*import_menu, kPaletteItem, CommandId::import_palette, run_command);
+    add_command(*import_menu, kArrangementsItem, CommandId::import_arrangements, run_command);
     file->addSeparator();
     set_standard_shortcut(*add_command(*file, "E&xit", CommandId::exit, run_command), QKeySequence::Quit,
                           QKeySequence(Qt::CTRL | Qt::Key_Q));

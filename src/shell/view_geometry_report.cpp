@@ -4,12 +4,17 @@
 #include <QTimer>
 
 #include "shell/main_window.hpp"
+#include "shell/window_texts.hpp"
 
 namespace tessaloon::shell {
 
 namespace {
 
 void write_report(const MainWindow& window, std::FILE* out) {
+    const QWidget& area = window.client_area();
+    const QPoint area_origin = area.mapToGlobal(QPoint(0, 0));
+    std::fprintf(out, "%s %d %d %d %d\n", kMainWindowClass, area_origin.x(), area_origin.y(), area.width(),
+                 area.height());
     for (const ViewFrame* frame : window.views().frames()) {
         const QWidget* client = frame->client();
         const QPoint origin = client->mapToGlobal(QPoint(0, 0));

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "shell/frame_metrics.hpp"
@@ -18,7 +19,7 @@ ViewOptions::ViewOptions(Settings& settings, QMainWindow& window, QWidget& clien
     set_zoom(settings_.zoom());
 }
 
-bool ViewOptions::run(CommandId id) {
+void ViewOptions::run(CommandId id) {
     EditorViews::Marks marks = views_.marks();
     switch (id) {
     case CommandId::zoom_in: set_zoom(views::zoomed_in(zoom_)); break;
@@ -33,9 +34,8 @@ bool ViewOptions::run(CommandId id) {
         set_marks(marks);
         break;
     case CommandId::reset_view_positions: views_.return_frames_home(); break;
-    default: return false;
+    default: break;
     }
-    return true;
 }
 
 QSize ViewOptions::client_size() const {
@@ -64,11 +64,16 @@ void ViewOptions::set_marks(EditorViews::Marks marks) {
     if (settings_.show_grid() != marks.grid) settings_.set_show_grid(marks.grid);
 }
 
+// No larger than the screen: beyond it the client area scrolls.
 void ViewOptions::fit_window() {
     if (window_.isMaximized() || window_.isFullScreen()) return;
     const QSize client = client_size();
-    window_.resize(client.width(),
-                   client.height() + window_.menuBar()->sizeHint().height() + window_.statusBar()->sizeHint().height());
+    QSize wanted(client.width(),
+                 client.height() + window_.menuBar()->sizeHint().height() + window_.statusBar()->sizeHint().height());
+    if (const QScreen* screen = window_.screen()) {
+        wanted = wanted.boundedTo(screen->availableGeometry().size());
+    }
+    window_.resize(wanted);
 }
 
 }  // namespace tessaloon::shell

@@ -19,8 +19,8 @@ public:
     ViewOptions(Settings& settings, QMainWindow& window, QWidget& client_area, EditorViews& views,
                 SelectionLists& lists);
 
-    // True for the View menu's commands, which it has then run.
-    bool run(CommandId id);
+    // Runs one of the View menu's commands; any other command is not the View menu's.
+    void run(CommandId id);
 
     views::ZoomFactor zoom() const { return zoom_; }
     // The client area's size at the current factor when the window is not maximised.

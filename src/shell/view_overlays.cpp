@@ -1,6 +1,6 @@
 #include "shell/view_overlays.hpp"
 
-#include <QBrush>
+#include <QImage>
 #include <QRect>
 
 namespace tessaloon::shell {
@@ -14,10 +14,13 @@ void draw_ring(QPainter& painter, const QRect& outer, int thickness, const QColo
     painter.fillRect(QRect(outer.right() - thickness + 1, outer.top(), thickness, outer.height()), colour);
 }
 
-// Black first, then white on every other pixel.
-void draw_line(QPainter& painter, const QRect& line) {
-    painter.fillRect(line, Qt::black);
-    painter.fillRect(line, QBrush(Qt::white, Qt::Dense4Pattern));
+// A line of `length` pixels along x (or, transposed, along y), black and white by turns.
+QImage dashes(int length, bool across) {
+    QImage line(across ? length : 1, across ? 1 : length, QImage::Format_RGB32);
+    for (int i = 0; i < length; ++i) {
+        line.setPixel(across ? i : 0, across ? 0 : i, i % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+    }
+    return line;
 }
 
 }  // namespace
@@ -33,10 +36,12 @@ void draw_selection_mark(QPainter& painter, views::ClientRect cell, views::ZoomF
 void draw_grid(QPainter& painter, views::GridSpacing across, views::GridSpacing down, views::ClientSize shown,
                views::ZoomFactor zoom) {
     const views::ClientSize extent = views::zoomed(shown, zoom);
+    const QImage vertical = dashes(extent.height, false);
+    const QImage horizontal = dashes(extent.width, true);
     views::for_each_grid_line(across, shown.width,
-                              [&](int x) { draw_line(painter, QRect(views::zoomed(x, zoom), 0, 1, extent.height)); });
+                              [&](int x) { painter.drawImage(QPoint(views::zoomed(x, zoom), 0), vertical); });
     views::for_each_grid_line(down, shown.height,
-                              [&](int y) { draw_line(painter, QRect(0, views::zoomed(y, zoom), extent.width, 1)); });
+                              [&](int y) { painter.drawImage(QPoint(0, views::zoomed(y, zoom)), horizontal); });
 }
 
 }  // namespace tessaloon::shell

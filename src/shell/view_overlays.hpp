@@ -16,7 +16,7 @@ namespace tessaloon::shell {
 // magnified client pixel.
 void draw_selection_mark(QPainter& painter, views::ClientRect cell, views::ZoomFactor zoom);
 
-// One-pixel lines, alternately black and white pixels, along each grid line of a picture of
+// One-pixel lines, black and white pixels by turns, along each grid line of a picture of
 // `shown` client pixels.
 void draw_grid(QPainter& painter, views::GridSpacing across, views::GridSpacing down, views::ClientSize shown,
                views::ZoomFactor zoom);

@@ -13,6 +13,7 @@ enum class ActionKind {
     colour,
     properties,
     paste,
+    import,
 };
 
 // "Paint", "Colour": the words that follow "Undo" or "Redo".
@@ -24,6 +25,7 @@ constexpr std::string_view action_name(ActionKind kind) {
     case ActionKind::colour: return "Colour";
     case ActionKind::properties: return "Properties";
     case ActionKind::paste: return "Paste";
+    case ActionKind::import: return "Import";
     }
     return {};
 }

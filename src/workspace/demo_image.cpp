@@ -258,11 +258,11 @@ void build_demo_image(EditorState& state) {
         scratch.counts[std::size_t(t)] = arrangement_count(tileset);
 
         image.set_pointer(rom::kGraphicsPointerTable, t, rom::to_hirom_address(at));
-        at = write_stream(scratch.encoder, std::span(tileset.graphics).first(kGraphicsStreamLength), image, at);
+        at = write_stream(scratch.encoders.greedy, std::span(tileset.graphics).first(kGraphicsStreamLength), image, at);
         image.set_pointer(rom::kArrangementPointerTable, t, rom::to_hirom_address(at));
         const std::size_t arrangement_bytes =
             std::size_t(scratch.counts[std::size_t(t)]) * kEntriesPerArrangement * kTilemapEntryBytes;
-        at = write_stream(scratch.encoder, std::span(tileset.arrangements).first(arrangement_bytes), image, at);
+        at = write_stream(scratch.encoders.greedy, std::span(tileset.arrangements).first(arrangement_bytes), image, at);
     }
 
     lay_out_property_bank(state.workspace, scratch.counts, scratch.bank);

@@ -10,11 +10,12 @@ namespace {
 
 // Appends one stream. Once the area is full, further streams are encoded over the room behind
 // it only to be measured.
-std::uint32_t append_stream(std::span<const std::uint8_t> input, rom::StreamEncoder& encoder,
-                            RelocatedStreams& streams) {
+std::uint32_t append_stream(std::span<const std::uint8_t> input, StreamCompression compression,
+                            StreamEncoders& encoders, RelocatedStreams& streams) {
     const std::uint32_t start = streams.length;
     const std::uint32_t written_at = std::min(start, rom::kRelocationAreaSize);
-    const auto written = encoder.encode(input, std::span<std::uint8_t>(streams.bytes).subspan(written_at));
+    const std::size_t written =
+        encoders.encode(compression, input, std::span<std::uint8_t>(streams.bytes).subspan(written_at));
     streams.length += static_cast<std::uint32_t>(written);
     return start;
 }
@@ -25,19 +26,28 @@ rom::HiromAddress to_address(std::uint32_t start_in_area) {
 
 }  // namespace
 
-void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, rom::StreamEncoder& encoder,
-                            RelocatedStreams& streams) {
+std::size_t StreamEncoders::encode(StreamCompression compression, std::span<const std::uint8_t> input,
+                                   std::span<std::uint8_t> output) {
+    switch (compression) {
+    case StreamCompression::greedy: return greedy.encode(input, output);
+    case StreamCompression::smallest: return smallest.encode(input, output);
+    }
+    return greedy.encode(input, output);
+}
+
+void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, StreamCompression compression,
+                            StreamEncoders& encoders, RelocatedStreams& streams) {
     streams.length = 0;
     for (int t = 0; t < kTilesetCount; ++t) {
         const Tileset& tileset = workspace.tilesets[std::size_t(t)];
         if (tileset.graphics_modified) {
             const auto graphics = std::span<const std::uint8_t>(tileset.graphics).first(kGraphicsStreamLength);
-            streams.graphics_start[std::size_t(t)] = append_stream(graphics, encoder, streams);
+            streams.graphics_start[std::size_t(t)] = append_stream(graphics, compression, encoders, streams);
         }
         if (tileset.arrangements_modified) {
             const auto used_bytes = std::size_t(counts[std::size_t(t)]) * kEntriesPerArrangement * kTilemapEntryBytes;
             const auto arrangements = std::span<const std::uint8_t>(tileset.arrangements).first(used_bytes);
-            streams.arrangements_start[std::size_t(t)] = append_stream(arrangements, encoder, streams);
+            streams.arrangements_start[std::size_t(t)] = append_stream(arrangements, compression, encoders, streams);
         }
     }
 }

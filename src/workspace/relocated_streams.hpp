@@ -6,6 +6,7 @@
 #include "rom/encoder.hpp"
 #include "rom/game_tables.hpp"
 #include "rom/rom_image.hpp"
+#include "rom/smallest_encoder.hpp"
 #include "workspace/workspace.hpp"
 
 namespace tessaloon::workspace {
@@ -15,6 +16,20 @@ inline constexpr std::uint32_t kLongestSavedStream =
     static_cast<std::uint32_t>(rom::max_encoded_size(kArrangementStreamLimit));
 
 using ArrangementCounts = std::array<int, kTilesetCount>;
+
+// How a save compresses the streams it stores: greedy is fast and writes the streams the game's
+// own tools would; smallest writes the shortest stream for each and takes a few milliseconds
+// a stream.
+enum class StreamCompression { greedy, smallest };
+
+// Both encoders, created once with the editor state.
+struct StreamEncoders {
+    rom::StreamEncoder greedy;
+    rom::SmallestStreamEncoder smallest;
+
+    std::size_t encode(StreamCompression compression, std::span<const std::uint8_t> input,
+                       std::span<std::uint8_t> output);
+};
 
 // The flagged tilesets' streams as the next save lays them into the relocation area: for each
 // tileset in order, its graphics stream when its graphics are flagged, then its arrangement
@@ -32,8 +47,8 @@ struct RelocatedStreams {
     bool fit() const { return length <= rom::kRelocationAreaSize; }
 };
 
-void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, rom::StreamEncoder& encoder,
-                            RelocatedStreams& streams);
+void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, StreamCompression compression,
+                            StreamEncoders& encoders, RelocatedStreams& streams);
 
 // Copies streams that fit into the relocation area and points the flagged tilesets at them.
 void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams, rom::RomImage& image);

@@ -11,8 +11,17 @@ namespace tessaloon::workspace {
 
 namespace {
 
-SaveResult refused(const StorePlan& plan) {
+// The plan's facts that every result carries.
+SaveResult planned(const StorePlan& plan) {
     SaveResult result;
+    result.greedy_stream_bytes = plan.greedy_stream_bytes;
+    result.smallest_stream_bytes = plan.smallest_stream_bytes;
+    result.fell_back_to_smallest = plan.fell_back_to_smallest;
+    return result;
+}
+
+SaveResult refused(const StorePlan& plan) {
+    SaveResult result = planned(plan);
     result.outcome = plan.outcome == StoreOutcome::streams_do_not_fit ? SaveOutcome::streams_do_not_fit
                                                                       : SaveOutcome::properties_do_not_fit;
     result.store_end = plan.store_end();
@@ -20,8 +29,8 @@ SaveResult refused(const StorePlan& plan) {
     return result;
 }
 
-SaveResult write_failed(const io::FileWriteResult& written) {
-    SaveResult result;
+SaveResult write_failed(const StorePlan& plan, const io::FileWriteResult& written) {
+    SaveResult result = planned(plan);
     result.outcome =
         written.failed_step == io::WriteStep::create ? SaveOutcome::cannot_create : SaveOutcome::write_failed;
     result.system_error = written.system_error;
@@ -31,7 +40,7 @@ SaveResult write_failed(const io::FileWriteResult& written) {
 }
 
 SaveResult saved(const StorePlan& plan, const Workspace& workspace) {
-    SaveResult result;
+    SaveResult result = planned(plan);
     result.store_end = plan.store_end();
     for (std::size_t t = 0; t < workspace.tilesets.size(); ++t) {
         result.graphics_stored[t] = workspace.tilesets[t].graphics_modified;
@@ -49,20 +58,45 @@ std::string formatted(const char* format, Values... values) {
     return text;
 }
 
+std::string saved_message(const SaveResult& result) {
+    std::string text = formatted("Stored from %06" PRIX32 " to %06" PRIX32, rom::kRelocationAreaStart.value,
+                                 result.store_end.value - 1);
+    if (result.fell_back_to_smallest) {
+        text += formatted("\nThe streams were compressed to their smallest: as usual they would have taken %" PRIu32
+                          " bytes, more than the relocation area's %" PRIu32 ".",
+                          result.greedy_stream_bytes, rom::kRelocationAreaSize);
+    }
+    return text + saved_report(result);
+}
+
+std::string streams_do_not_fit_message(const SaveResult& result) {
+    std::string text = formatted("The changed tilesets do not fit into the relocation area: they need %" PRIu32
+                                 " bytes more than its %" PRIu32 ".",
+                                 result.overflow_bytes, rom::kRelocationAreaSize);
+    if (result.greedy_stream_bytes != 0) {
+        text += formatted(" Their streams take %" PRIu32 " bytes, and %" PRIu32 " compressed to their smallest.",
+                          result.greedy_stream_bytes, result.smallest_stream_bytes);
+    } else {
+        text += formatted(" Their streams take %" PRIu32 " bytes compressed to their smallest.",
+                          result.smallest_stream_bytes);
+    }
+    return text + " Nothing was saved.";
+}
+
 // Where the image goes: a path or standard output.
 template <typename Target>
-SaveResult save_into(EditorState& state, const Target& target) {
-    const StorePlan plan = plan_store(state);
+SaveResult save_into(EditorState& state, const Target& target, StreamCompression compression) {
+    const StorePlan plan = plan_store(state, compression);
     if (plan.outcome != StoreOutcome::fits) return refused(plan);
 
     // The file is created before the image changes, so a folder that cannot be written leaves
     // the image as it was.
     io::ReplacingFileWriter writer;
-    if (const auto created = writer.begin(target); !created.written()) return write_failed(created);
+    if (const auto created = writer.begin(target); !created.written()) return write_failed(plan, created);
 
     apply_store(state);
     if (const auto written = writer.commit(state.image.file_bytes(state.image_form)); !written.written())
-        return write_failed(written);
+        return write_failed(plan, written);
 
     state.undo_history.mark_saved();
     state.note_changes();
@@ -71,26 +105,22 @@ SaveResult save_into(EditorState& state, const Target& target) {
 
 }  // namespace
 
-SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path) { return save_into(state, path); }
+SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path, StreamCompression compression) {
+    return save_into(state, path, compression);
+}
 
-SaveResult save_rom_image(EditorState& state, io::StandardOutput standard_output) {
-    return save_into(state, standard_output);
+SaveResult save_rom_image(EditorState& state, io::StandardOutput standard_output, StreamCompression compression) {
+    return save_into(state, standard_output, compression);
 }
 
 std::string save_result_message(const SaveResult& result, const std::filesystem::path& path) {
     switch (result.outcome) {
-    case SaveOutcome::saved:
-        return formatted("Stored from %06" PRIX32 " to %06" PRIX32, rom::kRelocationAreaStart.value,
-                         result.store_end.value - 1) +
-               saved_report(result);
+    case SaveOutcome::saved: return saved_message(result);
     case SaveOutcome::cannot_create: return "wb";
     case SaveOutcome::write_failed:
         return io::write_failure_text(
             path, {.failed_step = result.failed_step, .system_error = result.system_error, .target = result.target});
-    case SaveOutcome::streams_do_not_fit:
-        return formatted("The changed tilesets do not fit into the relocation area: they need %" PRIu32
-                         " bytes more than its %" PRIu32 ". Nothing was saved.",
-                         result.overflow_bytes, rom::kRelocationAreaSize);
+    case SaveOutcome::streams_do_not_fit: return streams_do_not_fit_message(result);
     case SaveOutcome::properties_do_not_fit:
         return formatted("The property blocks and lists do not fit into the property bank: they need %" PRIu32
                          " bytes more than its %" PRIu32 ". Nothing was saved.",

@@ -7,6 +7,7 @@
 #include "io/replacing_file_writer.hpp"
 #include "rom/address.hpp"
 #include "workspace/editor_state.hpp"
+#include "workspace/relocated_streams.hpp"
 
 namespace tessaloon::workspace {
 
@@ -25,6 +26,12 @@ struct SaveResult {
     std::uint32_t overflow_bytes = 0;                  // how far the data that does not fit runs over
     io::WriteStep failed_step = io::WriteStep::none;   // for write_failed
     io::TargetKind target = io::TargetKind::new_file;  // what the save found at the path
+    // As the store planned them: what the streams took with each encoder that ran, 0 for one
+    // that did not, and whether the save stored the smallest streams because the greedy ones
+    // did not fit.
+    std::uint32_t greedy_stream_bytes = 0;
+    std::uint32_t smallest_stream_bytes = 0;
+    bool fell_back_to_smallest = false;
 
     // For a save, what the report tells beneath the stored range.
     std::array<bool, kTilesetCount> graphics_stored{};
@@ -34,10 +41,13 @@ struct SaveResult {
 };
 
 // Stores the workspace into the ROM image and writes the whole image to path. Nothing is
-// written anywhere when the data does not fit; the file on disk is replaced only whole.
-SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path);
+// written anywhere when the data does not fit, not even once the streams are compressed to
+// their smallest; the file on disk is replaced only whole.
+SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path,
+                          StreamCompression compression = StreamCompression::greedy);
 // The same into standard output, which is written in place.
-SaveResult save_rom_image(EditorState& state, io::StandardOutput);
+SaveResult save_rom_image(EditorState& state, io::StandardOutput,
+                          StreamCompression compression = StreamCompression::greedy);
 
 // "Stored from 3A0200 to %06X" for a save, with the lines of saved_report beneath it,
 // otherwise the failure's text: "wb" for a file that cannot be created, and "Could not save

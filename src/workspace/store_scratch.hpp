@@ -9,7 +9,7 @@ namespace tessaloon::workspace {
 // What a save works out before it changes anything: the arrangement counts, the encoded
 // streams and the property bank's layout. Held by the editor state, so saving allocates nothing.
 struct StoreScratch {
-    rom::StreamEncoder encoder;
+    StreamEncoders encoders;
     ArrangementCounts counts{};
     RelocatedStreams streams;
     PropertyBankLayout bank;

@@ -5,17 +5,36 @@
 
 namespace tessaloon::workspace {
 
-StorePlan plan_store(EditorState& state) {
+namespace {
+
+std::uint32_t& stream_bytes_of(StorePlan& plan, StreamCompression compression) {
+    return compression == StreamCompression::greedy ? plan.greedy_stream_bytes : plan.smallest_stream_bytes;
+}
+
+void encode_streams(EditorState& state, StreamCompression compression, StorePlan& plan) {
+    StoreScratch& scratch = state.store_scratch;
+    encode_flagged_streams(state.workspace, scratch.counts, compression, scratch.encoders, scratch.streams);
+    stream_bytes_of(plan, compression) = scratch.streams.length;
+}
+
+}  // namespace
+
+StorePlan plan_store(EditorState& state, StreamCompression compression) {
     StoreScratch& scratch = state.store_scratch;
     for (int t = 0; t < kTilesetCount; ++t) {
         scratch.counts[std::size_t(t)] = arrangement_count(state.workspace.tilesets[std::size_t(t)]);
     }
-    encode_flagged_streams(state.workspace, scratch.counts, scratch.encoder, scratch.streams);
+    StorePlan plan;
+    encode_streams(state, compression, plan);
+    if (!scratch.streams.fit() && compression == StreamCompression::greedy) {
+        encode_streams(state, StreamCompression::smallest, plan);
+        plan.fell_back_to_smallest = scratch.streams.fit();
+    }
     lay_out_property_bank(state.workspace, scratch.counts, scratch.bank);
 
-    StorePlan plan{.relocation_bytes = scratch.streams.length,
-                   .property_bank_bytes = scratch.bank.bytes(),
-                   .distinct_property_blocks = scratch.bank.block_count};
+    plan.relocation_bytes = scratch.streams.length;
+    plan.property_bank_bytes = scratch.bank.bytes();
+    plan.distinct_property_blocks = scratch.bank.block_count;
     if (!scratch.streams.fit()) {
         plan.outcome = StoreOutcome::streams_do_not_fit;
         plan.overflow_bytes = plan.relocation_bytes - rom::kRelocationAreaSize;
@@ -31,8 +50,8 @@ void apply_store(EditorState& state) {
     write_property_bank(state.workspace, state.store_scratch.bank, state.image);
 }
 
-StorePlan store_workspace(EditorState& state) {
-    const StorePlan plan = plan_store(state);
+StorePlan store_workspace(EditorState& state, StreamCompression compression) {
+    const StorePlan plan = plan_store(state, compression);
     if (plan.outcome == StoreOutcome::fits) apply_store(state);
     return plan;
 }

@@ -17,13 +17,22 @@ struct StorePlan {
     int distinct_property_blocks = 0;
     std::uint32_t overflow_bytes = 0;  // how far the part that does not fit runs over
 
+    // What the streams took with each encoder that ran, 0 for one that did not: the greedy one
+    // unless the smallest streams were asked for, the smallest when asked for or when the greedy
+    // streams did not fit.
+    std::uint32_t greedy_stream_bytes = 0;
+    std::uint32_t smallest_stream_bytes = 0;
+    // The planned streams are the smallest because the greedy ones did not fit.
+    bool fell_back_to_smallest = false;
+
     // After the last stored stream: the relocation area's start when nothing is stored.
     rom::FileOffset store_end() const { return rom::kRelocationAreaStart + relocation_bytes; }
 };
 
-// Encodes the flagged streams and lays out the property bank into the scratch storage. The ROM
-// image, the workspace and the flags are left as they are.
-StorePlan plan_store(EditorState& state);
+// Encodes the flagged streams and lays out the property bank into the scratch storage. Streams
+// compressed as asked that do not fit the relocation area are compressed again to their
+// smallest. The ROM image, the workspace and the flags are left as they are.
+StorePlan plan_store(EditorState& state, StreamCompression compression = StreamCompression::greedy);
 
 // Writes the plan that plan_store just made, which must have fit, into the ROM image: the streams
 // into the relocation area, their pointers, the property bank and the property-list pointers.
@@ -31,6 +40,6 @@ StorePlan plan_store(EditorState& state);
 void apply_store(EditorState& state);
 
 // Both steps: the ROM image is changed only when the plan fits.
-StorePlan store_workspace(EditorState& state);
+StorePlan store_workspace(EditorState& state, StreamCompression compression = StreamCompression::greedy);
 
 }  // namespace tessaloon::workspace

@@ -106,6 +106,22 @@ TEST_F(ImageCommandsTest, InfoTellsTheFormAndResaveKeepsIt) {
     }
 }
 
+TEST_F(ImageCommandsTest, ResaveWithSmallestStoresWhatASaveWithTheSmallestStreamsStores) {
+    write_image("in.smc", {.seed = 3, .relocated_tileset = 11});
+    const ProgramRun run = run_tiles({"resave", path("in.smc"), path("out.smc"), "--smallest"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    auto state = std::make_unique<workspace::EditorState>();
+    ASSERT_EQ(workspace::open_rom_image(*state, folder / "in.smc").outcome, workspace::OpenOutcome::loaded);
+    const workspace::SaveResult greedy = workspace::save_rom_image(*state, folder / "greedy.smc");
+    const workspace::SaveResult smallest =
+        workspace::save_rom_image(*state, folder / "expected.smc", workspace::StreamCompression::smallest);
+    ASSERT_EQ(smallest.outcome, workspace::SaveOutcome::saved);
+    EXPECT_LT(smallest.store_end, greedy.store_end);
+    EXPECT_EQ(run.out, workspace::save_result_message(smallest, folder / "out.smc") + "\n");
+    EXPECT_TRUE(read_bytes("out.smc") == read_bytes("expected.smc"));
+}
+
 TEST_F(ImageCommandsTest, ResaveOfARefusedImageLeavesTheOutputAlone) {
     struct Case {
         RomDamage damage;

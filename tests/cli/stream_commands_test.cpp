@@ -37,6 +37,20 @@ TEST_F(StreamCommandsTest, CompressedFilesDecompressToTheSameBytes) {
     }
 }
 
+TEST_F(StreamCommandsTest, CompressWithSmallestWritesAShorterStreamThatDecompressesToTheSameBytes) {
+    const std::vector<std::uint8_t> input = testing::piece_first_bytes(28673, 6);
+    write_bytes("in.bin", input);
+    ASSERT_EQ(run_tiles({"compress", path("in.bin"), path("greedy.bin")}).status, 0);
+    const ProgramRun compressed = run_tiles({"compress", "--smallest", path("in.bin"), path("smallest.bin")});
+    ASSERT_EQ(compressed.status, 0) << compressed.err;
+    const std::size_t smallest = read_bytes("smallest.bin").size();
+    EXPECT_LT(smallest, read_bytes("greedy.bin").size());
+    EXPECT_EQ(compressed.out, "Compressed 28673 bytes into " + std::to_string(smallest) + "\n");
+
+    ASSERT_EQ(run_tiles({"decompress", path("smallest.bin"), path("out.bin")}).status, 0);
+    EXPECT_EQ(read_bytes("out.bin"), input);
+}
+
 TEST_F(StreamCommandsTest, DecompressesAStreamAtAnOffsetInDecimalOrHex) {
     const std::vector<std::uint8_t> input = testing::tile_like_bytes(4096, 9);
     write_bytes("in.bin", input);
@@ -61,7 +75,8 @@ TEST_F(StreamCommandsTest, AStreamThatWouldPassTheLimitIsRefused) {
     EXPECT_EQ(exact.status, 0) << exact.err;
     const ProgramRun short_limit = run_tiles({"decompress", path("stream.bin"), path("short.bin"), "--limit", "0x7CF"});
     EXPECT_EQ(short_limit.status, 1);
-    EXPECT_THAT(short_limit.err, HasSubstr("Bad compressed data"));
+    EXPECT_THAT(short_limit.err,
+                HasSubstr("Bad compressed data: the stream produces more bytes than the limit allows"));
     EXPECT_FALSE(std::filesystem::exists(folder / "short.bin"));
 }
 
@@ -69,20 +84,29 @@ TEST_F(StreamCommandsTest, ABadStreamWritesNothingAndLeavesAnOldOutputAlone) {
     struct Case {
         const char* what;
         std::vector<std::uint8_t> stream;
+        std::string says;
     };
     const std::vector<Case> cases = {
-        {"no end marker", {0x03, 1, 2, 3, 4}},
-        {"a literal running off the file", {0x1F, 1, 2}},
-        {"an empty file", {}},
-        {"command code 7", {0xFC, 0x00, 0x00, 0x00, 0xFF}},
-        {"a backward copy from before the output", {0xC1, 0x00, 0x00, 0xFF}},
+        {"no end marker",
+         {0x03, 1, 2, 3, 4},
+         "the stream ends before its end marker, in the command at stream offset 5"},
+        {"a literal running off the file",
+         {0x1F, 1, 2},
+         "the stream ends before its end marker, in the command at stream offset 0"},
+        {"an empty file", {}, "the stream ends before its end marker"},
+        {"command code 7",
+         {0x00, 9, 0xFC, 0x00, 0x00, 0x00, 0xFF},
+         "unknown command, in the command at stream offset 2 (byte 2 of"},
+        {"a backward copy from before the output",
+         {0xC1, 0x00, 0x00, 0xFF},
+         "copy source out of range, in the command at stream offset 0"},
     };
     for (const Case& test : cases) {
         write_bytes("bad.bin", test.stream);
         write_bytes("out.bin", {'o', 'l', 'd'});
         const ProgramRun run = run_tiles({"decompress", path("bad.bin"), path("out.bin")});
         EXPECT_EQ(run.status, 1) << test.what;
-        EXPECT_THAT(run.err, HasSubstr("Bad compressed data")) << test.what;
+        EXPECT_THAT(run.err, HasSubstr("Bad compressed data: " + test.says)) << test.what;
         EXPECT_EQ(read_bytes("out.bin"), (std::vector<std::uint8_t>{'o', 'l', 'd'})) << test.what;
         EXPECT_EQ(folder_entries(), (std::vector<std::string>{"bad.bin", "out.bin"})) << test.what;
     }

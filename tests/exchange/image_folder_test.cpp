@@ -20,6 +20,7 @@
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
 #include "test_png.hpp"
+#include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
 
 namespace tessaloon::exchange {
@@ -166,6 +167,27 @@ TEST_F(ImageFolderTest, AChangedTileSheetChangesThatTilesetAlone) {
         EXPECT_EQ(other.graphics_modified, before.tileset(t).graphics_modified) << t;
         EXPECT_EQ(other.graphics, before.tileset(t).graphics) << t;
     }
+}
+
+TEST_F(ImageFolderTest, OneUndoTakesTheWholeImportBack) {
+    const Snapshot before(*state);
+    for (const int t : {1, kEditedTileset, 15}) {
+        std::vector<std::uint8_t> indices = tile_sheet_indices(t);
+        indices[7] = static_cast<std::uint8_t>((indices[7] + 3) % 16);
+        write_bytes(tileset_file(t, kTileSheetName),
+                    encode_indexed_png({128, 448}, indices, std::array<workspace::DisplayColour, 16>{}));
+    }
+    write_text(tileset_file(4, kArrangementsName), R"({"arrangements": []})");
+    write_bytes(sheet_palette_file(kEditedTileset), write_palette_file(ColourList(96), PaletteFormat::raw, ""));
+
+    ASSERT_TRUE(import_image_folder(*state, folder).imported());
+    EXPECT_EQ(state->undo_history.size(), 1);
+    EXPECT_EQ(state->undo_history.next_undo(), workspace::ActionKind::import);
+    EXPECT_FALSE(same_data(*state, before));
+    EXPECT_EQ(workspace::undo(*state), workspace::UndoResult::undone);
+    EXPECT_TRUE(same_data(*state, before));
+    EXPECT_EQ(workspace::redo(*state), workspace::RedoResult::redone);
+    EXPECT_TRUE(state->workspace.tileset(TilesetNumber{4}).arrangements_modified);
 }
 
 TEST_F(ImageFolderTest, AnRgbSheetIsMatchedAgainstThePaletteAsTheImportLeavesIt) {

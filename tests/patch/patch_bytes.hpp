@@ -2,15 +2,20 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "patch/checksum.hpp"
+#include "patch/patch_fault.hpp"
 
 namespace tessaloon::patch {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Test names and failure messages give a format by its name.
+inline void PrintTo(PatchFormat format, std::ostream* out) { *out << format_name(format); }
 
 inline Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 

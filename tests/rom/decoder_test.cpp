@@ -138,6 +138,45 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& test) { return test.param.name; });
 
+struct FaultCase {
+    std::string name;
+    Bytes stream;
+    std::uint32_t limit;
+    StreamFault fault;
+    std::uint32_t offset;  // of the refused command in the stream
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+class RefusedStream : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(RefusedStream, SaysWhyAndAtWhichCommand) {
+    const FaultCase& refused = GetParam();
+    Bytes output(refused.limit, kStale);
+    const DecodedStream decoded = decode_stream_with_length(refused.stream, output, refused.limit);
+    EXPECT_EQ(decoded.produced, kStreamRejected);
+    EXPECT_EQ(decoded.fault, refused.fault);
+    EXPECT_EQ(decoded.fault_offset, refused.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedStream,
+    ::testing::ValuesIn(std::vector<FaultCase>{
+        {"command_code_7", {0x00, a, 0xFD, 0x00, 0x00, 0x00, 0xFF}, 1024, StreamFault::unknown_command, 2},
+        {"fill_that_crosses_the_limit", {0x02, a, b, c, 0x22, v, 0xFF}, 5, StreamFault::limit_exceeded, 4},
+        {"word_fill_whose_pairs_cross_the_limit", {0x42, a, b, 0xFF}, 5, StreamFault::limit_exceeded, 0},
+        {"forward_copy_from_the_limit", {0x00, a, 0x80, 0x00, 0x04, 0xFF}, 4, StreamFault::copy_source_out_of_range, 2},
+        {"backward_copy_below_offset_zero",
+         {0x02, a, b, c, 0xC3, 0x00, 0x02, 0xFF},
+         8,
+         StreamFault::copy_source_out_of_range,
+         4},
+        {"literal_without_all_its_bytes", {0x00, a, 0x02, a, b}, 8, StreamFault::end_of_input, 2},
+        {"no_end_marker", {0x02, a, b, c}, 4, StreamFault::end_of_input, 4},
+        {"empty_stream", {}, 4, StreamFault::end_of_input, 0},
+    }),
+    [](const auto& test) { return test.param.name; });
+
 TEST(DecodeStream, BackwardCopyReadsEachByteJustBeforeWritingIt) {
     // The source runs from offset 3 down across the destination, which starts at 2.
     const Bytes stream = {0x01, a, b, 0xC2, 0x00, 0x03, 0xFF};
@@ -178,6 +217,7 @@ TEST(DecodeStream, ReportsHowManyStreamBytesItRead) {
     const DecodedStream refused = decode_stream_with_length(stream, output, 7);
     EXPECT_EQ(refused.produced, kStreamRejected);
     EXPECT_EQ(refused.stream_length, 0u);
+    EXPECT_EQ(decoded.fault, StreamFault::none);
 }
 
 }  // namespace

@@ -39,9 +39,7 @@ TEST_P(FastEncoder, WritesTheSameStreamAsTheReferenceSteps) {
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
         const Bytes input = shape.make(size, seed);
         Bytes stream(max_encoded_size(size));
-        const std::int32_t written = encoder.encode(input, stream);
-        ASSERT_GT(written, 0);
-        stream.resize(static_cast<std::size_t>(written));
+        stream.resize(encoder.encode(input, stream));
         const Bytes expected = testing::reference_encode(input);
         const std::size_t differs_at = first_difference(stream, expected);
         ASSERT_TRUE(differs_at == stream.size() && differs_at == expected.size())

@@ -19,9 +19,7 @@ using shapes::Bytes;
 Bytes encoded(const Bytes& input) {
     StreamEncoder encoder;
     Bytes stream(max_encoded_size(input.size()));
-    const std::int32_t size = encoder.encode(input, stream);
-    EXPECT_GT(size, 0);
-    stream.resize(static_cast<std::size_t>(std::max(size, 0)));
+    stream.resize(encoder.encode(input, stream));
     return stream;
 }
 
@@ -127,10 +125,10 @@ TEST_P(EncoderRoundTrip, DecodesBackToTheInputWithinTheSizeBound) {
     for (const std::size_t size : {0u, 1u, 5u, 37u, 1025u, 28673u, 32768u, 65536u}) {
         const Bytes input = GetParam().make(size, static_cast<std::uint32_t>(size));
         Bytes stream(max_encoded_size(size));
-        const std::int32_t written = encoder.encode(input, stream);
-        ASSERT_GT(written, 0) << size << " bytes";
-        EXPECT_LE(static_cast<std::size_t>(written), max_encoded_size(size)) << size << " bytes";
-        stream.resize(static_cast<std::size_t>(written));
+        const std::size_t written = encoder.encode(input, stream);
+        ASSERT_GT(written, 0u) << size << " bytes";
+        EXPECT_LE(written, max_encoded_size(size)) << size << " bytes";
+        stream.resize(written);
 
         // A larger limit changes nothing; the bytes past the input are left alone.
         for (const std::uint32_t spare : {0u, 1u, 300u}) {
@@ -169,17 +167,20 @@ TEST(Encoder, StaysWithinTheSizeBoundOnTheCostliestInput) {
     EXPECT_LE(stream.size(), max_encoded_size(input.size()));
 }
 
-TEST(Encoder, RefusesInputLongerThanCopyOffsetsReachOrOutputWithoutRoom) {
-    StreamEncoder encoder;
-    const Bytes too_long(kMaxEncoderInput + 1, 0);
-    Bytes room(max_encoded_size(too_long.size()), 0x77);
-    EXPECT_EQ(encoder.encode(too_long, room), kStreamRejected);
+TEST(Encoder, AcceptsOnlyInputCopyOffsetsReachAndOutputWithRoomForTheLongestStream) {
+    EXPECT_TRUE(encodable(kMaxEncoderInput, max_encoded_size(kMaxEncoderInput)));
+    EXPECT_FALSE(encodable(kMaxEncoderInput + 1, max_encoded_size(kMaxEncoderInput + 1)));
+    EXPECT_TRUE(encodable(100, max_encoded_size(100)));
+    EXPECT_FALSE(encodable(100, max_encoded_size(100) - 1));
+}
 
+TEST(EncoderDeathTest, StopsRatherThanWritePastAnOutputWithoutRoom) {
     const Bytes input = testing::noise_bytes(100, 3);
     Bytes cramped(max_encoded_size(input.size()) - 1, 0x77);
-    EXPECT_EQ(encoder.encode(input, cramped), kStreamRejected);
-    EXPECT_TRUE(std::all_of(cramped.begin(), cramped.end(), [](std::uint8_t byte) { return byte == 0x77; }));
-    EXPECT_TRUE(std::all_of(room.begin(), room.end(), [](std::uint8_t byte) { return byte == 0x77; }));
+    EXPECT_DEATH(StreamEncoder().encode(input, cramped), "");
+    const Bytes too_long(kMaxEncoderInput + 1, 0);
+    Bytes room(max_encoded_size(too_long.size()));
+    EXPECT_DEATH(StreamEncoder().encode(too_long, room), "");
 }
 
 }  // namespace

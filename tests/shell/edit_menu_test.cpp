@@ -73,7 +73,7 @@ class EditMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void undo_and_redo_take_back_and_replay_a_whole_stroke_and_say_so() {
+    void UndoAndRedoTakeBackAndReplayAWholeStrokeAndSaySo() {
         EditorWindow editor;
         editor.open_synthetic_image();
         QCOMPARE(item(editor, CommandId::redo).shortcuts(),
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(editor.dialogs.messages.empty());
     }
 
-    void each_arrow_click_on_a_slider_is_one_colour_change() {
+    void EachArrowClickOnASliderIsOneColourChange() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& red = editor.window().views().colour_editor().slider(views::ColourSlider::red);
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(red.value(), start);
     }
 
-    void typing_into_one_box_is_one_action_and_the_next_box_another() {
+    void TypingIntoOneBoxIsOneActionAndTheNextBoxAnother() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& grid = editor.window().views().property_grid();
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(grid.box(1).text(), QString::asprintf("%02x", before[1]));
     }
 
-    void copy_and_paste_a_tile_through_the_system_clipboard() {
+    void CopyAndPasteATileThroughTheSystemClipboard() {
         EditorWindow editor;
         editor.open_synthetic_image();
         click(editor.view("tiles"), {16 * 5 + 1, 1});  // tile 5
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(editor.dialogs.messages.empty());
     }
 
-    void ctrl_c_after_a_click_on_a_view_copies_the_view_and_not_a_boxs_text() {
+    void CtrlCAfterAClickOnAViewCopiesTheViewAndNotABoxsText() {
         EditorWindow editor;
         editor.open_synthetic_image();
         editor.window().activateWindow();
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(8, 8));
     }
 
-    void an_image_from_elsewhere_pastes_only_in_the_current_subpalettes_colours() {
+    void AnImageFromElsewherePastesOnlyInTheCurrentSubpalettesColours() {
         EditorWindow editor;
         editor.open_synthetic_image();
         workspace::select_subpalette(editor.state(), 3);
@@ -239,7 +239,7 @@ private slots:
         refused(stray, "The image on the clipboard has a colour at row 2, column 6 that is not in subpalette 3.");
     }
 
-    void copy_and_paste_an_arrangement_with_its_properties() {
+    void CopyAndPasteAnArrangementWithItsProperties() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
     }
 
-    void a_right_click_or_alt_click_in_a_tile_editor_picks_the_pixels_colour() {
+    void ARightClickOrAltClickInATileEditorPicksThePixelsColour() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();

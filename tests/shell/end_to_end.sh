@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Drives the real editor under its own X server with real input: starts it on a headerless copy
 # of a fixture image named on the command line, opens the fixture through the file dialog,
-# chooses a colour and a tile, paints, undoes and redoes whole strokes, paints again, is asked
-# before another Open, saves to the open file with Ctrl+S and then through the Save dialog. The
-# saved files and the screen must equal what the logic alone gives for the same input; the title
-# follows the file and its changes, and the recent files are kept in the settings file.
+# chooses a colour and a tile, paints, undoes and redoes whole strokes, paints again, zooms in
+# with Ctrl+= and paints at twice the size, is asked before another Open, saves to the open file
+# with Ctrl+S and then through the Save dialog. The saved files and the screen must equal what
+# the logic alone gives for the same input; the title follows the file and its changes, and the
+# settings file keeps the zoom and the recent files.
 #
 #   end_to_end.sh <tessaloon-tile-editor> <shell_end_to_end_helper> <work folder>
 set -euo pipefail
@@ -44,7 +45,7 @@ wait_for() {
 }
 
 # The X server picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "the X server did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -75,6 +76,9 @@ wait_window() {
 wait_gone() { wait_for 10 window_gone "$1" || fail "the window \"$1\" stayed open"; }
 
 main=$(wait_window "first\.sfc — Tessaloon Tile Editor")
+# Without a window manager nothing maximises the window; make it fill the screen as it would,
+# so that the zoomed views have room. Nothing in the client area moves.
+xdotool windowsize --sync "$main" 100% 100%
 focus() { xdotool windowfocus --sync "$1"; }
 
 # The main window's title, as the window manager would show it: "*" marks unsaved changes.
@@ -120,10 +124,15 @@ wait_event_shown() {
     fail "the screen does not show event $events of the plan: $(cat "$work/screen-check.log")"
 }
 
+# Views report their places at zoom 1; at zoom k every place in the client area, whose origin
+# stays where it is, is k times as far from it, and a point (x, y) of a view is k times as far
+# from the view's origin.
+zoom=1
 play_stroke() {
   local first=1
   while [ $# -ge 3 ]; do
-    xdotool mousemove --sync $((origin_x[$1] + $2)) $((origin_y[$1] + $3))
+    xdotool mousemove --sync $((origin_x[main] + zoom * (origin_x[$1] - origin_x[main] + $2))) \
+      $((origin_y[main] + zoom * (origin_y[$1] - origin_y[main] + $3)))
     if [ $first = 1 ]; then
       xdotool mousedown 1
       first=0
@@ -150,6 +159,11 @@ while read -r kind rest; do
       ;;
     redo)
       xdotool key ctrl+y
+      wait_event_shown
+      ;;
+    zoom-in)
+      xdotool key ctrl+equal
+      zoom=$((zoom + 1))
       wait_event_shown
       ;;
   esac
@@ -203,4 +217,5 @@ menu f x
 editor_gone() { ! kill -0 "$editor_pid" 2>/dev/null; }
 wait_for 10 editor_gone || fail "the editor did not exit"
 editor_pid=
+grep -qx 'zoom=2' "$XDG_CONFIG_HOME/tessaloon/tile-editor.ini" || fail "the settings file does not keep the zoom"
 echo "end_to_end: passed"

@@ -27,6 +27,7 @@
 #include "views/palette_strip.hpp"
 #include "views/tile_editor.hpp"
 #include "views/tile_sheet.hpp"
+#include "views/zoom.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -46,9 +47,10 @@ struct Position {
 };
 
 // A stroke: a press at the first position, moves with the left button held through the
-// others, and a release at the last. Or Undo (Ctrl+Z) or Redo (Ctrl+Y), with no positions.
+// others, and a release at the last. Or, with no positions, Undo (Ctrl+Z), Redo (Ctrl+Y) or
+// Zoom In (Ctrl+=).
 struct Step {
-    enum class Kind { stroke, undo, redo };
+    enum class Kind { stroke, undo, redo, zoom_in };
     std::vector<Position> positions;
     Kind kind = Kind::stroke;
     bool is_stroke() const { return kind == Kind::stroke; }
@@ -56,6 +58,7 @@ struct Step {
 
 const Step kUndo{{}, Step::Kind::undo};
 const Step kRedo{{}, Step::Kind::redo};
+const Step kZoomIn{{}, Step::Kind::zoom_in};
 
 // A stroke in Layer 1 along pixel row `row` from column 0 to column `last_column`.
 Step row_stroke(int row, int last_column) {
@@ -68,8 +71,8 @@ Step row_stroke(int row, int last_column) {
 
 // Choose a colour, choose a tile, paint a stroke that starts in Tiles and runs into Layer 1,
 // undo the whole stroke and redo it; paint a stroke and undo it whole, so that a pixel of it
-// left behind would show; paint again. Each move paints a pixel that does not have the colour
-// yet, so that the screen shows every one.
+// left behind would show; paint again; zoom in and paint at twice the size. Each move paints a
+// pixel that does not have the colour yet, so that the screen shows every one.
 std::vector<Step> input_plan() {
     std::vector<Step> plan;
     plan.push_back({{{"pal", {20, 20}}}});     // colour 9
@@ -81,14 +84,16 @@ std::vector<Step> input_plan() {
         first_stroke.positions.push_back({"edit1", {60, y}});
     }
     plan.push_back(first_stroke);
-    plan.insert(plan.end(), {kUndo, kRedo, row_stroke(3, 6), kUndo, row_stroke(6, 6)});
+    plan.insert(plan.end(), {kUndo, kRedo, row_stroke(3, 6), kUndo, row_stroke(6, 6), kZoomIn, row_stroke(4, 6)});
     return plan;
 }
 
 void print_plan() {
     for (const Step& step : input_plan()) {
         if (!step.is_stroke()) {
-            std::printf(step.kind == Step::Kind::undo ? "undo\n" : "redo\n");
+            std::printf(step.kind == Step::Kind::undo   ? "undo\n"
+                        : step.kind == Step::Kind::redo ? "redo\n"
+                                                        : "zoom-in\n");
             continue;
         }
         std::printf("stroke");
@@ -111,13 +116,24 @@ void move(workspace::EditorState& state, const Position& p) {
     if (p.view == "edit1") views::tile_editor_pointer(state, views::Layer::one, p.point, true);
 }
 
-// A press, a move or an undo: what the script sends at once and then waits on.
+// A press, a move or a key: what the script sends at once and then waits on.
 int event_count(const std::vector<Step>& plan) {
     int events = 0;
     for (const Step& step : plan) {
         events += step.is_stroke() ? static_cast<int>(step.positions.size()) : 1;
     }
     return events;
+}
+
+// The zoom factor after the plan's first `events` events.
+views::ZoomFactor zoom_after(const std::vector<Step>& plan, int events) {
+    views::ZoomFactor zoom = views::kActualSize;
+    for (const Step& step : plan) {
+        if (events <= 0) break;
+        if (step.kind == Step::Kind::zoom_in) zoom = views::zoomed_in(zoom);
+        events -= step.is_stroke() ? static_cast<int>(step.positions.size()) : 1;
+    }
+    return zoom;
 }
 
 // Plays the plan's first `events` events on the logic. A stroke, from its press to its
@@ -134,6 +150,7 @@ void play(workspace::EditorState& state, const std::vector<Step>& plan, int even
             workspace::redo(state);
             continue;
         }
+        if (step.kind == Step::Kind::zoom_in) continue;  // the screen's business, not the logic's
         state.undo_history.begin_action(workspace::ActionKind::paint);
         press(state, step.positions.front());
         for (std::size_t i = 1; i < step.positions.size(); ++i) {
@@ -203,11 +220,20 @@ std::map<std::string, views::ClientRect> read_geometry(const char* path) {
     return rects;
 }
 
-// Compares the screen under a view's client area with the view's render.
+// Where a view's client area lies on the screen at `zoom`, from where it lay at zoom 1: every
+// place in the main window's client area, whose origin stays, is multiplied by the factor.
+views::ClientRect magnified(views::ClientRect at_actual_size, ClientPoint area_origin, views::ZoomFactor zoom) {
+    const ClientPoint offset{at_actual_size.top_left.x - area_origin.x, at_actual_size.top_left.y - area_origin.y};
+    const ClientPoint moved = views::zoomed(offset, zoom);
+    return {{area_origin.x + moved.x, area_origin.y + moved.y}, views::zoomed(at_actual_size.size, zoom)};
+}
+
+// Compares the screen under a view's client area with the view's render, each render pixel
+// shown as a zoom × zoom square.
 template <typename Buffer>
 bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::ClientRect& rect, const Buffer& buffer,
-                  const char* name) {
-    if (rect.size != Buffer::kSize || rect.top_left.x < 0 || rect.top_left.y < 0 ||
+                  views::ZoomFactor zoom, const char* name) {
+    if (rect.size != views::zoomed(Buffer::kSize, zoom) || rect.top_left.x < 0 || rect.top_left.y < 0 ||
         rect.top_left.x + rect.size.width > screen.width || rect.top_left.y + rect.size.height > screen.height) {
         std::fprintf(stderr, "%s: its client area does not lie on the screen at its size\n", name);
         return false;
@@ -215,7 +241,8 @@ bool screen_shows(const tessaloon::testing::XwdImage& screen, const views::Clien
     int differing = 0;
     for (int y = 0; y < rect.size.height; ++y) {
         for (int x = 0; x < rect.size.width; ++x) {
-            differing += screen.at(rect.top_left.x + x, rect.top_left.y + y) != (buffer.at(x, y) & 0x00FFFFFF);
+            differing += screen.at(rect.top_left.x + x, rect.top_left.y + y) !=
+                         (buffer.at(views::unzoomed(x, zoom), views::unzoomed(y, zoom)) & 0x00FFFFFF);
         }
     }
     if (differing != 0) {
@@ -269,13 +296,17 @@ int check_screen(const char* image, const char* geometry, const char* screenshot
         return 1;
     }
     const auto rects = read_geometry(geometry);
-    if (!rects.contains("tiles") || !rects.contains("edit1")) {
-        std::fprintf(stderr, "%s does not place Tiles and Layer 1\n", geometry);
+    if (!rects.contains("main") || !rects.contains("tiles") || !rects.contains("edit1")) {
+        std::fprintf(stderr, "%s does not place the client area, Tiles and Layer 1\n", geometry);
         return 1;
     }
+    const views::ZoomFactor zoom = zoom_after(input_plan(), events);
+    const ClientPoint area = rects.at("main").top_left;
     const ComparedRenders expected(*state);
-    const bool sheet_ok = screen_shows(*screen, rects.at("tiles"), *expected.sheet, "Tiles");
-    const bool layer_ok = screen_shows(*screen, rects.at("edit1"), expected.layer_one, "Layer 1");
+    const bool sheet_ok =
+        screen_shows(*screen, magnified(rects.at("tiles"), area, zoom), *expected.sheet, zoom, "Tiles");
+    const bool layer_ok =
+        screen_shows(*screen, magnified(rects.at("edit1"), area, zoom), expected.layer_one, zoom, "Layer 1");
     return sheet_ok && layer_ok ? 0 : 1;
 }
 

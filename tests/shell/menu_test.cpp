@@ -48,7 +48,8 @@ private slots:
         QCOMPARE(bar[3]->data().toInt(), 2);
 
         QCOMPARE(describe(bar[0]->menu()->actions()),
-                 QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=50", "&Save...=5", "-", "E&xit=1"}));
+                 QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=60", "&Save...=5", "-", "&Export=",
+                              "&Import=", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
                  QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
     }

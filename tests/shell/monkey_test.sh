@@ -30,8 +30,16 @@ stop() {
 }
 trap stop EXIT
 
+# The windows on the screen, for a failure's message.
+windows_shown() {
+  local window
+  for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    printf ' [%s]' "$(xdotool getwindowname "$window" 2>/dev/null)"
+  done
+}
+
 fail() {
-  echo "monkey: seed $seed: $*" >&2
+  echo "monkey: seed $seed: $*; windows shown:$(windows_shown)" >&2
   [ -n "${DISPLAY:-}" ] && xwd -root -silent -out "$work/failure.xwd" 2>/dev/null
   exit 1
 }
@@ -63,7 +71,7 @@ editor_pid=$!
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
 main_shown() { [ -n "$(window_named "Tessaloon Tile Editor")" ]; }
-wait_for 20 main_shown || fail "the editor's window did not appear"
+wait_for 30 main_shown || fail "the editor's window did not appear"
 main=$(window_named "Tessaloon Tile Editor")
 
 alive() { kill -0 "$editor_pid" 2>/dev/null; }
@@ -78,12 +86,21 @@ pick() {
   echo "${choices[RANDOM % ${#choices[@]}]}"
 }
 
-# Types a name into a file dialog's name field, replacing whatever the field held.
+window_visible() { xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
+window_closed() { ! window_visible "$1"; }
+
+# Types a name into a file dialog's name field, replacing whatever the field held, and waits
+# for the dialog to close. A dialog that is still being built may drop the keys: then the name
+# is typed again.
 answer_file_dialog() {
-  xdotool windowfocus --sync "$1"
-  xdotool key ctrl+a
-  xdotool type --delay 5 "$2"
-  xdotool key Return
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$2"
+    xdotool key Return
+    wait_for 10 window_closed "$1" && return 0
+  done
+  fail "a file dialog did not take the name $2"
 }
 
 saves=0
@@ -169,14 +186,16 @@ act() {
 
 # Opening starts with the FIFO, which must be refused at once, and then the fixture, so that
 # the monkey works on an image and the final save has one to write.
+# The first file dialog of a run can take many seconds to appear on a busy machine.
 open_first() {
   xdotool windowfocus --sync "$main"
   xdotool key --delay 100 alt+f o
-  wait_for 10 test -n "$(window_named Open)" || fail "the Open dialog did not appear"
+  wait_for 30 test -n "$(window_named Open)" || fail "the Open dialog did not appear"
   answer_file_dialog "$(window_named Open)" "$1"
 }
 open_first "$work/fifo.smc"
-refusal_box() { [ "$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)" -ge 2 ]; }
+# The refusal's box bears the main window's title, as every box with the default caption does.
+refusal_box() { [ "$(xdotool search --onlyvisible --name "^Tessaloon Tile Editor\$" 2>/dev/null | wc -l)" -ge 2 ]; }
 wait_for 10 refusal_box || fail "opening a FIFO was not refused at once"
 answer_dialogs
 open_first "$work/fixture.smc"
@@ -201,10 +220,10 @@ final="$work/final.smc"
 xdotool windowfocus --sync "$main"
 xdotool key Escape Escape
 xdotool key --delay 100 alt+f s
-wait_for 10 test -n "$(window_named "Save As")" || fail "Save As did not open after $actions actions"
+wait_for 30 test -n "$(window_named "Save As")" || fail "Save As did not open after $actions actions"
 answer_file_dialog "$(window_named "Save As")" "$final"
 saved_box() { [ -n "$(window_named Saved)" ]; }
-wait_for 20 saved_box || fail "the final save reported no success: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' ' ')"
+wait_for 20 saved_box || fail "the final save reported no success"
 xdotool windowfocus --sync "$(window_named Saved)" key Return
 alive || fail "the editor ended after the final save"
 

@@ -28,6 +28,12 @@ std::optional<std::filesystem::path> ScriptedDialogs::choose_file_to_save(
     return take_front(files_to_save);
 }
 
+std::optional<shell::ExchangeFileChoice> ScriptedDialogs::choose_exchange_file(QWidget*,
+                                                                               const shell::ExchangeDialog& dialog) {
+    exchange_dialogs.push_back(dialog);
+    return take_front(exchange_files);
+}
+
 void ScriptedDialogs::show_message(QWidget*, const shell::Message& message) { messages.push_back(message); }
 
 shell::CloseAnswer ScriptedDialogs::ask_save_before_closing(QWidget*) {

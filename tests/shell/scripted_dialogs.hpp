@@ -17,6 +17,7 @@ public:
     std::deque<std::filesystem::path> files_to_save;
     std::deque<shell::CloseAnswer> close_answers;
     std::deque<shell::CloseAnswer> open_answers;
+    std::deque<shell::ExchangeFileChoice> exchange_files;
 
     std::vector<shell::Message> messages;
     int open_dialogs = 0;
@@ -25,10 +26,13 @@ public:
     int open_questions = 0;
     // What the last save dialog was offered to start from.
     std::optional<std::filesystem::path> suggested_save_file;
+    std::vector<shell::ExchangeDialog> exchange_dialogs;
 
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
     std::optional<std::filesystem::path> choose_file_to_save(
         QWidget* owner, const std::optional<std::filesystem::path>& suggested) override;
+    std::optional<shell::ExchangeFileChoice> choose_exchange_file(QWidget* owner,
+                                                                  const shell::ExchangeDialog& dialog) override;
     void show_message(QWidget* owner, const shell::Message& message) override;
     shell::CloseAnswer ask_save_before_closing(QWidget* owner) override;
     shell::CloseAnswer ask_save_before_opening(QWidget* owner) override;

@@ -122,6 +122,27 @@ private slots:
         leave(box);
         QCOMPARE(editor.window().status_line().pointer_text(), QString());
     }
+
+    void what_lies_under_the_pointer_follows_a_change_there_without_a_move() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        auto& status = editor.window().status_line();
+        state.selection.tile = workspace::TileNumber{300};
+        state.selection.subpalette = 5;
+        QWidget& arrange = editor.view("aedit");
+        hover(arrange, {0, 0});
+        press(arrange, {0, 0});
+        release(arrange, {0, 0});
+        QVERIFY2(status.pointer_text().startsWith("Arrange: row 0, column 0: tile 0x12C (300), palette 7"),
+                 qPrintable(status.pointer_text()));
+
+        QWidget& strip = editor.view("arrange");
+        hover(strip, {0, 0});
+        QCOMPARE(status.pointer_text(), QString("Arrangements: arrangement 0x000 (0)"));
+        editor.window().views().arrangements_strip().scroll_bar().triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(status.pointer_text(), QString("Arrangements: arrangement 0x004 (4)"));
+    }
 };
 
 QTEST_MAIN(StatusBarTest)

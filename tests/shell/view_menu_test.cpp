@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 
 #include "shell/frame_metrics.hpp"
@@ -133,9 +135,7 @@ private slots:
         QCOMPARE(editor.window().lists().subpalette_list().pos(), QPoint(597, 80) * factor);
     }
 
-    void APressAtKTimesAPointActsAsThePressAtThatPoint_data() {
-        EveryPlaceAndClientSizeIsMultipliedByTheFactor_data();
-    }
+    void APressAtKTimesAPointActsAsThePressAtThatPoint_data() { EveryPlaceAndClientSizeIsMultipliedByTheFactor_data(); }
 
     void APressAtKTimesAPointActsAsThePressAtThatPoint() {
         QFETCH(int, factor);
@@ -175,6 +175,19 @@ private slots:
         }
         QCOMPARE(state.undo_history.size(), 1);
         QCOMPARE(state.undo_history.record_count(), 8);
+    }
+
+    void AWindowOfNormalSizeFollowsTheZoomButNeverOutgrowsTheScreen() {
+        EditorWindow editor;
+        auto& window = editor.window();
+        const QSize screen = window.screen()->availableGeometry().size();
+        const int bars = window.menuBar()->sizeHint().height() + window.statusBar()->sizeHint().height();
+        for (const int factor : {2, 4, 1}) {
+            zoom_to(editor, factor);
+            const QSize client = tessaloon::shell::MainWindow::normal_client_size() * factor;
+            QCOMPARE(window.size(), (client + QSize(0, bars)).boundedTo(screen));
+            QCOMPARE(window.client_area().size(), client);  // scrolled when the window is smaller
+        }
     }
 
     void TheMagnifiedPictureShowsEachRenderPixelAsASquare_data() {

@@ -85,4 +85,21 @@ std::vector<std::uint8_t> tile_like_bytes(std::size_t n, std::uint32_t seed) {
     return bytes;
 }
 
+std::vector<std::uint8_t> piece_first_bytes(std::size_t n, std::uint32_t seed) {
+    constexpr std::size_t kPiece = 5;
+    const std::size_t block_size = kPiece * (n / (kPiece * 6 + 1) / kPiece + 1);
+    const std::vector<std::uint8_t> block = noise_bytes(block_size, seed);
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t start = 0; start < block_size; start += kPiece) {
+        bytes.insert(bytes.end(), block.begin() + static_cast<std::ptrdiff_t>(start),
+                     block.begin() + static_cast<std::ptrdiff_t>(start + kPiece));
+        // Any byte but the one the block goes on with.
+        const std::uint8_t next = start + kPiece < block_size ? block[start + kPiece] : 0;
+        bytes.push_back(static_cast<std::uint8_t>(next ^ 0x5A));
+    }
+    while (bytes.size() < n) bytes.insert(bytes.end(), block.begin(), block.end());
+    bytes.resize(n);
+    return bytes;
+}
+
 }  // namespace tessaloon::testing

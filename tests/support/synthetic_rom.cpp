@@ -165,7 +165,7 @@ private:
 
     std::vector<std::uint8_t> encode(std::span<const std::uint8_t> input) {
         std::vector<std::uint8_t> stream(rom::max_encoded_size(input.size()));
-        stream.resize(std::size_t(encoder_.encode(input, stream)));
+        stream.resize(encoder_.encode(input, stream));
         return stream;
     }
 

@@ -20,6 +20,7 @@
 #include "views/tile_editor.hpp"
 #include "views/tile_sheet.hpp"
 #include "views/view_buffers.hpp"
+#include "workspace/clipboard.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
@@ -81,9 +82,13 @@ protected:
         EXPECT_FALSE(texts[0].view().empty() || label.view().empty());
     }
 
-    // Chooses a colour and a tile, paints a stroke across Layer 1, places and flips tiles,
-    // changes a colour and a property byte, and scrolls the strip, rendering after each.
+    // Chooses a tileset, a palette, a subpalette, a colour and a tile, paints a stroke across
+    // Layer 1, places and flips tiles, copies and pastes a tile and an arrangement, changes a
+    // colour and a property byte, and scrolls the strip, rendering after each.
     void edit_as_a_user_would() {
+        workspace::select_tileset(*state, workspace::TilesetNumber{5});
+        workspace::select_palette_entry(*state, 1);
+        workspace::select_subpalette(*state, 2);
         palette_strip_press(*state, {20, 20});
         tile_sheet_press(*state, {40, 20});
         render_every_view();
@@ -94,6 +99,14 @@ protected:
         arrange_editor_press(*state, PointerButton::left, {5, 5}, false);
         arrange_editor_press(*state, PointerButton::right, {40, 40}, false);
         arrange_editor_press(*state, PointerButton::left, {40, 5}, true);
+        render_every_view();
+        workspace::copy_tile(*state, workspace::TileNumber{34});
+        ASSERT_TRUE(state->clipboard.tile.has_value());
+        workspace::paste_tile(*state, workspace::TileNumber{35}, *state->clipboard.tile);
+        workspace::copy_arrangement(*state);
+        ASSERT_TRUE(state->clipboard.arrangement.has_value());
+        strip_press(*state, {60, 30});
+        workspace::paste_arrangement(*state, *state->clipboard.arrangement);
         workspace::set_colour(*state, {.red = 31, .green = 4, .blue = 17});
         const std::string_view boxes[kPropertyBoxCount] = {"1f", "02", "ff", "0", "7",  "a",  "b",  "c",
                                                            "d",  "e",  "f",  "1", "22", "33", "44", "55"};

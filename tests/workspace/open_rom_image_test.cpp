@@ -107,7 +107,7 @@ TEST_F(OpenSaveTest, MarksAStreamRelocatedOnlyWhenItsAddressLiesPastTheOriginalB
     const SyntheticRom& rom = sound_rom();
     rom::StreamEncoder encoder;
     std::vector<std::uint8_t> stream(rom::max_encoded_size(kGraphicsStreamLength));
-    stream.resize(std::size_t(encoder.encode(rom.tilesets[2].graphics, stream)));
+    stream.resize(encoder.encode(rom.tilesets[2].graphics, stream));
 
     const struct {
         std::uint32_t address;

@@ -6,6 +6,7 @@
 #include "rom/decoder.hpp"
 #include "rom/encoder.hpp"
 #include "rom/game_tables.hpp"
+#include "rom/smallest_encoder.hpp"
 #include "support/generated_bytes.hpp"
 #include "workspace/arrangement_count.hpp"
 #include "workspace/open_save_fixture.hpp"
@@ -203,17 +204,21 @@ protected:
     }
 };
 
-TEST_F(RefusedSaveTest, RefusesStreamsThatOverflowTheRelocationAreaAndWritesNothing) {
+TEST_F(RefusedSaveTest, RefusesStreamsThatOverflowTheRelocationAreaEvenAtTheirSmallestAndWritesNothing) {
     open_sound_rom();
-    rom::StreamEncoder encoder;
+    rom::StreamEncoder greedy;
+    rom::SmallestStreamEncoder smallest;
     std::vector<std::uint8_t> stream(kLongestSavedStream);
-    std::uint32_t needed = 0;
+    std::uint32_t greedy_bytes = 0;
+    std::uint32_t smallest_bytes = 0;
     for (int t = 0; t < kTilesetCount; ++t) {
         const auto noise = tessaloon::testing::noise_bytes(kGraphicsSlotSize, std::uint32_t(t));
         std::ranges::copy(noise, tileset(t).graphics.begin());
         tileset(t).graphics_modified = true;
-        needed += std::uint32_t(encoder.encode(stored_graphics(t), stream));
+        greedy_bytes += static_cast<std::uint32_t>(greedy.encode(stored_graphics(t), stream));
+        smallest_bytes += static_cast<std::uint32_t>(smallest.encode(stored_graphics(t), stream));
     }
+    ASSERT_GT(smallest_bytes, rom::kRelocationAreaSize);
     state->unsaved_changes = true;
     const auto existing = write_rom(sound_rom(), "existing.smc");
     const Untouched before = take_note(existing);
@@ -221,13 +226,14 @@ TEST_F(RefusedSaveTest, RefusesStreamsThatOverflowTheRelocationAreaAndWritesNoth
     const SaveResult result = save_rom_image(*state, existing);
 
     ASSERT_EQ(result.outcome, SaveOutcome::streams_do_not_fit);
-    EXPECT_EQ(result.overflow_bytes, needed - rom::kRelocationAreaSize);
+    EXPECT_EQ(result.overflow_bytes, smallest_bytes - rom::kRelocationAreaSize);
     EXPECT_EQ(save_result_message(result, kSavedName),
               "The changed tilesets do not fit into the relocation area: they need " +
-                  std::to_string(needed - rom::kRelocationAreaSize) +
-                  " bytes more than its 393216. Nothing was saved.");
+                  std::to_string(smallest_bytes - rom::kRelocationAreaSize) +
+                  " bytes more than its 393216. Their streams take " + std::to_string(greedy_bytes) + " bytes, and " +
+                  std::to_string(smallest_bytes) + " compressed to their smallest. Nothing was saved.");
     expect_untouched(before, existing);
-    EXPECT_EQ(measure_save(*state).relocation_bytes, needed);
+    EXPECT_EQ(measure_save(*state).relocation_bytes, smallest_bytes);
 }
 
 // Every tileset uses all 1,024 arrangements, so the lists take 40,960 bytes and leave room for

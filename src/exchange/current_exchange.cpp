@@ -1,0 +1,93 @@
+#include "exchange/current_exchange.hpp"
+
+#include <algorithm>
+
+#include "exchange/arrangements_json.hpp"
+#include "exchange/image_palettes.hpp"
+#include "exchange/stored_tiles.hpp"
+#include "exchange/tile_sheet.hpp"
+#include "workspace/selection_operations.hpp"
+
+namespace tessaloon::exchange {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const workspace::Tileset& current_tileset(const workspace::EditorState& state) {
+    return state.workspace.tileset(state.selection.tileset);
+}
+
+std::string no_palette_text(const workspace::EditorState& state) {
+    return "tileset " + std::to_string(state.selection.tileset.value) + " has no palette here";
+}
+
+std::optional<SheetColours> current_sheet_colours(const workspace::EditorState& state) {
+    return sheet_colours(state, state.selection.tileset, state.selection.palette_entry, state.selection.subpalette);
+}
+
+// Runs `apply` as one Import action, so that one Undo takes it back.
+template <typename Apply>
+void as_one_action(workspace::EditorState& state, Apply&& apply) {
+    state.undo_history.begin_action(workspace::ActionKind::import);
+    apply();
+    state.undo_history.end_action();
+}
+
+}  // namespace
+
+ReadResult<Bytes> export_current_tile_sheet(const workspace::EditorState& state) {
+    const auto colours = current_sheet_colours(state);
+    if (!colours) return ReadResult<Bytes>::refused(no_palette_text(state));
+    Bytes png = encode_tile_sheet(stored_tiles(current_tileset(state)), *colours);
+    if (png.empty()) return ReadResult<Bytes>::refused("the tile sheet could not be encoded");
+    return {std::move(png), {}};
+}
+
+ReadResult<Bytes> export_current_palette(const workspace::EditorState& state, PaletteFormat format) {
+    const auto colours = palette_entry_colours(state, state.selection.tileset, state.selection.palette_entry);
+    if (!colours) return ReadResult<Bytes>::refused(no_palette_text(state));
+    const std::string name = "palette " + workspace::palette_entry_text(state.workspace, state.selection.tileset,
+                                                                        state.selection.palette_entry);
+    return {write_palette_file(*colours, format, name), {}};
+}
+
+Bytes export_current_arrangements(const workspace::EditorState& state) {
+    const std::string text = write_arrangements_json(current_tileset(state), state.selection.tileset);
+    return {text.begin(), text.end()};
+}
+
+std::string import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file) {
+    const auto colours = current_sheet_colours(state);
+    if (!colours) return no_palette_text(state);
+    const auto tiles = decode_tile_sheet(file, *colours, kStoredTileCount);
+    if (!tiles.read()) return tiles.problem;
+    as_one_action(state, [&] {
+        apply_stored_tiles(state, state.selection.tileset, std::span(tiles.value).first<kStoredTileBytes>());
+    });
+    return {};
+}
+
+std::string import_current_palette(workspace::EditorState& state, std::span<const std::uint8_t> file) {
+    if (!palette_entry_colours(state, state.selection.tileset, state.selection.palette_entry))
+        return no_palette_text(state);
+    const auto colours = read_palette_file(file);
+    if (!colours.read()) return colours.problem;
+    PaletteEntryColours entry;
+    if (colours.value.size() != entry.size())
+        return "holds " + std::to_string(colours.value.size()) +
+               " colours; a palette entry has 96 (6 subpalettes of 16)";
+    std::ranges::copy(colours.value, entry.begin());
+    as_one_action(state,
+                  [&] { write_palette_entry(state, state.selection.tileset, state.selection.palette_entry, entry); });
+    return {};
+}
+
+std::string import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file) {
+    const auto table = read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()});
+    if (!table.read()) return table.problem;
+    as_one_action(state, [&] { apply_arrangements(state, state.selection.tileset, table.value); });
+    return {};
+}
+
+}  // namespace tessaloon::exchange

@@ -1,0 +1,174 @@
+// File → Export and File → Import: the submenus, a round trip through each file, and refused
+// imports that change nothing and say what is wrong and where.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+
+#include "exchange/palette_file.hpp"
+#include "exchange/png_picture.hpp"
+#include "shell/command_ids.hpp"
+#include "shell_fixture.hpp"
+#include "workspace/edit_operations.hpp"
+
+using tessaloon::shell::CommandId;
+using tessaloon::testing::EditorWindow;
+
+namespace {
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+QStringList item_texts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions()) texts << action->text() + "=" + action->data().toString();
+    return texts;
+}
+
+QMenu* file_submenu(EditorWindow& editor, const QString& text) {
+    for (QAction* action : editor.window().menuBar()->actions()[0]->menu()->actions()) {
+        if (action->text() == text) return action->menu();
+    }
+    return nullptr;
+}
+
+// Everything an import may change.
+struct Snapshot {
+    std::vector<std::uint8_t> image;
+    std::vector<std::uint8_t> graphics;
+    std::vector<std::uint8_t> arrangements;
+
+    explicit Snapshot(tessaloon::workspace::EditorState& state) {
+        image.assign(state.image.bytes().begin(), state.image.bytes().end());
+        const auto& tileset = state.workspace.tileset(state.selection.tileset);
+        graphics.assign(tileset.graphics.begin(), tileset.graphics.end());
+        arrangements.assign(tileset.arrangements.begin(), tileset.arrangements.end());
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+}  // namespace
+
+class ExchangeMenuTest : public QObject {
+    Q_OBJECT
+
+private:
+    static void run(EditorWindow& editor, CommandId id, const std::filesystem::path& file, int filter = 0) {
+        editor.dialogs.exchange_files.push_back({file, filter});
+        editor.window().run_command(id);
+    }
+
+private slots:
+    void file_holds_an_export_and_an_import_submenu_for_the_three_files() {
+        EditorWindow editor;
+        const QStringList exports = {QString::fromUtf8("Tile Sheet (PNG)\u2026=50"),
+                                     QString::fromUtf8("Palette\u2026=51"),
+                                     QString::fromUtf8("Arrangements (JSON)\u2026=52")};
+        const QStringList imports = {QString::fromUtf8("Tile Sheet (PNG)\u2026=53"),
+                                     QString::fromUtf8("Palette\u2026=54"),
+                                     QString::fromUtf8("Arrangements (JSON)\u2026=55")};
+        QCOMPARE(item_texts(*file_submenu(editor, "&Export")), exports);
+        QCOMPARE(item_texts(*file_submenu(editor, "&Import")), imports);
+    }
+
+    void each_file_goes_out_and_comes_back_without_a_change() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        const Snapshot before(state);
+        const struct {
+            CommandId out, in;
+            const char* name;
+            int filter;
+        } files[] = {
+            {CommandId::export_tile_sheet, CommandId::import_tile_sheet, "tiles.png", 0},
+            {CommandId::export_palette, CommandId::import_palette, "palette.gpl", 0},
+            {CommandId::export_palette, CommandId::import_palette, "palette.pal", 1},
+            {CommandId::export_palette, CommandId::import_palette, "palette-jasc.pal", 2},
+            {CommandId::export_arrangements, CommandId::import_arrangements, "arrangements.json", 0},
+        };
+        for (const auto& file : files) {
+            run(editor, file.out, editor.folder / file.name, file.filter);
+            QVERIFY2(std::filesystem::exists(editor.folder / file.name), file.name);
+            run(editor, file.in, editor.folder / file.name);
+        }
+        QVERIFY(editor.dialogs.messages.empty());
+        QVERIFY(Snapshot(state) == before);
+        QVERIFY(!state.unsaved_changes);
+        QCOMPARE(tessaloon::exchange::recognise_palette_file(read_bytes(editor.folder / "palette-jasc.pal")),
+                 tessaloon::exchange::PaletteFormat::jasc);
+    }
+
+    void an_import_is_one_undoable_action_that_marks_the_image_unsaved() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        run(editor, CommandId::export_tile_sheet, editor.folder / "tiles.png");
+        auto sheet = tessaloon::exchange::decode_png(read_bytes(editor.folder / "tiles.png"), {128, 448});
+        for (std::size_t i = 0; i < 200; ++i) sheet.value.indices[i] = static_cast<std::uint8_t>(i % 16);
+        write_bytes(editor.folder / "tiles.png",
+                    tessaloon::exchange::encode_indexed_png({128, 448}, sheet.value.indices,
+                                                            std::array<tessaloon::workspace::DisplayColour, 16>{}));
+        const Snapshot before(state);
+
+        run(editor, CommandId::import_tile_sheet, editor.folder / "tiles.png");
+        QVERIFY(editor.dialogs.messages.empty());
+        QVERIFY(!(Snapshot(state) == before));
+        QVERIFY(state.unsaved_changes);
+        QVERIFY(state.workspace.tileset(state.selection.tileset).graphics_modified);
+        QCOMPARE(state.undo_history.size(), 1);
+        editor.window().run_command(CommandId::undo);
+        QVERIFY(Snapshot(state) == before);
+    }
+
+    void a_refused_import_changes_nothing_and_says_what_is_wrong_and_where() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        write_bytes(editor.folder / "short.gpl",
+                    tessaloon::exchange::write_palette_file(tessaloon::exchange::ColourList(40),
+                                                            tessaloon::exchange::PaletteFormat::gimp, "x"));
+        write_bytes(editor.folder / "bad.json", {'{', '}'});
+        write_bytes(editor.folder / "wide.png",
+                    tessaloon::exchange::encode_indexed_png({136, 448}, std::vector<std::uint8_t>(136 * 448),
+                                                            std::array<tessaloon::workspace::DisplayColour, 16>{}));
+        const Snapshot before(state);
+
+        run(editor, CommandId::import_palette, editor.folder / "short.gpl");
+        run(editor, CommandId::import_arrangements, editor.folder / "bad.json");
+        run(editor, CommandId::import_tile_sheet, editor.folder / "wide.png");
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{3});
+        QCOMPARE(editor.dialogs.messages[0].text,
+                 QString("short.gpl: holds 40 colours; a palette entry has 96 (6 subpalettes of 16)"));
+        QCOMPARE(editor.dialogs.messages[1].text, QString("bad.json: lacks the list \"arrangements\""));
+        QCOMPARE(
+            editor.dialogs.messages[2].text,
+            QString::fromUtf8("wide.png: is 136 \u00d7 448 pixels; a sheet of 896 tiles is 128 \u00d7 448 pixels"));
+        QVERIFY(Snapshot(state) == before);
+        QCOMPARE(state.undo_history.size(), 0);
+    }
+
+    void a_cancelled_dialog_does_nothing() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        editor.window().run_command(CommandId::import_tile_sheet);
+        editor.window().run_command(CommandId::export_palette);
+        QCOMPARE(editor.dialogs.exchange_dialogs.size(), std::size_t{2});
+        QCOMPARE(editor.dialogs.exchange_dialogs[1].filters.size(), 3);
+        QVERIFY(editor.dialogs.exchange_dialogs[1].saving);
+        QVERIFY(editor.dialogs.messages.empty());
+    }
+};
+
+QTEST_MAIN(ExchangeMenuTest)
+#include "exchange_menu_test.moc"

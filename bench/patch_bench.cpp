@@ -10,7 +10,7 @@
 #include "patch/bps_apply.hpp"
 #include "patch/bps_make.hpp"
 #include "patch/ips_make.hpp"
-#include "patch/patch_files.hpp"
+#include "patch/either_format.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
 #include "workspace/editor_state.hpp"

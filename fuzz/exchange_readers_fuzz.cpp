@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "exchange/arrangements_json.hpp"
 #include "exchange/palette_file.hpp"
@@ -37,7 +38,10 @@ void check_palette(std::span<const std::uint8_t> file) {
     if (!colours.read()) return require(!colours.problem.empty());
     require(!colours.value.empty() && colours.value.size() <= exchange::kMostPaletteFileColours);
     const exchange::PaletteFormat format = exchange::recognise_palette_file(file);
-    const auto again = exchange::read_palette_file(exchange::write_palette_file(colours.value, format, "fuzz"));
+    const std::vector<std::uint8_t> written = exchange::write_palette_file(colours.value, format, "fuzz");
+    // Raw words may spell a text format's first line; such a file is read as text, by design.
+    if (exchange::recognise_palette_file(written) != format) return;
+    const auto again = exchange::read_palette_file(written);
     require(again.read() && again.value == colours.value);
 }
 

@@ -16,7 +16,7 @@
 #include "patch/bps_layout.hpp"
 #include "patch/checksum.hpp"
 #include "patch/ips_apply.hpp"
-#include "patch/patch_files.hpp"
+#include "patch/either_format.hpp"
 #include "patch/patch_info.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/patch_subcommands.hpp"
-#include "patch/patch_files.hpp"
+#include "patch/either_format.hpp"
 
 namespace tessaloon::cli {
 

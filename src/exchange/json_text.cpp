@@ -3,11 +3,11 @@
 namespace tessaloon::exchange {
 
 ReadResult<Json> parse_json(std::string_view text) {
-    // The library reports a syntax error's place only through its exception; it goes no
-    // further than here.
+    // The library reports a syntax error's place only through its exception, and a number too
+    // large for a double through another; neither goes further than here.
     try {
         return {Json::parse(text), {}};
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
         std::string what = error.what();
         if (const std::size_t end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
             what.erase(0, end + 2);

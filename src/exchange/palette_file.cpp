@@ -25,8 +25,12 @@ std::vector<std::uint8_t> write_palette_file(std::span<const workspace::Bgr555> 
 
 PaletteFormat recognise_palette_file(std::span<const std::uint8_t> file) {
     const std::string_view text = as_text(file);
-    if (text.starts_with("GIMP Palette")) return PaletteFormat::gimp;
-    if (text.starts_with("JASC-PAL")) return PaletteFormat::jasc;
+    const auto first_line_is = [text](std::string_view magic) {
+        return text.starts_with(magic) &&
+               (text.substr(magic.size()).starts_with('\n') || text.substr(magic.size()).starts_with("\r\n"));
+    };
+    if (first_line_is("GIMP Palette")) return PaletteFormat::gimp;
+    if (first_line_is("JASC-PAL")) return PaletteFormat::jasc;
     return PaletteFormat::raw;
 }
 

@@ -28,8 +28,9 @@ enum class PaletteFormat {
 std::vector<std::uint8_t> write_palette_file(std::span<const workspace::Bgr555> colours, PaletteFormat format,
                                              std::string_view name);
 
-// Recognises the format by content: the two text formats by their first line, anything else
-// is taken as raw BGR555 words. Bit 15 of a raw word is not a colour bit and is dropped.
+// Recognises the format by content: the two text formats by their whole first line, anything
+// else is taken as raw BGR555 words. Bit 15 of a raw word is not a colour bit and is dropped.
+// (Raw words that happen to spell "GIMP Palette" or "JASC-PAL" and a line end read as text.)
 PaletteFormat recognise_palette_file(std::span<const std::uint8_t> file);
 ReadResult<ColourList> read_palette_file(std::span<const std::uint8_t> file);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace tessaloon::io {
@@ -55,21 +56,24 @@ ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
     return static_cast<ssize_t>(total);
 }
 
-// Opens without waiting: a FIFO with no writer would otherwise hold the open until one came.
-// The descriptor is checked to be a regular file before anything reads from it; its size is
-// returned as a guide for the storage to read into.
+// A FIFO, device or socket is refused from its status alone, since opening one can already
+// act (a FIFO would wait for a writer, a device may rewind or hang up). The open cannot wait
+// either, and what it opened is checked once more, as the path may have changed in between.
+// The file's size is returned as a guide for the storage to read into.
 ReadResult open_regular_file(const std::filesystem::path& path, Descriptor& file, std::size_t& size) {
-    file = Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const auto refusal = [](const struct stat& status) -> std::optional<ReadResult> {
+        if (S_ISDIR(status.st_mode)) return failed(EISDIR);
+        if (!S_ISREG(status.st_mode)) return ReadResult{.not_regular_file = true};
+        return std::nullopt;
+    };
     struct stat status {};
-    if (!file.valid()) {
-        // A socket cannot be opened at all: say what it is rather than why opening failed.
-        const int error = errno;
-        if (::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode)) return {.not_regular_file = true};
-        return failed(error);
+    if (::stat(path.c_str(), &status) == 0) {
+        if (auto refused = refusal(status)) return *refused;
     }
+    file = Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) return failed(errno);
     if (::fstat(file.get(), &status) != 0) return failed(errno);
-    if (S_ISDIR(status.st_mode)) return failed(EISDIR);
-    if (!S_ISREG(status.st_mode)) return {.not_regular_file = true};
+    if (auto refused = refusal(status)) return *refused;
     size = static_cast<std::size_t>(status.st_size);
     return {};
 }

@@ -12,7 +12,7 @@ namespace tessaloon::io {
 struct ReadResult {
     std::size_t bytes_read = 0;
     bool longer = false;            // the file holds more than the bytes asked for
-    bool not_regular_file = false;  // a FIFO, device or socket: refused unread
+    bool not_regular_file = false;  // a FIFO, device or socket: refused unopened
     int system_error = 0;           // errno when the file could not be opened or read
 
     bool read() const { return system_error == 0 && !not_regular_file; }

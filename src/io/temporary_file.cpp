@@ -62,6 +62,25 @@ std::string temporary_name(int attempt) {
     return name;
 }
 
+// Puts a file under the first free one of the names a save gives, as `place` does with a name
+// (false, with errno set, when it could not); the name is armed for the signal handlers
+// before the file bears it. Returns 0 or errno.
+template <typename Place>
+int place_under_free_name(int folder, std::string& placed, Place place) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = temporary_name(attempt);
+        arm(folder, name);
+        if (place(name)) {
+            placed = name;
+            return 0;
+        }
+        const int error = errno;
+        disarm(name);
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
 // Linking an unnamed file into a folder goes through its /proc entry, so without /proc the
 // file is given a name from the start.
 bool can_link_unnamed_files() { return ::access("/proc/self/fd", X_OK) == 0; }
@@ -134,36 +153,18 @@ int TemporaryFile::create_in(int folder, TemporaryNaming naming) {
         if (descriptor_ >= 0) return 0;
     }
     // The file system keeps no unnamed files: name the file from the start.
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = temporary_name(attempt);
-        arm(folder, name);
+    return place_under_free_name(folder, name_, [this, folder](const std::string& name) {
         descriptor_ = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-        if (descriptor_ >= 0) {
-            name_ = name;
-            return 0;
-        }
-        const int error = errno;
-        disarm(name);
-        if (error != EEXIST) return error;
-    }
-    return EEXIST;
+        return descriptor_ >= 0;
+    });
 }
 
 int TemporaryFile::give_name() {
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor_);
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = temporary_name(attempt);
-        arm(folder_, name);
-        if (::linkat(AT_FDCWD, self, folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            name_ = name;
-            return 0;
-        }
-        const int error = errno;
-        disarm(name);
-        if (error != EEXIST) return error;
-    }
-    return EEXIST;
+    return place_under_free_name(folder_, name_, [this, &self](const std::string& name) {
+        return ::linkat(AT_FDCWD, self, folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
 }
 
 int TemporaryFile::close_and_rename_to(const std::string& name) {

@@ -8,11 +8,6 @@
 
 namespace tessaloon::patch {
 
-enum class PatchFormat { bps, ips };
-
-// "BPS" or "IPS".
-const char* format_name(PatchFormat format);
-
 enum class FaultKind {
     not_a_patch,   // neither format's magic
     malformed,     // the patch's own structure is broken; `place` says where

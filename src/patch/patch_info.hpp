@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "patch/patch_fault.hpp"
+#include "patch/patch_format.hpp"
 
 namespace tessaloon::patch {
 

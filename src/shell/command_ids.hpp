@@ -25,8 +25,10 @@ enum class CommandId : int {
     import_tile_sheet = 53,
     import_palette = 54,
     import_arrangements = 55,
-    save_to_current_file = 60,
-    clear_recent_files = 61,
+    export_patch = 60,
+    open_with_patch = 61,
+    save_to_current_file = 70,
+    clear_recent_files = 71,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

@@ -12,11 +12,17 @@ namespace tessaloon::shell {
 namespace {
 
 constexpr const char* kRomImageSuffix = "smc";
+const QString kRomImageFilters = QString(kRomImageFilter) + ";;" + kAllFilesFilter;
 
-std::optional<std::filesystem::path> run_file_dialog(QFileDialog& dialog) {
+constexpr const char* kPatchesToOpenFilters = "Patches (*.bps *.ips);;All Files (*)";
+constexpr const char* kBpsPatchFilter = "BPS patches (*.bps)";
+constexpr const char* kIpsPatchFilter = "IPS patches (*.ips)";
+
+std::optional<std::filesystem::path> run_file_dialog(QFileDialog& dialog, const QString& filters = kRomImageFilters,
+                                                     const QString& suffix = kRomImageSuffix) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({kRomImageFilter, kAllFilesFilter});
-    dialog.setDefaultSuffix(kRomImageSuffix);
+    dialog.setNameFilter(filters);
+    dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -49,6 +55,33 @@ std::optional<std::filesystem::path> QtDialogs::choose_file_to_save(
         dialog.selectFile(QString::fromStdString(suggested->filename().string()));
     }
     return run_file_dialog(dialog);
+}
+
+std::optional<std::filesystem::path> QtDialogs::choose_original_image(
+    QWidget* owner, const std::optional<std::filesystem::path>& remembered) {
+    QFileDialog dialog(owner, kOriginalImageDialogTitle);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (remembered) dialog.selectFile(QString::fromStdString(remembered->string()));
+    return run_file_dialog(dialog);
+}
+
+std::optional<std::filesystem::path> QtDialogs::choose_patch_to_open(QWidget* owner) {
+    QFileDialog dialog(owner, kOpenPatchDialogTitle);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return run_file_dialog(dialog, kPatchesToOpenFilters, QString());
+}
+
+std::optional<std::filesystem::path> QtDialogs::choose_patch_to_save(QWidget* owner) {
+    QFileDialog dialog(owner, kExportPatchDialogTitle);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without a suffix gets the one of the format chosen below it.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == kIpsPatchFilter ? "ips" : "bps");
+    });
+    return run_file_dialog(dialog, QString(kBpsPatchFilter) + ";;" + kIpsPatchFilter, "bps");
 }
 
 std::optional<ExchangeFileChoice> QtDialogs::choose_exchange_file(QWidget* owner, const ExchangeDialog& wanted) {

@@ -44,6 +44,12 @@ public:
     // before an existing file is replaced.
     virtual std::optional<std::filesystem::path> choose_file_to_save(
         QWidget* owner, const std::optional<std::filesystem::path>& suggested) = 0;
+    // The unpatched image patches are made against or applied to; starts at `remembered`.
+    virtual std::optional<std::filesystem::path> choose_original_image(
+        QWidget* owner, const std::optional<std::filesystem::path>& remembered) = 0;
+    // A BPS or IPS patch to apply, and the file an exported one goes to.
+    virtual std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) = 0;
+    virtual std::optional<std::filesystem::path> choose_patch_to_save(QWidget* owner) = 0;
     virtual std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) = 0;
     // A box with a single OK button; returns when the user has closed it.
     virtual void show_message(QWidget* owner, const Message& message) = 0;
@@ -60,6 +66,10 @@ public:
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
     std::optional<std::filesystem::path> choose_file_to_save(
         QWidget* owner, const std::optional<std::filesystem::path>& suggested) override;
+    std::optional<std::filesystem::path> choose_original_image(
+        QWidget* owner, const std::optional<std::filesystem::path>& remembered) override;
+    std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) override;
+    std::optional<std::filesystem::path> choose_patch_to_save(QWidget* owner) override;
     std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) override;
     void show_message(QWidget* owner, const Message& message) override;
     CloseAnswer ask_save_before_closing(QWidget* owner) override;
@@ -72,6 +82,9 @@ private:
 // The names the dialogs are given, so that they can be found on the screen.
 inline constexpr const char* kOpenDialogTitle = "Open";
 inline constexpr const char* kSaveDialogTitle = "Save As";
+inline constexpr const char* kOriginalImageDialogTitle = "Choose the Original Image";
+inline constexpr const char* kOpenPatchDialogTitle = "Open Patch";
+inline constexpr const char* kExportPatchDialogTitle = "Export Patch";
 inline constexpr const char* kCloseQuestion = "Save changes to the ROM image before closing?";
 inline constexpr const char* kOpenQuestion = "Save changes to the ROM image before opening another?";
 

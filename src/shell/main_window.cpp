@@ -70,6 +70,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
+    patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
     QCoreApplication::instance()->installEventFilter(this);
     // Typing into a property box refreshes nothing; the Edit menu looks again when it opens.
     if (auto* edit_menu = qobject_cast<QMenu*>(menu_action(*menuBar(), CommandId::undo).parent())) {
@@ -95,6 +96,14 @@ void MainWindow::run_command(CommandId id) {
         recent_files_.clear();
         fill_recent_files_menu();
         break;
+    case CommandId::open_with_patch:
+        // The patched image has no file of its own until it is saved.
+        if (may_replace_image() && patch_commands_->open_with_patch(this)) {
+            current_file_.reset();
+            show_opened_image();
+        }
+        break;
+    case CommandId::export_patch: patch_commands_->export_patch(this); break;
     case CommandId::undo: undo_command(); break;
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
@@ -140,12 +149,16 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
     current_file_ = std::filesystem::absolute(path);
     recent_files_.add(*current_file_);
     fill_recent_files_menu();
+    show_opened_image();
+    return true;
+}
+
+void MainWindow::show_opened_image() {
     // The tileset list keeps its item; its palettes now come from the new image.
     workspace::select_tileset(state_, state_.selection.tileset);
     lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
     sync_sliders();
     refresh_views();
-    return true;
 }
 
 // A file that has gone since it was listed leaves the list, so that it is not offered again.

@@ -12,6 +12,7 @@
 #include "shell/dialogs.hpp"
 #include "shell/editor_views.hpp"
 #include "shell/menu_bar.hpp"
+#include "shell/patch_commands.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
@@ -76,6 +77,8 @@ private:
     bool save_as_command();
     bool save_to_current_file_command();
     bool save_to(const std::filesystem::path& path);
+    // The lists, sliders and views after another image was opened.
+    void show_opened_image();
     // File → Export and File → Import; an import repaints like any edit.
     void exchange_command(CommandId id);
     void undo_command();
@@ -103,6 +106,7 @@ private:
     Settings settings_;
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;
+    std::unique_ptr<PatchCommands> patch_commands_;
     FileMenuItems file_menu_;
     RecentFiles recent_files_;
     std::optional<std::filesystem::path> current_file_;

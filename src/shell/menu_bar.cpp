@@ -50,6 +50,9 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     set_standard_shortcut(*items.save_to_current_file, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     add_command(*file, "&Save...", CommandId::save, run_command)->setShortcut(save_as_shortcut());
     file->addSeparator();
+    add_command(*file, "Open with &Patch…", CommandId::open_with_patch, run_command);
+    add_command(*file, "Export Pa&tch…", CommandId::export_patch, run_command);
+    file->addSeparator();
     QMenu* export_menu = file->addMenu("&Export");
     add_command(*export_menu, kTileSheetItem, CommandId::export_tile_sheet, run_command);
     add_command(*export_menu, kPaletteItem, CommandId::export_palette, run_command);
@@ -63,6 +66,8 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
                           QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = bar.addMenu("&Edit");
+    // Undo and Redo say in their tooltips what they will act on.
+    edit->setToolTipsVisible(true);
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());
     QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);

@@ -10,6 +10,7 @@ constexpr const char* kApplication = "tile-editor";
 constexpr const char* kZoomKey = "view/zoom";
 constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
+constexpr const char* kPatchOriginalKey = "patch/original";
 constexpr const char* kRecentFilesKey = "files/recent";
 
 }  // namespace
@@ -31,6 +32,16 @@ void Settings::set_show_selection(bool show) { file_.setValue(kShowSelectionKey,
 bool Settings::show_grid() const { return file_.value(kShowGridKey, false).toBool(); }
 
 void Settings::set_show_grid(bool show) { file_.setValue(kShowGridKey, show); }
+
+std::optional<std::filesystem::path> Settings::patch_original() const {
+    const QString original = file_.value(kPatchOriginalKey).toString();
+    if (original.isEmpty()) return std::nullopt;
+    return std::filesystem::path(original.toStdString());
+}
+
+void Settings::set_patch_original(const std::filesystem::path& original) {
+    file_.setValue(kPatchOriginalKey, QString::fromStdString(original.string()));
+}
 
 void Settings::sync() { file_.sync(); }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 #include <QSettings>
 #include <QStringList>
 
@@ -23,6 +26,10 @@ public:
     // view/show_grid: tile and pixel boundaries over the pictures, off unless set.
     bool show_grid() const;
     void set_show_grid(bool show);
+
+    // patch/original: the original image patches are exported against, once one was chosen.
+    std::optional<std::filesystem::path> patch_original() const;
+    void set_patch_original(const std::filesystem::path& original);
 
     // Writes pending changes to the file now rather than when the object goes.
     void sync();

@@ -26,6 +26,11 @@ struct EditorState {
 
     // Every edit, Undo and Redo ends with this.
     void note_changes() { unsaved_changes = undo_history.differs_from_saved(); }
+    // After opening an image that exists only in memory: unsaved until it is saved.
+    void note_in_no_file() {
+        undo_history.mark_in_no_file();
+        note_changes();
+    }
 
     // Open reads and decodes into these and takes them over only when the whole image loaded,
     // so a refused file leaves the editor as it was.

@@ -1,5 +1,6 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "rom/address.hpp"
 #include "rom/game_tables.hpp"
@@ -54,7 +55,11 @@ void swap_bytes(EditorState& state, UndoRecord& record) {
     const TilesetNumber tileset{record.tileset};
     const std::span<std::uint8_t> data = region_bytes(
         state, {.store = record.store, .tileset = tileset, .offset = record.offset, .length = record.length});
-    for (std::uint32_t i = 0; i < data.size(); ++i) std::swap(data[i], state.undo_history.kept_byte(record, i));
+    if (data.size() != record.length) return;
+    const auto [first_run, second_run] = state.undo_history.kept_bytes(record);
+    std::swap_ranges(first_run.begin(), first_run.end(), data.begin());
+    std::swap_ranges(second_run.begin(), second_run.end(),
+                     data.begin() + static_cast<std::ptrdiff_t>(first_run.size()));
     if (bool* flag = modified_flag(state, record.store, tileset)) {
         swap_flag(*flag, record, stream_pointer(state, record.store, record.tileset));
     }

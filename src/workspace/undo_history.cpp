@@ -48,7 +48,9 @@ bool UndoHistory::add_to_open_action(const UndoRecord& added, std::span<const st
     kept = added;
     kept.kept_at = kept_end_;
     kept.length = static_cast<std::uint32_t>(old_bytes.size());
-    for (std::uint32_t i = 0; i < kept.length; ++i) kept_byte(kept, i) = old_bytes[i];
+    const auto [first_run, second_run] = kept_bytes(kept);
+    std::ranges::copy(old_bytes.first(first_run.size()), first_run.begin());
+    std::ranges::copy(old_bytes.subspan(first_run.size()), second_run.begin());
     kept_end_ += old_bytes.size();
 
     Action& open = action(cursor_ - 1);
@@ -119,6 +121,12 @@ void UndoHistory::forget_all_actions() {
     saved_state_lost_ = true;
 }
 
+std::array<std::span<std::uint8_t>, 2> UndoHistory::kept_bytes(const UndoRecord& kept) {
+    const auto start = static_cast<std::size_t>(kept.kept_at % kUndoArenaSize);
+    const std::size_t first_length = std::min<std::size_t>(kept.length, kUndoArenaSize - start);
+    return {std::span(arena_).subspan(start, first_length), std::span(arena_).first(kept.length - first_length)};
+}
+
 int UndoHistory::record_count() const {
     if (empty()) return 0;
     const Action& newest_action = action(cursor_ - 1);
@@ -145,6 +153,11 @@ void UndoHistory::mark_saved() {
     end_action();
     saved_at_ = cursor_;
     saved_state_lost_ = false;
+}
+
+void UndoHistory::mark_in_no_file() {
+    end_action();
+    saved_state_lost_ = true;
 }
 
 bool UndoHistory::differs_from_saved() const {

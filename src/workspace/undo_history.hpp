@@ -87,13 +87,15 @@ public:
     template <typename Apply>
     bool redo_action(Apply&& apply);
 
-    // Byte i of the bytes a record keeps.
-    std::uint8_t& kept_byte(const UndoRecord& record, std::uint32_t i) {
-        return arena_[static_cast<std::size_t>((record.kept_at + i) % kUndoArenaSize)];
-    }
+    // The bytes a bytes record keeps, in order, as two runs: the arena wraps round, and the
+    // second run is empty unless the record's bytes cross the arena's end.
+    std::array<std::span<std::uint8_t>, 2> kept_bytes(const UndoRecord& record);
 
     // The data as it stands now is what the file holds: open and save mark it.
     void mark_saved();
+    // The data as it stands is in no file, as an image opened with a patch applied: whatever is
+    // undone or redone, it differs from the saved state until the next mark_saved.
+    void mark_in_no_file();
     // Whether undoing and redoing have left the data other than at the last mark_saved.
     bool differs_from_saved() const;
 

@@ -114,6 +114,10 @@ TEST_F(PatchCommandsTest, RefusalsLeaveTheOutputAlone) {
         {"a BPS patch cut short", "original.smc", Bytes(bps.begin(), bps.end() - 7), "patch"},
         {"an IPS patch cut short", "original.smc", Bytes(ips.begin(), ips.end() - 2), "without its EOF marker"},
         {"no patch at all", "original.smc", original, "neither a BPS nor an IPS patch"},
+        {"an IPS patch that cuts the image past its end",
+         "original.smc",
+         {'P', 'A', 'T', 'C', 'H', 'E', 'O', 'F', 0x7F, 0xFF, 0xFF},
+         "past the end"},
     };
     const Bytes sentinel(64, 0xEE);
     for (const Case& test : cases) {

@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTable{"bad_json", "{\"arrangements\": [\n  {\"number\": 0,, }]}",
                      "is not valid JSON: parse error at line 2"},
         RefusedTable{"not_an_object", "[1, 2]", "is not a JSON object"},
+        RefusedTable{"number_beyond_a_double", "{\"arrangements\": [1e999999]}", "is not valid JSON: number overflow"},
         RefusedTable{"no_list", "{}", "lacks the list \"arrangements\""},
         RefusedTable{"tile_out_of_range",
                      listing(arrangement_with(

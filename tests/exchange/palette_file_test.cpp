@@ -66,6 +66,14 @@ TEST(PaletteFileTest, ColoursFromOtherProgramsAreReducedToFiveBits) {
     EXPECT_EQ(jasc.value, (ColourList{workspace::to_bgr555({1, 2, 31})}));
 }
 
+TEST(PaletteFileTest, OnlyAWholeFirstLineMakesAFileText) {
+    EXPECT_EQ(recognise_palette_file(bytes_of("GIMP Palette\r\n1 2 3\n")), PaletteFormat::gimp);
+    EXPECT_EQ(recognise_palette_file(bytes_of("JASC-PAL\n0100\n")), PaletteFormat::jasc);
+    // Raw words that begin like a text format's first line stay raw.
+    EXPECT_EQ(recognise_palette_file(bytes_of("GIMP Palettes")), PaletteFormat::raw);
+    EXPECT_EQ(recognise_palette_file(bytes_of("JASC-PALx")), PaletteFormat::raw);
+}
+
 TEST(PaletteFileTest, BitFifteenOfARawWordIsNoColourBit) {
     const auto raw = read_raw_palette(std::vector<std::uint8_t>{0xFF, 0xFF});
     ASSERT_TRUE(raw.read());

@@ -8,7 +8,7 @@
 #include "patch/bps_apply.hpp"
 #include "patch/bps_make.hpp"
 #include "patch/checksum.hpp"
-#include "patch/patch_files.hpp"
+#include "patch/either_format.hpp"
 #include "patch/patch_info.hpp"
 #include "patch_bytes.hpp"
 #include "support/generated_bytes.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/patch_files.hpp"
+#include "patch/either_format.hpp"
 #include "patch_bytes.hpp"
 #include "support/generated_bytes.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "patch/patch_files.hpp"
+#include "patch/either_format.hpp"
 #include "patch_bytes.hpp"
 #include "rom/rom_image.hpp"
 #include "support/synthetic_rom.hpp"

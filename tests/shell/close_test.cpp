@@ -1,5 +1,8 @@
 // Closing the window never loses unsaved edits: it asks first, and a save that does not
 // happen keeps the window open. Also the save report and the real dialogs and boxes.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -125,6 +128,35 @@ private slots:
 
         editor.window().run_command(CommandId::save);  // a cancelled dialog does nothing
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+    }
+
+    // The process may write no file longer than 1 MiB during the save, so the write fails half
+    // way: the box says so once, in plain words, and the old file stays.
+    void AFailedWriteSaysWhyOnceAndLeavesTheOldFile() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        make_an_edit(editor);
+        const std::filesystem::path target = editor.folder / "old.smc";
+        { std::ofstream(target) << "old"; }
+        editor.dialogs.files_to_save.push_back(target);
+
+        rlimit saved_limit{};
+        ::getrlimit(RLIMIT_FSIZE, &saved_limit);
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_limit;
+        limited.rlim_cur = 1 << 20;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        editor.window().run_command(CommandId::save);
+        ::setrlimit(RLIMIT_FSIZE, &saved_limit);
+        std::signal(SIGXFSZ, old_handler);
+
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(editor.dialogs.messages[0].caption, QString());
+        QCOMPARE(editor.dialogs.messages[0].text,
+                 QString("Could not save %1: File too large. The file on disk is unchanged.")
+                     .arg(QString::fromStdString(target.string())));
+        QCOMPARE(std::filesystem::file_size(target), std::uintmax_t{3});
+        QVERIFY(editor.state().unsaved_changes);
     }
 
     void TheRealQuestionBoxOffersSaveDiscardAndCancel() {

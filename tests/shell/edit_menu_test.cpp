@@ -147,6 +147,16 @@ private slots:
         editor.window().run_command(CommandId::undo);
         QCOMPARE(block, before);
         QCOMPARE(grid.box(1).text(), QString::asprintf("%02x", before[1]));
+
+        // The Redo keys in a focused box are the editor's Redo, not the box's.
+        editor.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.window()));
+        grid.box(1).setFocus();
+        QTest::keyClick(&grid.box(1), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(block[1], std::uint8_t{0x3C});
+        QCOMPARE(grid.box(1).text(), QString("3c"));
+        QTest::keyClick(&grid.box(1), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(block[2], std::uint8_t{0x07});
     }
 
     void CopyAndPasteATileThroughTheSystemClipboard() {

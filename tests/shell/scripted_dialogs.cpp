@@ -28,6 +28,21 @@ std::optional<std::filesystem::path> ScriptedDialogs::choose_file_to_save(
     return take_front(files_to_save);
 }
 
+std::optional<std::filesystem::path> ScriptedDialogs::choose_original_image(
+    QWidget*, const std::optional<std::filesystem::path>& remembered) {
+    ++original_dialogs;
+    original_dialog_starts.push_back(remembered);
+    return take_front(originals);
+}
+
+std::optional<std::filesystem::path> ScriptedDialogs::choose_patch_to_open(QWidget*) {
+    return take_front(patches_to_open);
+}
+
+std::optional<std::filesystem::path> ScriptedDialogs::choose_patch_to_save(QWidget*) {
+    return take_front(patches_to_save);
+}
+
 std::optional<shell::ExchangeFileChoice> ScriptedDialogs::choose_exchange_file(QWidget*,
                                                                                const shell::ExchangeDialog& dialog) {
     exchange_dialogs.push_back(dialog);

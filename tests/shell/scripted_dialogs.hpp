@@ -17,6 +17,9 @@ public:
     std::deque<std::filesystem::path> files_to_save;
     std::deque<shell::CloseAnswer> close_answers;
     std::deque<shell::CloseAnswer> open_answers;
+    std::deque<std::filesystem::path> originals;
+    std::deque<std::filesystem::path> patches_to_open;
+    std::deque<std::filesystem::path> patches_to_save;
     std::deque<shell::ExchangeFileChoice> exchange_files;
 
     std::vector<shell::Message> messages;
@@ -26,11 +29,18 @@ public:
     int open_questions = 0;
     // What the last save dialog was offered to start from.
     std::optional<std::filesystem::path> suggested_save_file;
+    int original_dialogs = 0;
+    // Where each original image dialog started.
+    std::vector<std::optional<std::filesystem::path>> original_dialog_starts;
     std::vector<shell::ExchangeDialog> exchange_dialogs;
 
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
     std::optional<std::filesystem::path> choose_file_to_save(
         QWidget* owner, const std::optional<std::filesystem::path>& suggested) override;
+    std::optional<std::filesystem::path> choose_original_image(
+        QWidget* owner, const std::optional<std::filesystem::path>& remembered) override;
+    std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) override;
+    std::optional<std::filesystem::path> choose_patch_to_save(QWidget* owner) override;
     std::optional<shell::ExchangeFileChoice> choose_exchange_file(QWidget* owner,
                                                                   const shell::ExchangeDialog& dialog) override;
     void show_message(QWidget* owner, const shell::Message& message) override;

@@ -237,6 +237,29 @@ TEST_F(UndoByActionTest, TheHistoryHoldsTheLastHundredStrokes) {
     EXPECT_TRUE(state->unsaved_changes) << "the first stroke is still there";
 }
 
+TEST_F(UndoByActionTest, UndoesAndRedoesImageRunsWhoseKeptBytesCrossTheHistorysEnd) {
+    // Three runs of three million bytes: the third one's old bytes wrap round the history.
+    constexpr std::uint32_t kRun = 3'000'000;
+    const DataSnapshot before(*state);
+    std::vector<DataSnapshot> after;
+    for (std::uint8_t fill : {0x11, 0x22, 0x33}) {
+        const std::vector<std::uint8_t> bytes(kRun, fill);
+        const ByteRegion region{.store = ByteStore::rom_image, .tileset = {}, .offset = fill * 1000u, .length = kRun};
+        ASSERT_EQ(replace_bytes(*state, ActionKind::paste, region, bytes), ReplaceResult::replaced);
+        reload_working_palette(*state);  // the runs cover the palette, as undo and redo reload it
+        after.emplace_back(*state);
+    }
+    ASSERT_EQ(state->undo_history.size(), 2) << "the first run no longer fits beside the other two";
+    undo(*state);
+    EXPECT_TRUE(DataSnapshot(*state) == after[1]);
+    undo(*state);
+    EXPECT_TRUE(DataSnapshot(*state) == after[0]);
+    redo(*state);
+    redo(*state);
+    EXPECT_TRUE(DataSnapshot(*state) == after[2]);
+    EXPECT_FALSE(DataSnapshot(*state) == before);
+}
+
 TEST_F(UndoByActionTest, UndoingAColourReloadsTheWorkingPalette) {
     state->selection.subpalette = 1;
     state->selection.colour = 2;

@@ -124,23 +124,26 @@ protected:
     }
 
     std::vector<std::uint8_t> kept_bytes(const UndoRecord& record) {
-        std::vector<std::uint8_t> bytes;
-        for (std::uint32_t i = 0; i < record.length; ++i) bytes.push_back(history->kept_byte(record, i));
+        const auto [first_run, second_run] = history->kept_bytes(record);
+        std::vector<std::uint8_t> bytes(first_run.begin(), first_run.end());
+        bytes.insert(bytes.end(), second_run.begin(), second_run.end());
         return bytes;
     }
 };
 
 TEST_F(UndoHistoryBytesTest, KeepsTheOldBytesOfEachRecordAcrossTheArenasWrap) {
-    for (int n = 0; n < 7; ++n) ASSERT_TRUE(push_bytes(n, kQuarter + 1, static_cast<std::uint8_t>(n + 1)));
-    // Three quarters and a bit fit at a time: the oldest go as the arena wraps.
+    for (int n = 0; n < 6; ++n) ASSERT_TRUE(push_bytes(n, kQuarter + 1, static_cast<std::uint8_t>(n + 1)));
+    // Three quarters and a bit fit at a time: the oldest go as the arena wraps, and the bytes
+    // of the oldest one kept, number 3, run across the arena's end.
     EXPECT_EQ(history->size(), 3);
-    for (int n = 6; n >= 4; --n) {
+    for (int n = 5; n >= 3; --n) {
         bool seen = false;
         history->undo_action([&](UndoRecord& record) {
             seen = true;
             EXPECT_EQ(record.item, n);
             EXPECT_EQ(record.length, kQuarter + 1);
             EXPECT_EQ(kept_bytes(record), std::vector<std::uint8_t>(kQuarter + 1, static_cast<std::uint8_t>(n + 1)));
+            EXPECT_EQ(history->kept_bytes(record)[1].empty(), n != 3);
         });
         ASSERT_TRUE(seen);
     }

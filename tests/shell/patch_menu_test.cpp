@@ -1,0 +1,222 @@
+// File → Export Patch… and Open with Patch…: a patch of the image as the next save would
+// write it, against an original the settings remember, and an original opened with a patch
+// applied, which stays in memory until it is saved.
+#include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <variant>
+#include <vector>
+
+#include "patch/either_format.hpp"
+#include "shell/settings.hpp"
+#include "shell_fixture.hpp"
+#include "support/generated_bytes.hpp"
+#include "workspace/edit_operations.hpp"
+#include "workspace/open_rom_image.hpp"
+#include "workspace/save_rom_image.hpp"
+
+using tessaloon::shell::CommandId;
+using tessaloon::testing::EditorWindow;
+namespace patch = tessaloon::patch;
+namespace workspace = tessaloon::workspace;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes file_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes image_bytes(const workspace::EditorState& state) {
+    return {state.image.bytes().begin(), state.image.bytes().end()};
+}
+
+void paint_a_pixel(EditorWindow& editor) {
+    auto& state = editor.state();
+    const auto& tile = state.workspace.tileset(state.selection.tileset).tile(state.selection.tile);
+    state.selection.colour = (1 + workspace::read_pixel(tile, {0, 0})) % 16;
+    QVERIFY(workspace::paint_pixel(state, state.selection.tile, {0, 0}));
+}
+
+// The files in the test's folder, to show that nothing was written beside them.
+std::vector<std::filesystem::path> folder_entries(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != "config") names.push_back(entry.path().filename());  // the settings' own
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file a save of `original` with one tile of tileset 4 repainted writes.
+Bytes saved_after_an_edit(const std::filesystem::path& original, const std::filesystem::path& saved) {
+    auto state = std::make_unique<workspace::EditorState>();
+    if (workspace::open_rom_image(*state, original).outcome != workspace::OpenOutcome::loaded) return {};
+    auto& tileset = state->workspace.tileset(workspace::TilesetNumber{4});
+    for (std::size_t i = 0; i < 512; i += 3) tileset.graphics[i] ^= 0x18;
+    tileset.graphics_modified = true;
+    if (workspace::save_rom_image(*state, saved).outcome != workspace::SaveOutcome::saved) return {};
+    return file_bytes(saved);
+}
+
+}  // namespace
+
+class PatchMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void export_writes_a_patch_from_the_original_to_the_image_as_it_would_be_saved() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        const std::filesystem::path original = editor.folder / "synthetic.smc";
+        paint_a_pixel(editor);
+        const Bytes before = image_bytes(editor.state());
+
+        editor.dialogs.originals.push_back(original);
+        editor.dialogs.patches_to_save.push_back(editor.folder / "hack.bps");
+        editor.window().run_command(CommandId::export_patch);
+
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(editor.dialogs.messages[0].caption, QString("Patch Exported"));
+        QVERIFY(editor.dialogs.messages[0].text.startsWith("Wrote a "));
+        QVERIFY(image_bytes(editor.state()) == before);
+        QVERIFY(editor.state().unsaved_changes);
+        QCOMPARE(tessaloon::shell::Settings().patch_original(), std::filesystem::absolute(original));
+
+        // The original is remembered: the next export asks only where the patch goes.
+        editor.dialogs.patches_to_save.push_back(editor.folder / "hack.ips");
+        editor.window().run_command(CommandId::export_patch);
+        QCOMPARE(editor.dialogs.original_dialogs, 1);
+
+        editor.dialogs.files_to_save.push_back(editor.folder / "saved.smc");
+        editor.window().run_command(CommandId::save);
+        const Bytes saved = file_bytes(editor.folder / "saved.smc");
+        for (const char* name : {"hack.bps", "hack.ips"}) {
+            const Bytes patch_bytes = file_bytes(editor.folder / name);
+            QCOMPARE(patch::format_of(patch_bytes), patch::format_for_file_name(name));
+            const patch::PatchedImage patched = patch::apply_patch(file_bytes(original), patch_bytes);
+            QVERIFY2(patched.applied(), name);
+            QVERIFY2(patched.bytes == saved, name);
+        }
+    }
+
+    void export_asks_again_when_the_remembered_original_has_gone() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        const std::filesystem::path gone = editor.folder / "gone.smc";
+        tessaloon::shell::Settings().set_patch_original(gone);
+
+        editor.dialogs.patches_to_save.push_back(editor.folder / "hack.bps");
+        editor.window().run_command(CommandId::export_patch);  // the original's dialog is cancelled
+        QCOMPARE(editor.dialogs.original_dialogs, 1);
+        QCOMPARE(editor.dialogs.original_dialog_starts.back(), std::optional(gone));
+        QVERIFY(!std::filesystem::exists(editor.folder / "hack.bps"));
+        QVERIFY(editor.dialogs.messages.empty());
+    }
+
+    void export_is_refused_while_the_edits_do_not_fit_a_save() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        for (int t = 0; t < workspace::kTilesetCount; ++t) {
+            auto& tileset = editor.state().workspace.tileset(workspace::TilesetNumber{t});
+            const Bytes noise = tessaloon::testing::noise_bytes(tileset.graphics.size(), std::uint32_t(t));
+            std::copy(noise.begin(), noise.end(), tileset.graphics.begin());
+            tileset.graphics_modified = true;
+        }
+        const auto entries = folder_entries(editor.folder.path());
+        editor.window().run_command(CommandId::export_patch);
+
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QVERIFY(editor.dialogs.messages[0].text.contains("do not fit a save"));
+        QCOMPARE(editor.dialogs.original_dialogs, 0);
+        QVERIFY(folder_entries(editor.folder.path()) == entries);
+    }
+
+    void open_with_patch_opens_the_patched_image_without_writing_a_file_data() {
+        QTest::addColumn<bool>("patch_without_header");
+        QTest::newRow("a patch of the headered image") << false;
+        QTest::newRow("a patch of the image without its header") << true;
+    }
+
+    void open_with_patch_opens_the_patched_image_without_writing_a_file() {
+        QFETCH(bool, patch_without_header);
+        EditorWindow editor;
+        const std::filesystem::path original = editor.folder / "original.smc";
+        QVERIFY(tessaloon::testing::build_synthetic_rom({.seed = 5}).write_to(original));
+        const Bytes saved = saved_after_an_edit(original, editor.folder / "saved.smc");
+        QVERIFY(!saved.empty());
+        std::filesystem::remove(editor.folder / "saved.smc");
+        const std::size_t header = patch_without_header ? 0x200 : 0;
+        const Bytes original_bytes = file_bytes(original);
+        const auto made =
+            patch::make_patch(patch::PatchFormat::bps, Bytes(original_bytes.begin() + header, original_bytes.end()),
+                              Bytes(saved.begin() + header, saved.end()));
+        write_bytes(editor.folder / "hack.bps", std::get<Bytes>(made));
+        const auto entries = folder_entries(editor.folder.path());
+
+        editor.dialogs.originals.push_back(original);
+        editor.dialogs.patches_to_open.push_back(editor.folder / "hack.bps");
+        editor.window().run_command(CommandId::open_with_patch);
+
+        QVERIFY2(editor.dialogs.messages.empty(),
+                 qPrintable(editor.dialogs.messages.empty() ? QString() : editor.dialogs.messages[0].text));
+        QVERIFY(image_bytes(editor.state()) == saved);
+        QVERIFY(editor.state().unsaved_changes);
+        QVERIFY(folder_entries(editor.folder.path()) == entries);
+        QVERIFY(file_bytes(original) == original_bytes);
+        QCOMPARE(tessaloon::shell::Settings().patch_original(), std::filesystem::absolute(original));
+    }
+
+    void open_with_patch_refuses_a_patch_made_for_another_image() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        const Bytes before = image_bytes(editor.state());
+        const std::filesystem::path other = editor.folder / "other.smc";
+        QVERIFY(tessaloon::testing::build_synthetic_rom({.seed = 6}).write_to(other));
+        const Bytes saved = saved_after_an_edit(other, editor.folder / "saved.smc");
+        write_bytes(editor.folder / "hack.bps",
+                    std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(other), saved)));
+
+        editor.dialogs.originals.push_back(editor.folder / "synthetic.smc");
+        editor.dialogs.patches_to_open.push_back(editor.folder / "hack.bps");
+        editor.window().run_command(CommandId::open_with_patch);
+
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QVERIFY(editor.dialogs.messages[0].text.contains("not the image the patch was made for"));
+        QVERIFY(image_bytes(editor.state()) == before);
+        QVERIFY(!editor.state().unsaved_changes);
+    }
+
+    void the_real_export_dialog_offers_both_formats_and_follows_the_chosen_one() {
+        EditorWindow editor;
+        tessaloon::shell::QtDialogs dialogs;
+        QStringList filters;
+        QString suffix_for_ips;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr);
+            auto& dialog = *qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            filters = dialog.nameFilters();
+            dialog.selectNameFilter(filters.value(1));
+            emit dialog.filterSelected(filters.value(1));
+            suffix_for_ips = dialog.defaultSuffix();
+            dialog.reject();
+        });
+        QCOMPARE(dialogs.choose_patch_to_save(&editor.window()), std::nullopt);
+        QCOMPARE(filters, QStringList({"BPS patches (*.bps)", "IPS patches (*.ips)"}));
+        QCOMPARE(suffix_for_ips, QString("ips"));
+    }
+};
+
+QTEST_MAIN(PatchMenuTest)
+#include "patch_menu_test.moc"

@@ -131,19 +131,21 @@ void BM_BuildDemoImage(benchmark::State& run) {
 BENCHMARK(BM_BuildDemoImage)->Unit(benchmark::kMillisecond);
 
 // All 40 streams encoded and the bank rebuilt, into the image in memory only.
-void BM_StoreAllFortyStreams(benchmark::State& run) {
+void BM_StoreAllFortyStreams(benchmark::State& run, workspace::StreamCompression compression) {
     auto state = opened_with_everything_flagged();
     const long before = allocations.load();
     workspace::StorePlan plan;
     for (auto _ : run) {
-        plan = workspace::store_workspace(*state);
+        plan = workspace::store_workspace(*state, compression);
         if (plan.outcome != workspace::StoreOutcome::fits) run.SkipWithError("the streams did not fit");
     }
     report_allocations(run, before);
     run.counters["relocation_bytes"] = double(plan.relocation_bytes);
     run.counters["property_bank_bytes"] = double(plan.property_bank_bytes);
 }
-BENCHMARK(BM_StoreAllFortyStreams)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreAllFortyStreams, greedy, workspace::StreamCompression::greedy)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StoreAllFortyStreams, smallest, workspace::StreamCompression::smallest)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole Save: store, then write the image beside the target, flush it and rename it over.
 void BM_SaveAllFortyStreams(benchmark::State& run) {

@@ -17,7 +17,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMenuBar>
 #include <QSettings>
+#include <QStatusBar>
 
 #include "scripted_dialogs.hpp"
 #include "shell/main_window.hpp"
@@ -140,6 +142,10 @@ int main(int argc, char** argv) {
             window.run_command(tessaloon::shell::CommandId::zoom_in);
         }
         window.run_command(tessaloon::shell::CommandId::show_grid);
+        // Room for the whole magnified client area, which a screen smaller than it would scroll:
+        // views scrolled out of sight are not painted.
+        window.resize(window.view_options().client_size() +
+                      QSize(0, window.menuBar()->height() + window.statusBar()->height()));
         painted.wait_for_queued_paints();
         painted.reset();
         timer.restart();

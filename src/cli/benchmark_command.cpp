@@ -112,8 +112,10 @@ std::string percent_of(std::size_t part, std::size_t whole) {
 
 std::string megabytes_per_second(std::size_t bytes, double seconds) {
     if (bytes == 0 || seconds <= 0) return "-";
+    // Two decimals where one would hide the figure, as for the smallest encoder in a debug build.
+    const double speed = static_cast<double>(bytes) / seconds / 1e6;
     char text[24];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / seconds / 1e6);
+    std::snprintf(text, sizeof text, speed < 10 ? "%.2f" : "%.1f", speed);
     return text;
 }
 

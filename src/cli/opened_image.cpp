@@ -18,6 +18,8 @@ OpenedImage open_image(const std::filesystem::path& path) {
         print_error(message + ": cannot read '" + path.string() + "': " + workspace::open_failure_reason(result));
         return {nullptr, kUsageOrFile};
     case workspace::OpenOutcome::bad_stream:
+        print_error("'" + path.string() + "': " + message + ": " + result.stream_fault);
+        return {nullptr, kDataRefused};
     case workspace::OpenOutcome::damaged_table:
         print_error("'" + path.string() + "': " + message);
         return {nullptr, kDataRefused};

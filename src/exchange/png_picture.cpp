@@ -119,12 +119,12 @@ std::vector<std::uint8_t> encode_indexed_png(PictureSize size, std::span<const s
 std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::uint32_t> pixels) {
     const Context context = encoder(size, 8, SPNG_COLOR_TYPE_TRUECOLOR, kPictureCompressionLevel);
     if (!context) return {};
-    std::vector<std::uint8_t> rows;
-    rows.reserve(pixels.size() * 3);
+    std::vector<std::uint8_t> rows(pixels.size() * 3);
+    std::uint8_t* out = rows.data();
     for (const std::uint32_t rgb : pixels) {
-        rows.push_back(static_cast<std::uint8_t>(rgb >> 16));
-        rows.push_back(static_cast<std::uint8_t>(rgb >> 8));
-        rows.push_back(static_cast<std::uint8_t>(rgb));
+        *out++ = static_cast<std::uint8_t>(rgb >> 16);
+        *out++ = static_cast<std::uint8_t>(rgb >> 8);
+        *out++ = static_cast<std::uint8_t>(rgb);
     }
     return encoded(context.get(), rows);
 }

@@ -70,6 +70,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
+    menu_action(*menuBar(), CommandId::smallest_streams).setChecked(settings_.smallest_streams());
     patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
     QCoreApplication::instance()->installEventFilter(this);
     // Typing into a property box refreshes nothing; the Edit menu looks again when it opens.
@@ -108,6 +109,9 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
+    case CommandId::smallest_streams:
+        settings_.set_smallest_streams(menu_action(*menuBar(), CommandId::smallest_streams).isChecked());
+        break;
     default:
         if (is_exchange_command(id)) {
             exchange_command(id);
@@ -186,7 +190,9 @@ bool MainWindow::save_as_command() {
 bool MainWindow::save_to_current_file_command() { return current_file_ && save_to(*current_file_); }
 
 bool MainWindow::save_to(const std::filesystem::path& path) {
-    const workspace::SaveResult result = workspace::save_rom_image(state_, path);
+    const auto compression =
+        settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
+    const workspace::SaveResult result = workspace::save_rom_image(state_, path, compression);
     if (result.outcome == workspace::SaveOutcome::saved) {
         current_file_ = std::filesystem::absolute(path);
         recent_files_.add(*current_file_);

@@ -49,6 +49,8 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     items.save_to_current_file = add_command(*file, {}, CommandId::save_to_current_file, run_command);
     set_standard_shortcut(*items.save_to_current_file, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     add_command(*file, "&Save...", CommandId::save, run_command)->setShortcut(save_as_shortcut());
+    // Checked as the settings say; the window stores each toggle.
+    add_command(*file, "S&mallest Streams", CommandId::smallest_streams, run_command)->setCheckable(true);
     file->addSeparator();
     add_command(*file, "Open with &Patch…", CommandId::open_with_patch, run_command);
     add_command(*file, "Export Pa&tch…", CommandId::export_patch, run_command);

@@ -10,6 +10,7 @@ constexpr const char* kApplication = "tile-editor";
 constexpr const char* kZoomKey = "view/zoom";
 constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
+constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
 constexpr const char* kPatchOriginalKey = "patch/original";
 constexpr const char* kRecentFilesKey = "files/recent";
 
@@ -32,6 +33,10 @@ void Settings::set_show_selection(bool show) { file_.setValue(kShowSelectionKey,
 bool Settings::show_grid() const { return file_.value(kShowGridKey, false).toBool(); }
 
 void Settings::set_show_grid(bool show) { file_.setValue(kShowGridKey, show); }
+
+bool Settings::smallest_streams() const { return file_.value(kSmallestStreamsKey, false).toBool(); }
+
+void Settings::set_smallest_streams(bool smallest) { file_.setValue(kSmallestStreamsKey, smallest); }
 
 std::optional<std::filesystem::path> Settings::patch_original() const {
     const QString original = file_.value(kPatchOriginalKey).toString();

@@ -27,6 +27,9 @@ public:
     bool show_grid() const;
     void set_show_grid(bool show);
 
+    // save/smallest_streams: saves compress the streams to their smallest, off unless set.
+    bool smallest_streams() const;
+    void set_smallest_streams(bool smallest);
     // patch/original: the original image patches are exported against, once one was chosen.
     std::optional<std::filesystem::path> patch_original() const;
     void set_patch_original(const std::filesystem::path& original);

@@ -79,15 +79,17 @@ StatusText arrange_editor_status(const workspace::EditorState& state, ClientPoin
         state.workspace.tileset(state.selection.tileset).entry(state.selection.arrangement, *cell);
     const int tile = entry.tile().value;
     const int palette = entry.palette_number();
-    char subpalette[24] = "no subpalette";
-    if (palette >= workspace::kFirstDrawnPaletteNumber) {
-        std::snprintf(subpalette, sizeof subpalette, "subpalette %d", palette - workspace::kFirstDrawnPaletteNumber);
-    }
+    // Palette numbers below 2 have no colours in the working palette.
+    const StatusText subpalette =
+        palette >= workspace::kFirstDrawnPaletteNumber
+            ? StatusText::formatted("subpalette %d", palette - workspace::kFirstDrawnPaletteNumber)
+            : StatusText::formatted("no subpalette");
     return StatusText::formatted(
-        "Arrange: row %d, column %d: tile 0x%03X (%d), palette %d (%s), priority %d, H flip %s, V flip %s, "
+        "Arrange: row %d, column %d: tile 0x%03X (%d), palette %d (%.*s), priority %d, H flip %s, V flip %s, "
         "word 0x%04X",
-        cell->row, cell->column, tile, tile, palette, subpalette, entry.priority() ? 1 : 0,
-        yes_no(entry.horizontal_flip()), yes_no(entry.vertical_flip()), entry.value);
+        cell->row, cell->column, tile, tile, palette, static_cast<int>(subpalette.view().size()),
+        subpalette.view().data(), entry.priority() ? 1 : 0, yes_no(entry.horizontal_flip()),
+        yes_no(entry.vertical_flip()), entry.value);
 }
 
 StatusText property_grid_status(int box) {

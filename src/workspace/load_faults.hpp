@@ -10,9 +10,10 @@ namespace tessaloon::workspace {
 // What stopped a load, if anything: loading steps return one and the first one ends the open.
 using LoadFault = std::optional<OpenResult>;
 
-inline OpenResult bad_stream() {
+inline OpenResult bad_stream(std::string fault) {
     OpenResult result;
     result.outcome = OpenOutcome::bad_stream;
+    result.stream_fault = std::move(fault);
     return result;
 }
 

@@ -28,6 +28,9 @@ struct OpenResult {
     rom::ImageForm form = rom::ImageForm::with_header;
     // Filled in by open_rom_image for damaged_table: which table, and which entry.
     std::string damage;
+    // Filled in for bad_stream: which stream, why and where, e.g. "graphics stream of tileset 5:
+    // copy source out of range, in the command at stream offset 1234".
+    std::string stream_fault;
 };
 
 OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path);

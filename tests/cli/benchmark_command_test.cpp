@@ -68,7 +68,12 @@ TEST_F(BenchmarkCommandTest, GivesEachFilesStreamSizesAsCompressWritesThemAndThe
         EXPECT_EQ(words[4], expected[row][3]);
         EXPECT_EQ(words[3], percent(expected[row][2], expected[row][1]));
         EXPECT_EQ(words[5], percent(expected[row][3], expected[row][1]));
-        for (std::size_t speed = 6; speed < 10; ++speed) EXPECT_GT(std::stod(words[speed]), 0.0) << lines[row + 1];
+        // Speeds depend on the machine: each is a number, however slow the build.
+        for (std::size_t speed = 6; speed < 10; ++speed) {
+            std::size_t parsed = 0;
+            EXPECT_GE(std::stod(words[speed], &parsed), 0.0) << lines[row + 1];
+            EXPECT_EQ(parsed, words[speed].size()) << lines[row + 1];
+        }
     }
 }
 

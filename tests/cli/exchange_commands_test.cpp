@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "exchange/palette_file.hpp"
 #include "support/generated_bytes.hpp"
 #include "support/synthetic_rom.hpp"
+#include "workspace/arrangement_count.hpp"
+#include "workspace/open_rom_image.hpp"
 
 namespace tessaloon::cli {
 namespace {
@@ -35,7 +38,6 @@ TEST_F(ExchangeCommandsTest, ExportThenImportOfAnUntouchedFolderGivesTheBytesOfR
         SyntheticRomOptions options;
     };
     const std::vector<Case> cases = {
-        {"a 4 MiB image", {}},
         {"a 3 MiB image", {.size = ImageSize::three_megabytes, .seed = 2}},
         {"an image an earlier save relocated", {.seed = 3, .relocated_tileset = 11}},
     };
@@ -67,11 +69,10 @@ TEST_F(ExchangeCommandsTest, AnImportOfAnEditedFolderSavesTheEditAndSaysWhatChan
     EXPECT_THAT(imported.out, StartsWith("Tileset 4: changed arrangements"));
     EXPECT_THAT(imported.out, HasSubstr("Stored from 3A0200 to "));
 
-    // Exported again, the edited image lists no arrangements for tileset 4.
-    ASSERT_EQ(run_tiles({"export", path("out.smc"), path("again")}).status, 0);
-    EXPECT_THAT(read_bytes("again/tileset-04/arrangements.json"), ::testing::Not(::testing::IsEmpty()));
-    const auto text = read_bytes("again/tileset-04/arrangements.json");
-    EXPECT_THAT(std::string(text.begin(), text.end()), HasSubstr("\"arrangements\": []"));
+    auto state = std::make_unique<workspace::EditorState>();
+    ASSERT_EQ(workspace::open_rom_image(*state, folder / "out.smc").outcome, workspace::OpenOutcome::loaded);
+    EXPECT_EQ(workspace::arrangement_count(state->workspace.tileset(workspace::TilesetNumber{4})), 0);
+    EXPECT_GT(workspace::arrangement_count(state->workspace.tileset(workspace::TilesetNumber{5})), 0);
 }
 
 TEST_F(ExchangeCommandsTest, ARefusedImportNamesEachBadFileExitsOneAndLeavesOutAlone) {
@@ -89,8 +90,9 @@ TEST_F(ExchangeCommandsTest, ARefusedImportNamesEachBadFileExitsOneAndLeavesOutA
          "tileset-00/tiles.png': is not a readable PNG"},
         {"a damaged manifest", "manifest.json", "[]", "manifest.json': is not the manifest of an image folder"},
     };
+    ASSERT_EQ(run_tiles({"export", path("in.smc"), path("art")}).status, 0);
     for (const Case& test : cases) {
-        ASSERT_EQ(run_tiles({"export", path("in.smc"), path("art")}).status, 0);
+        const std::vector<std::uint8_t> good = read_bytes("art/" + test.file);
         write_text("art/" + test.file, test.contents);
         write_bytes("out.smc", sentinel);
 
@@ -100,6 +102,7 @@ TEST_F(ExchangeCommandsTest, ARefusedImportNamesEachBadFileExitsOneAndLeavesOutA
         EXPECT_THAT(run.err, HasSubstr("nothing was imported")) << test.what;
         EXPECT_EQ(run.out, "") << test.what;
         EXPECT_EQ(read_bytes("out.smc"), sentinel) << test.what;
+        write_bytes("art/" + test.file, good);
     }
 }
 

@@ -128,8 +128,10 @@ TEST_F(ImageCommandsTest, ResaveOfARefusedImageLeavesTheOutputAlone) {
         std::string says;
     };
     const std::vector<Case> cases = {
-        {RomDamage::graphics_stream_one_byte_short, "Bad compressed data"},
-        {RomDamage::stream_without_end_marker, "Bad compressed data"},
+        {RomDamage::graphics_stream_one_byte_short,
+         "Bad compressed data: graphics stream of tileset 5: it produces 28672 bytes, not 28673"},
+        {RomDamage::stream_without_end_marker,
+         "Bad compressed data: arrangement stream of tileset 5: the stream ends before its end marker"},
         {RomDamage::graphics_pointer_outside, "in.smc"},
     };
     for (const Case& test : cases) {

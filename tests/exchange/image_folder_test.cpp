@@ -78,13 +78,32 @@ protected:
     std::filesystem::path folder = temporary / "folder";
     std::unique_ptr<EditorState> state = std::make_unique<EditorState>();
 
-    void SetUp() override {
+    // One image and one export for the whole suite (exporting is the slow part); each test
+    // opens the image afresh and works on a copy of the folder.
+    static inline std::unique_ptr<testing::TemporaryDirectory> pristine;
+
+    static void SetUpTestSuite() {
+        pristine = std::make_unique<testing::TemporaryDirectory>();
         const testing::SyntheticRom rom = testing::build_synthetic_rom({.seed = 4, .relocated_tileset = 9});
-        ASSERT_TRUE(rom.write_to(temporary / "image.smc"));
-        ASSERT_EQ(workspace::open_rom_image(*state, temporary / "image.smc").outcome, workspace::OpenOutcome::loaded);
-        ASSERT_GE(state->workspace.tileset(TilesetNumber{kEditedTileset}).catalogue.count, 2);
-        const FolderExportResult exported = export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2});
+        ASSERT_TRUE(rom.write_to(*pristine / "image.smc"));
+        auto opened = std::make_unique<EditorState>();
+        ASSERT_EQ(workspace::open_rom_image(*opened, *pristine / "image.smc").outcome, workspace::OpenOutcome::loaded);
+        const FolderExportResult exported =
+            export_image_folder(*opened, *pristine / "folder", {.palette_entry = 1, .subpalette = 2});
         ASSERT_TRUE(exported.exported()) << exported.problem;
+    }
+
+    static void TearDownTestSuite() { pristine.reset(); }
+
+    void SetUp() override {
+        ASSERT_EQ(workspace::open_rom_image(*state, *pristine / "image.smc").outcome, workspace::OpenOutcome::loaded);
+        ASSERT_GE(state->workspace.tileset(TilesetNumber{kEditedTileset}).catalogue.count, 2);
+        std::filesystem::copy(*pristine / "folder", folder, std::filesystem::copy_options::recursive);
+    }
+
+    void restore_folder() const {
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(*pristine / "folder", folder, std::filesystem::copy_options::recursive);
     }
 
     std::filesystem::path tileset_file(int t, std::string_view name) const {
@@ -297,9 +316,7 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
     };
     const Snapshot before(*state);
     for (const Case& test : cases) {
-        ASSERT_TRUE(export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2}).exported());
-        std::filesystem::remove_all(tileset_file(kEditedTileset, kTileSheetName));
-        ASSERT_TRUE(export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2}).exported());
+        restore_folder();
         test.damage();
         // A second bad file in another tileset is reported too.
         write_text(tileset_file(11, kArrangementsName), "[]");

@@ -162,18 +162,18 @@ TEST_P(RefusedStream, SaysWhyAndAtWhichCommand) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedStream,
     ::testing::ValuesIn(std::vector<FaultCase>{
-        {"command_code_7", {0x00, a, 0xFD, 0x00, 0x00, 0x00, 0xFF}, 1024, StreamFault::unknown_command, 2},
-        {"fill_that_crosses_the_limit", {0x02, a, b, c, 0x22, v, 0xFF}, 5, StreamFault::limit_exceeded, 4},
-        {"word_fill_whose_pairs_cross_the_limit", {0x42, a, b, 0xFF}, 5, StreamFault::limit_exceeded, 0},
-        {"forward_copy_from_the_limit", {0x00, a, 0x80, 0x00, 0x04, 0xFF}, 4, StreamFault::copy_source_out_of_range, 2},
-        {"backward_copy_below_offset_zero",
+        {"CommandCode7", {0x00, a, 0xFD, 0x00, 0x00, 0x00, 0xFF}, 1024, StreamFault::unknown_command, 2},
+        {"FillThatCrossesTheLimit", {0x02, a, b, c, 0x22, v, 0xFF}, 5, StreamFault::limit_exceeded, 4},
+        {"WordFillWhosePairsCrossTheLimit", {0x42, a, b, 0xFF}, 5, StreamFault::limit_exceeded, 0},
+        {"ForwardCopyFromTheLimit", {0x00, a, 0x80, 0x00, 0x04, 0xFF}, 4, StreamFault::copy_source_out_of_range, 2},
+        {"BackwardCopyBelowOffsetZero",
          {0x02, a, b, c, 0xC3, 0x00, 0x02, 0xFF},
          8,
          StreamFault::copy_source_out_of_range,
          4},
-        {"literal_without_all_its_bytes", {0x00, a, 0x02, a, b}, 8, StreamFault::end_of_input, 2},
-        {"no_end_marker", {0x02, a, b, c}, 4, StreamFault::end_of_input, 4},
-        {"empty_stream", {}, 4, StreamFault::end_of_input, 0},
+        {"LiteralWithoutAllItsBytes", {0x00, a, 0x02, a, b}, 8, StreamFault::end_of_input, 2},
+        {"NoEndMarker", {0x02, a, b, c}, 4, StreamFault::end_of_input, 4},
+        {"EmptyStream", {}, 4, StreamFault::end_of_input, 0},
     }),
     [](const auto& test) { return test.param.name; });
 

@@ -126,16 +126,16 @@ std::vector<ExactCase> exact_cases() {
     // No two of them are neighbours or each other's bit reversal.
     const std::uint8_t x = 0x10, y = 0x57, z = 0xC1;
     return {
-        {"an_increasing_fill_wraps_past_0xff", {0xFE, 0xFF, 0x00, 0x01}, {0x63, 0xFE, 0xFF}},
-        {"two_equal_bytes_after_a_fill_are_a_byte_fill", {a, a, a, b, b}, {0x22, a, 0x21, b, 0xFF}},
+        {"AnIncreasingFillWrapsPast0xFF", {0xFE, 0xFF, 0x00, 0x01}, {0x63, 0xFE, 0xFF}},
+        {"TwoEqualBytesAfterAFillAreAByteFill", {a, a, a, b, b}, {0x22, a, 0x21, b, 0xFF}},
         // A bit-reversed copy may read the bytes it writes itself: after 0x01 0x02, each byte
         // is the reversal of the one two places before it.
-        {"a_bit_reversed_copy_reads_its_own_output",
+        {"ABitReversedCopyReadsItsOwnOutput",
          {0x01, 0x02, 0x80, 0x40, 0x01, 0x02, 0x80, 0x40, 0x01, 0x02},
          {0x61, 0x01, 0xA7, 0x00, 0x00, 0xFF}},
         // A forward copy moves its source as it stood, so a copy of nine from offset 0 at 3
         // would read bytes not yet produced: the six repeated bytes come as one copy of six.
-        {"a_forward_copy_reads_only_bytes_already_produced",
+        {"AForwardCopyReadsOnlyBytesAlreadyProduced",
          {x, y, z, x, y, z, x, y, z, x, y, z},
          {0x05, x, y, z, x, y, z, 0x85, 0x00, 0x00, 0xFF}},
     };

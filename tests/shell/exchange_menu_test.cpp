@@ -69,7 +69,7 @@ private:
     }
 
 private slots:
-    void file_holds_an_export_and_an_import_submenu_for_the_three_files() {
+    void FileHoldsAnExportAndAnImportSubmenuForTheThreeFiles() {
         EditorWindow editor;
         const QStringList exports = {QString::fromUtf8("Tile Sheet (PNG)\u2026=50"),
                                      QString::fromUtf8("Palette\u2026=51"),
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(item_texts(*file_submenu(editor, "&Import")), imports);
     }
 
-    void each_file_goes_out_and_comes_back_without_a_change() {
+    void EachFileGoesOutAndComesBackWithoutAChange() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -109,7 +109,7 @@ private slots:
                  tessaloon::exchange::PaletteFormat::jasc);
     }
 
-    void an_import_is_one_undoable_action_that_marks_the_image_unsaved() {
+    void AnImportIsOneUndoableActionThatMarksTheImageUnsaved() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(Snapshot(state) == before);
     }
 
-    void a_refused_import_changes_nothing_and_says_what_is_wrong_and_where() {
+    void ARefusedImportChangesNothingAndSaysWhatIsWrongAndWhere() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(state.undo_history.size(), 0);
     }
 
-    void a_cancelled_dialog_does_nothing() {
+    void ACancelledDialogDoesNothing() {
         EditorWindow editor;
         editor.open_synthetic_image();
         editor.window().run_command(CommandId::import_tile_sheet);

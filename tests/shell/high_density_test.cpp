@@ -16,19 +16,19 @@ class HighDensityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_screen_has_two_device_pixels_to_a_pixel() {
+    void TheScreenHasTwoDevicePixelsToAPixel() {
         EditorWindow editor;
         QCOMPARE(editor.window().devicePixelRatio(), 2.0);
     }
 
-    void each_buffer_pixel_is_a_sharp_square_of_device_pixels_data() {
+    void EachBufferPixelIsASharpSquareOfDevicePixels_data() {
         QTest::addColumn<int>("zoom");
         for (int k = 1; k <= 4; ++k) {
             QTest::addRow("zoom %d", k) << k;
         }
     }
 
-    void each_buffer_pixel_is_a_sharp_square_of_device_pixels() {
+    void EachBufferPixelIsASharpSquareOfDevicePixels() {
         QFETCH(int, zoom);
         EditorWindow editor;
         editor.hide_marks();
@@ -47,7 +47,7 @@ private slots:
         }
     }
 
-    void a_press_between_whole_pixels_acts_on_the_pixel_it_lies_on() {
+    void APressBetweenWholePixelsActsOnThePixelItLiesOn() {
         EditorWindow editor;
         editor.open_synthetic_image();
         editor.window().run_command(CommandId::zoom_in);

@@ -47,10 +47,10 @@ private slots:
         QVERIFY(bar[3]->menu() == nullptr);  // a command on the bar itself, not a drop-down
         QCOMPARE(bar[3]->data().toInt(), 2);
 
-        QCOMPARE(
-            describe(bar[0]->menu()->actions()),
-            QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=70", "&Save...=5", "-",
-                         "Open with &Patch…=61", "Export Pa&tch…=60", "-", "&Export=", "&Import=", "-", "E&xit=1"}));
+        QCOMPARE(describe(bar[0]->menu()->actions()),
+                 QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=70", "&Save...=5",
+                              "S&mallest Streams=46", "-", "Open with &Patch…=61", "Export Pa&tch…=60", "-",
+                              "&Export=", "&Import=", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
                  QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
     }

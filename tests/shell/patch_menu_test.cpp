@@ -76,7 +76,7 @@ class PatchMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void export_writes_a_patch_from_the_original_to_the_image_as_it_would_be_saved() {
+    void ExportWritesAPatchFromTheOriginalToTheImageAsItWouldBeSaved() {
         EditorWindow editor;
         editor.open_synthetic_image();
         const std::filesystem::path original = editor.folder / "synthetic.smc";
@@ -111,7 +111,7 @@ private slots:
         }
     }
 
-    void export_asks_again_when_the_remembered_original_has_gone() {
+    void ExportAsksAgainWhenTheRememberedOriginalHasGone() {
         EditorWindow editor;
         editor.open_synthetic_image();
         const std::filesystem::path gone = editor.folder / "gone.smc";
@@ -125,7 +125,7 @@ private slots:
         QVERIFY(editor.dialogs.messages.empty());
     }
 
-    void export_is_refused_while_the_edits_do_not_fit_a_save() {
+    void ExportIsRefusedWhileTheEditsDoNotFitASave() {
         EditorWindow editor;
         editor.open_synthetic_image();
         for (int t = 0; t < workspace::kTilesetCount; ++t) {
@@ -143,13 +143,13 @@ private slots:
         QVERIFY(folder_entries(editor.folder.path()) == entries);
     }
 
-    void open_with_patch_opens_the_patched_image_without_writing_a_file_data() {
+    void OpenWithPatchOpensThePatchedImageWithoutWritingAFile_data() {
         QTest::addColumn<bool>("patch_without_header");
         QTest::newRow("a patch of the headered image") << false;
         QTest::newRow("a patch of the image without its header") << true;
     }
 
-    void open_with_patch_opens_the_patched_image_without_writing_a_file() {
+    void OpenWithPatchOpensThePatchedImageWithoutWritingAFile() {
         QFETCH(bool, patch_without_header);
         EditorWindow editor;
         const std::filesystem::path original = editor.folder / "original.smc";
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(tessaloon::shell::Settings().patch_original(), std::filesystem::absolute(original));
     }
 
-    void open_with_patch_refuses_a_patch_made_for_another_image() {
+    void OpenWithPatchRefusesAPatchMadeForAnotherImage() {
         EditorWindow editor;
         editor.open_synthetic_image();
         const Bytes before = image_bytes(editor.state());
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(!editor.state().unsaved_changes);
     }
 
-    void the_real_export_dialog_offers_both_formats_and_follows_the_chosen_one() {
+    void TheRealExportDialogOffersBothFormatsAndFollowsTheChosenOne() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         QStringList filters;

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(editor.window().status_line().pointer_text(), QString());
     }
 
-    void what_lies_under_the_pointer_follows_a_change_there_without_a_move() {
+    void WhatLiesUnderThePointerFollowsAChangeThereWithoutAMove() {
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();

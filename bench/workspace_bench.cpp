@@ -10,6 +10,7 @@
 
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
+#include "workspace/demo_image.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -42,12 +43,16 @@ using namespace tessaloon;
 struct ImageOnDisk {
     testing::TemporaryDirectory folder;
     std::filesystem::path path = folder / "full.smc";
+    // The same image as a dump without its copier header.
+    std::filesystem::path headerless_path = folder / "full.sfc";
     std::vector<std::uint8_t> bytes;
 
     ImageOnDisk() {
         auto rom = testing::build_synthetic_rom({.seed = 9, .every_arrangement_used = true});
         if (!rom.write_to(path)) std::abort();
-        bytes = std::move(rom.bytes);
+        bytes = rom.bytes;
+        rom.bytes.erase(rom.bytes.begin(), rom.bytes.begin() + rom::kCopierHeaderSize);
+        if (!rom.write_to(headerless_path)) std::abort();
     }
 };
 
@@ -97,6 +102,33 @@ void BM_OpenFullImageFromMemory(benchmark::State& run) {
     report_allocations(run, before);
 }
 BENCHMARK(BM_OpenFullImageFromMemory)->Unit(benchmark::kMillisecond);
+
+// The same image as a headerless dump: read, moved up behind a header of zeros, decoded.
+void BM_OpenFullHeaderlessImage(benchmark::State& run) {
+    const auto& image = image_on_disk();
+    auto state = std::make_unique<workspace::EditorState>();
+    const long before = allocations.load();
+    for (auto _ : run) {
+        const auto result = workspace::open_rom_image(*state, image.headerless_path);
+        if (result.outcome != workspace::OpenOutcome::loaded) run.SkipWithError("the image did not open");
+        benchmark::DoNotOptimize(state->workspace.tilesets[19].graphics[0]);
+    }
+    report_allocations(run, before);
+}
+BENCHMARK(BM_OpenFullHeaderlessImage)->Unit(benchmark::kMillisecond);
+
+// The demo image drawn, encoded and laid out: what `tessaloon-tiles demo` and a first
+// scripts/run-editor.sh spend.
+void BM_BuildDemoImage(benchmark::State& run) {
+    auto state = std::make_unique<workspace::EditorState>();
+    const long before = allocations.load();
+    for (auto _ : run) {
+        workspace::build_demo_image(*state);
+        benchmark::DoNotOptimize(state->image.bytes()[0x10200]);
+    }
+    report_allocations(run, before);
+}
+BENCHMARK(BM_BuildDemoImage)->Unit(benchmark::kMillisecond);
 
 // All 40 streams encoded and the bank rebuilt, into the image in memory only.
 void BM_StoreAllFortyStreams(benchmark::State& run, workspace::StreamCompression compression) {

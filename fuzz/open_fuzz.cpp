@@ -278,9 +278,14 @@ private:
         require(!state.unsaved_changes, "a freshly opened image has unsaved changes");
         require(same_bytes(state.selection, before_->selection), "opening changed the selection");
 
+        // A headerless file stands behind a header of zeros.
         const std::size_t taken = std::min<std::size_t>(file_length_, rom::kRomImageSize);
-        require(std::equal(patched_.begin(), patched_.begin() + std::ptrdiff_t(taken), state.image.bytes().begin()),
+        const bool headerless = state.image_form == rom::ImageForm::without_header;
+        const auto held = state.image.bytes().begin() + (headerless ? rom::kCopierHeaderSize : 0);
+        require(std::equal(patched_.begin(), patched_.begin() + std::ptrdiff_t(taken), held),
                 "the opened image differs from the file");
+        require(!headerless || std::all_of(state.image.bytes().begin(), held, [](std::uint8_t b) { return b == 0; }),
+                "a headerless file was given a header that is not zeros");
 
         for (const workspace::Tileset& tileset : state.workspace.tilesets) {
             const workspace::PaletteCatalogue& catalogue = tileset.catalogue;

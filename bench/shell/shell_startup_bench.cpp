@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
     tessaloon::testing::TemporaryDirectory folder;
     const auto image = folder / "synthetic.smc";
     tessaloon::testing::build_synthetic_rom().write_to(image);
+    // Open lists the image among the recent files: in a settings file of the run's own.
+    const QString config = QString::fromStdString((folder / "config").string());
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 
     QElapsedTimer application_timer;
     application_timer.start();

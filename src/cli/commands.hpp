@@ -10,6 +10,7 @@ int run_compress(std::span<const std::string_view> words);
 int run_decompress(std::span<const std::string_view> words);
 int run_resave(std::span<const std::string_view> words);
 int run_info(std::span<const std::string_view> words);
+int run_demo(std::span<const std::string_view> words);
 int run_export(std::span<const std::string_view> words);
 int run_import(std::span<const std::string_view> words);
 int run_tiles_to_png(std::span<const std::string_view> words);

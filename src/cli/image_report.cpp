@@ -43,11 +43,16 @@ TilesetReport describe_tileset(const workspace::EditorState& state, int number, 
 
 }  // namespace
 
+std::string_view form_name(rom::ImageForm form) {
+    return form == rom::ImageForm::with_header ? "headered" : "headerless";
+}
+
 ImageReport describe_image(workspace::EditorState& state) {
     ImageReport report;
     std::vector<std::uint8_t> scratch(workspace::kArrangementStreamLimit);
     for (int number = 0; number < workspace::kTilesetCount; ++number)
         report.tilesets[static_cast<std::size_t>(number)] = describe_tileset(state, number, scratch);
+    report.form = state.image_form;
     report.save_usage = workspace::measure_save(state);
     return report;
 }

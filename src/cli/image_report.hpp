@@ -29,9 +29,14 @@ struct TilesetReport {
 };
 
 struct ImageReport {
+    // Whether the file holds the 512-byte copier header; a save writes the same form.
+    rom::ImageForm form = rom::ImageForm::with_header;
     std::array<TilesetReport, workspace::kTilesetCount> tilesets;
     workspace::SaveUsage save_usage;
 };
+
+// "headered" or "headerless", as the table and the JSON name the form.
+std::string_view form_name(rom::ImageForm form);
 
 // Describes an image just opened; changes nothing in it.
 ImageReport describe_image(workspace::EditorState& state);

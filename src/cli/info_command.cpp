@@ -20,8 +20,8 @@ constexpr std::string_view kHelp =
     "Opens the ROM image as the editor would and lists, for each of the 20 tilesets, its\n"
     "name, the addresses of its graphics and arrangement streams and their compressed\n"
     "lengths, how many arrangements a save stores, its palettes (group/index) and whether\n"
-    "the next save stores it again; then how much of the relocation area and of the\n"
-    "property bank a save would use.\n"
+    "the next save stores it again; then whether the file holds the 512-byte copier header\n"
+    "and how much of the relocation area and of the property bank a save would use.\n"
     "\n"
     "  --json   the same as one JSON object, for scripts\n";
 

@@ -23,6 +23,7 @@ constexpr std::array kCommands = {
     Command{"decompress", "expand a compressed stream found in a file", run_decompress},
     Command{"resave", "open a ROM image and save it as the editor would", run_resave},
     Command{"info", "list the tilesets of a ROM image and what a save would use", run_info},
+    Command{"demo", "write a demo ROM image drawn by this program", run_demo},
     Command{"export", "write every tileset of a ROM image into a folder of PNG, JSON and palettes", run_export},
     Command{"import", "apply such a folder to a ROM image and save the result", run_import},
     Command{"tiles-to-png", "write raw 4bpp tiles as an indexed PNG tile sheet", run_tiles_to_png},

@@ -41,7 +41,8 @@ std::string report_json(const ImageReport& report) {
     Json tilesets = Json::array();
     for (const TilesetReport& tileset : report.tilesets) tilesets.push_back(json_tileset(tileset));
     const workspace::SaveUsage& usage = report.save_usage;
-    const Json root = {{"tilesets", std::move(tilesets)},
+    const Json root = {{"form", form_name(report.form)},
+                       {"tilesets", std::move(tilesets)},
                        {"save",
                         {{"relocation_area", json_area(usage.relocation_bytes, rom::kRelocationAreaSize)},
                          {"property_bank", json_area(usage.property_bank_bytes, rom::kPropertyBankSize)},

@@ -51,8 +51,11 @@ std::string report_table(const ImageReport& report) {
     }
     text +=
         "Bytes: compressed stream length. Count: arrangements a save stores. "
-        "Modified: G graphics, A arrangements.\n\n"
-        "A save would use:\n";
+        "Modified: G graphics, A arrangements.\n\n";
+    append(text, "Form: %s, %s\n\n", std::string(form_name(report.form)).c_str(),
+           report.form == rom::ImageForm::with_header ? "with the 512-byte copier header"
+                                                      : "without the copier header; a save keeps it so");
+    text += "A save would use:\n";
     append_usage(text, "relocation area", report.save_usage.relocation_bytes, rom::kRelocationAreaSize);
     append_usage(text, "property bank", report.save_usage.property_bank_bytes, rom::kPropertyBankSize);
     append(text, "%-17s %7d\n", "distinct blocks", report.save_usage.distinct_property_blocks);

@@ -14,6 +14,11 @@ constexpr std::uint8_t kExpansionPageMark = 0x02;
 
 }  // namespace
 
+std::span<const std::uint8_t> RomImage::file_bytes(ImageForm form) const {
+    const std::span<const std::uint8_t> all(bytes_);
+    return form == ImageForm::with_header ? all : all.subspan(kCopierHeaderSize);
+}
+
 std::span<const std::uint8_t> RomImage::from(FileOffset start) const {
     if (start.value >= kRomImageSize) return {};
     return std::span<const std::uint8_t>(bytes_).subspan(start.value);

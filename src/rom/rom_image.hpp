@@ -14,6 +14,13 @@ inline constexpr std::uint32_t kCopierHeaderSize = 0x200;
 inline constexpr std::uint32_t kRomImageSize = 0x400200;
 // A 3 MiB image, which opening expands to the full size.
 inline constexpr std::uint32_t kThreeMegabyteImageSize = 0x300200;
+// The same two images as dumps without the copier header: the cartridge image alone.
+inline constexpr std::uint32_t kHeaderlessImageSize = kRomImageSize - kCopierHeaderSize;
+inline constexpr std::uint32_t kHeaderlessThreeMegabyteImageSize = kThreeMegabyteImageSize - kCopierHeaderSize;
+
+// How the file holds the image. In memory the header is always there (zeros for a headerless
+// file), so offsets mean the same in both forms; a save writes the form the file came in.
+enum class ImageForm { with_header, without_header };
 
 // The one in-memory copy of the ROM image file. Fixed capacity, never reallocated. Offsets
 // taken from the image's own tables are checked with contains() before they are followed.
@@ -21,6 +28,8 @@ class RomImage {
 public:
     std::span<std::uint8_t, kRomImageSize> bytes() { return bytes_; }
     std::span<const std::uint8_t, kRomImageSize> bytes() const { return bytes_; }
+    // What a file of the given form holds: the whole image, or all of it but the header.
+    std::span<const std::uint8_t> file_bytes(ImageForm form) const;
 
     // True when [start, start + length) lies wholly inside the image.
     static constexpr bool contains(FileOffset start, std::uint32_t length) {

@@ -28,6 +28,8 @@ enum class CommandId : int {
     import_arrangements = 55,
     export_patch = 60,
     open_with_patch = 61,
+    save_to_current_file = 70,
+    clear_recent_files = 71,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

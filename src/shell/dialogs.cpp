@@ -11,8 +11,8 @@ namespace tessaloon::shell {
 
 namespace {
 
-constexpr const char* kRomImageFilters = "SNES Rom files (*.smc);;All Files (*.*)";
 constexpr const char* kRomImageSuffix = "smc";
+const QString kRomImageFilters = QString(kRomImageFilter) + ";;" + kAllFilesFilter;
 
 constexpr const char* kPatchesToOpenFilters = "Patches (*.bps *.ips);;All Files (*)";
 constexpr const char* kBpsPatchFilter = "BPS patches (*.bps)";
@@ -37,14 +37,23 @@ std::optional<std::filesystem::path> QtDialogs::choose_file_to_open(QWidget* own
     QFileDialog dialog(owner, kOpenDialogTitle);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // A typed name gains ".smc" only while the ROM images are shown: under "All Files" a dump
+    // named without a suffix opens as it is named.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == kRomImageFilter ? kRomImageSuffix : "");
+    });
     return run_file_dialog(dialog);
 }
 
-std::optional<std::filesystem::path> QtDialogs::choose_file_to_save(QWidget* owner) {
+std::optional<std::filesystem::path> QtDialogs::choose_file_to_save(
+    QWidget* owner, const std::optional<std::filesystem::path>& suggested) {
     QFileDialog dialog(owner, kSaveDialogTitle);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (suggested) {
+        dialog.setDirectory(QString::fromStdString(suggested->parent_path().string()));
+        dialog.selectFile(QString::fromStdString(suggested->filename().string()));
+    }
     return run_file_dialog(dialog);
 }
 
@@ -92,8 +101,12 @@ void QtDialogs::show_message(QWidget* owner, const Message& message) {
     box.exec();
 }
 
-CloseAnswer QtDialogs::ask_save_before_closing(QWidget* owner) {
-    QMessageBox box(QMessageBox::Question, kMainWindowTitle, kCloseQuestion,
+CloseAnswer QtDialogs::ask_save_before_closing(QWidget* owner) { return ask_save_changes(owner, kCloseQuestion); }
+
+CloseAnswer QtDialogs::ask_save_before_opening(QWidget* owner) { return ask_save_changes(owner, kOpenQuestion); }
+
+CloseAnswer QtDialogs::ask_save_changes(QWidget* owner, const char* question) {
+    QMessageBox box(QMessageBox::Question, kMainWindowTitle, question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);

@@ -40,7 +40,10 @@ public:
 
     // The file the user chose, or nothing when the dialog was cancelled.
     virtual std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) = 0;
-    virtual std::optional<std::filesystem::path> choose_file_to_save(QWidget* owner) = 0;
+    // Starts in the folder of `suggested` with its name filled in, when there is one, and asks
+    // before an existing file is replaced.
+    virtual std::optional<std::filesystem::path> choose_file_to_save(
+        QWidget* owner, const std::optional<std::filesystem::path>& suggested) = 0;
     // The unpatched image patches are made against or applied to; starts at `remembered`.
     virtual std::optional<std::filesystem::path> choose_original_image(
         QWidget* owner, const std::optional<std::filesystem::path>& remembered) = 0;
@@ -52,6 +55,8 @@ public:
     virtual void show_message(QWidget* owner, const Message& message) = 0;
     // "Save changes to the ROM image before closing?" with Save, Discard and Cancel.
     virtual CloseAnswer ask_save_before_closing(QWidget* owner) = 0;
+    // The same question before another image replaces the open one.
+    virtual CloseAnswer ask_save_before_opening(QWidget* owner) = 0;
 };
 
 // The real dialogs: Qt's own file dialog (not the desktop's, so that it behaves the same on
@@ -59,7 +64,8 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
-    std::optional<std::filesystem::path> choose_file_to_save(QWidget* owner) override;
+    std::optional<std::filesystem::path> choose_file_to_save(
+        QWidget* owner, const std::optional<std::filesystem::path>& suggested) override;
     std::optional<std::filesystem::path> choose_original_image(
         QWidget* owner, const std::optional<std::filesystem::path>& remembered) override;
     std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) override;
@@ -67,6 +73,10 @@ public:
     std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) override;
     void show_message(QWidget* owner, const Message& message) override;
     CloseAnswer ask_save_before_closing(QWidget* owner) override;
+    CloseAnswer ask_save_before_opening(QWidget* owner) override;
+
+private:
+    static CloseAnswer ask_save_changes(QWidget* owner, const char* question);
 };
 
 // The names the dialogs are given, so that they can be found on the screen.
@@ -76,5 +86,11 @@ inline constexpr const char* kOriginalImageDialogTitle = "Choose the Original Im
 inline constexpr const char* kOpenPatchDialogTitle = "Open Patch";
 inline constexpr const char* kExportPatchDialogTitle = "Export Patch";
 inline constexpr const char* kCloseQuestion = "Save changes to the ROM image before closing?";
+inline constexpr const char* kOpenQuestion = "Save changes to the ROM image before opening another?";
+
+// The file dialogs' filters, the first one chosen at the start. "All Files" has no dot in its
+// pattern, so that names without a suffix match too.
+inline constexpr const char* kRomImageFilter = "SNES ROM images (*.smc *.sfc)";
+inline constexpr const char* kAllFilesFilter = "All Files (*)";
 
 }  // namespace tessaloon::shell

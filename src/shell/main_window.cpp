@@ -3,15 +3,18 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QStatusBar>
 
+#include "shell/document_title.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
-#include "shell/menu_bar.hpp"
 #include "shell/messages.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
@@ -23,13 +26,32 @@
 
 namespace tessaloon::shell {
 
+namespace {
+
+// The one local file a drag carries, if it carries exactly one.
+std::optional<std::filesystem::path> dragged_file(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(data->urls().first().toLocalFile().toStdString());
+}
+
+// "&1 path" for the first nine entries, so that each has its access key, "1&0 path" for the tenth.
+QString recent_file_text(int position, const std::filesystem::path& path) {
+    const QString number = QString::number(position + 1);
+    const QString keyed = number.size() == 1 ? "&" + number : number.left(1) + "&" + number.mid(1);
+    return keyed + " " + QString::fromStdString(path.string()).replace('&', "&&");
+}
+
+}  // namespace
+
 QSize MainWindow::normal_client_size() { return {kNormalClientSize.width, kNormalClientSize.height}; }
 
 MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
-    : state_(state), dialogs_(dialogs), client_area_(new ClientArea) {
+    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_) {
     setObjectName(kMainWindowClass);
-    setWindowTitle(kMainWindowTitle);
-    build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    setAcceptDrops(true);
     // Magnified, the client area may outgrow the screen; it then scrolls rather than being cut.
     auto* scroller = new QScrollArea;
     scroller->setFrameShape(QFrame::NoFrame);
@@ -56,6 +78,10 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
         connect(edit_menu, &QMenu::aboutToShow, this, [this] { show_history_state(); });
     }
     show_history_state();
+
+    connect_property_edits();
+    fill_recent_files_menu();
+    show_file_state();
 }
 
 MainWindow::~MainWindow() = default;
@@ -65,11 +91,20 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::exit: close(); break;
     case CommandId::about: dialogs_.show_message(this, about_box()); break;
     case CommandId::open: open_command(); break;
+    case CommandId::save: save_as_command(); break;
+    case CommandId::save_to_current_file: save_to_current_file_command(); break;
+    case CommandId::clear_recent_files:
+        recent_files_.clear();
+        fill_recent_files_menu();
+        break;
     case CommandId::open_with_patch:
-        if (patch_commands_->open_with_patch(this)) show_opened_image();
+        // The patched image has no file of its own until it is saved.
+        if (may_replace_image() && patch_commands_->open_with_patch(this)) {
+            current_file_.reset();
+            show_opened_image();
+        }
         break;
     case CommandId::export_patch: patch_commands_->export_patch(this); break;
-    case CommandId::save: save_command(); break;
     case CommandId::undo: undo_command(); break;
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
@@ -101,16 +136,25 @@ void MainWindow::list_chosen(ListId list, int position) {
 }
 
 void MainWindow::open_command() {
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_open(this);
-    if (!path) {
+    if (!may_replace_image()) {
         return;
     }
-    const workspace::OpenResult result = workspace::open_rom_image(state_, *path);
+    if (const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_open(this)) {
+        open_file(*path);
+    }
+}
+
+bool MainWindow::open_file(const std::filesystem::path& path) {
+    const workspace::OpenResult result = workspace::open_rom_image(state_, path);
     if (result.outcome != workspace::OpenOutcome::loaded) {
-        dialogs_.show_message(this, open_failure(result, *path));
-        return;
+        dialogs_.show_message(this, open_failure(result, path));
+        return false;
     }
+    current_file_ = std::filesystem::absolute(path);
+    recent_files_.add(*current_file_);
+    fill_recent_files_menu();
     show_opened_image();
+    return true;
 }
 
 void MainWindow::show_opened_image() {
@@ -121,15 +165,41 @@ void MainWindow::show_opened_image() {
     refresh_views();
 }
 
-bool MainWindow::save_command() {
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this);
-    if (!path) {
-        return false;
+// A file that has gone since it was listed leaves the list, so that it is not offered again.
+void MainWindow::open_recent_file(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) {
+        recent_files_.remove(path);
+        fill_recent_files_menu();
+        dialogs_.show_message(this, recent_file_gone(path));
+        return;
     }
+    open_in_place_of_the_image(path);
+}
+
+void MainWindow::open_in_place_of_the_image(const std::filesystem::path& path) {
+    if (may_replace_image()) {
+        open_file(path);
+    }
+}
+
+bool MainWindow::save_as_command() {
+    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, current_file_);
+    return path && save_to(*path);
+}
+
+bool MainWindow::save_to_current_file_command() { return current_file_ && save_to(*current_file_); }
+
+bool MainWindow::save_to(const std::filesystem::path& path) {
     const auto compression =
         settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
-    const workspace::SaveResult result = workspace::save_rom_image(state_, *path, compression);
-    dialogs_.show_message(this, save_report(result, *path));
+    const workspace::SaveResult result = workspace::save_rom_image(state_, path, compression);
+    if (result.outcome == workspace::SaveOutcome::saved) {
+        current_file_ = std::filesystem::absolute(path);
+        recent_files_.add(*current_file_);
+        fill_recent_files_menu();
+    }
+    show_file_state();
+    dialogs_.show_message(this, save_report(result, path));
     return result.outcome == workspace::SaveOutcome::saved;
 }
 
@@ -229,17 +299,52 @@ void MainWindow::refresh_views() {
     show_history_state();
     status_line_->show_selection(views::selection_status(state_));
     views_->refresh_pointer_status();
+    show_file_state();
 }
 
 void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }
 
-// Closing with unsaved edits asks first, so that they are never lost by accident.
-bool MainWindow::may_close() {
-    if (!state_.unsaved_changes) {
-        return true;
+void MainWindow::show_file_state() {
+    setWindowTitle(document_title(current_file_));
+    setWindowModified(current_file_ && state_.unsaved_changes);
+    file_menu_.save_to_current_file->setText(save_to_current_file_text(current_file_));
+    file_menu_.save_to_current_file->setEnabled(current_file_.has_value());
+}
+
+// The property grid stores what is typed without a refresh; the title must follow all the same.
+void MainWindow::connect_property_edits() {
+    for (int i = 0; i < views::kPropertyBoxCount; ++i) {
+        connect(&views_->property_grid().box(i), &QLineEdit::textEdited, this, [this] { show_file_state(); });
     }
-    switch (dialogs_.ask_save_before_closing(this)) {
-    case CloseAnswer::save: return save_command();
+}
+
+void MainWindow::fill_recent_files_menu() {
+    QMenu& menu = *file_menu_.open_recent;
+    menu.clear();
+    const std::vector<std::filesystem::path> paths = recent_files_.paths();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::filesystem::path path = paths[i];
+        menu.addAction(recent_file_text(static_cast<int>(i), path), this, [this, path] { open_recent_file(path); });
+    }
+    menu.addSeparator();
+    QAction* clear = menu.addAction("Clear Menu", this, [this] { run_command(CommandId::clear_recent_files); });
+    clear->setData(static_cast<int>(CommandId::clear_recent_files));
+    clear->setEnabled(!paths.empty());
+}
+
+// Unsaved edits are never lost by accident: closing and opening another image ask first.
+bool MainWindow::may_close() {
+    return !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
+}
+
+bool MainWindow::may_replace_image() {
+    return !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
+}
+
+// Save goes to the open file when there is one, as Save to does, and asks for a file otherwise.
+bool MainWindow::settle_unsaved_changes(CloseAnswer answer) {
+    switch (answer) {
+    case CloseAnswer::save: return current_file_ ? save_to_current_file_command() : save_as_command();
     case CloseAnswer::discard: return true;
     case CloseAnswer::cancel: return false;
     }
@@ -261,6 +366,21 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (dragged_file(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<std::filesystem::path> path = dragged_file(event->mimeData());
+    if (!path) {
+        return;
+    }
+    event->acceptProposedAction();
+    open_in_place_of_the_image(*path);
 }
 
 }  // namespace tessaloon::shell

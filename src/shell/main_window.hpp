@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <QMainWindow>
 #include <QSize>
@@ -9,7 +11,9 @@
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/editor_views.hpp"
+#include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
+#include "shell/recent_files.hpp"
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
 #include "shell/status_line.hpp"
@@ -33,7 +37,13 @@ public:
 
     void run_command(CommandId id);
 
-    // Repaints the six picture views and rewrites the 16 property boxes.
+    // Opens the image as File → Open does once a file is chosen: a failure shows its message
+    // and keeps what the editor had. Asks nothing; true when the image was loaded.
+    bool open_file(const std::filesystem::path& path);
+    // The file the open image came from or was last saved to.
+    const std::optional<std::filesystem::path>& current_file() const { return current_file_; }
+
+    // Repaints the six picture views, rewrites the 16 property boxes and shows the file state.
     void refresh_views();
     // Sets the three sliders from the current colour; no colour is written.
     void sync_sliders();
@@ -44,20 +54,31 @@ public:
     StatusLine& status_line() const { return *status_line_; }
     ViewOptions& view_options() const { return *view_options_; }
 
+    // The title with its file name, its modified mark and the Save to item's text, after
+    // anything that may have changed them.
+    void show_file_state();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Sees every left-button release of the application: it ends a stroke wherever the
     // stroke began.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void apply(views::ViewUpdate update);
     void list_chosen(ListId list, int position);
     void open_command();
+    void open_recent_file(const std::filesystem::path& path);
+    // A recent or dropped file, once unsaved changes are settled.
+    void open_in_place_of_the_image(const std::filesystem::path& path);
+    // Each true when the image was written.
+    bool save_as_command();
+    bool save_to_current_file_command();
+    bool save_to(const std::filesystem::path& path);
     // The lists, sliders and views after another image was opened.
     void show_opened_image();
-    // True when the image was written.
-    bool save_command();
     // File → Export and File → Import; an import repaints like any edit.
     void exchange_command(CommandId id);
     void undo_command();
@@ -69,7 +90,12 @@ private:
     // The tile Copy and Paste act on: Layer 2's when it was clicked last, else the current tile.
     workspace::TileNumber clipboard_tile() const;
     views::SubpaletteColours current_subpalette() const;
+    // Whether unsaved changes may go: none, saved first, or the user let them go.
     bool may_close();
+    bool may_replace_image();
+    bool settle_unsaved_changes(CloseAnswer answer);
+    void fill_recent_files_menu();
+    void connect_property_edits();
 
     workspace::EditorState& state_;
     Dialogs& dialogs_;
@@ -81,6 +107,9 @@ private:
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;
     std::unique_ptr<PatchCommands> patch_commands_;
+    FileMenuItems file_menu_;
+    RecentFiles recent_files_;
+    std::optional<std::filesystem::path> current_file_;
 };
 
 }  // namespace tessaloon::shell

@@ -17,6 +17,13 @@ QAction* add_command(QWidget& menu, const QString& text, CommandId id,
     return action;
 }
 
+// The desktop's own keys for a standard command, or the usual ones where its key scheme has
+// none (some schemes leave Quit unbound).
+void set_standard_shortcut(QAction& action, QKeySequence::StandardKey key, const QKeySequence& usual) {
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    action.setShortcuts(bindings.isEmpty() ? QList<QKeySequence>{usual} : bindings);
+}
+
 }  // namespace
 
 // The items of both the Export and the Import submenu.
@@ -26,14 +33,22 @@ const QString kArrangementsItem = QString::fromUtf8("Arrangements (JSON)\u2026")
 
 QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
 
+// Spelled out: not every desktop's key scheme gives the standard Save As key a binding.
+QKeySequence save_as_shortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S); }
+
 QList<QKeySequence> redo_shortcuts() {
     return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
 }
 
-void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
+FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
+    FileMenuItems items;
     QMenu* file = bar.addMenu("&File");
-    add_command(*file, "&Open...", CommandId::open, run_command);
-    add_command(*file, "&Save...", CommandId::save, run_command);
+    set_standard_shortcut(*add_command(*file, "&Open...", CommandId::open, run_command), QKeySequence::Open,
+                          QKeySequence(Qt::CTRL | Qt::Key_O));
+    items.open_recent = file->addMenu("Open &Recent");
+    items.save_to_current_file = add_command(*file, {}, CommandId::save_to_current_file, run_command);
+    set_standard_shortcut(*items.save_to_current_file, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+    add_command(*file, "&Save...", CommandId::save, run_command)->setShortcut(save_as_shortcut());
     // Checked as the settings say; the window stores each toggle.
     add_command(*file, "S&mallest Streams", CommandId::smallest_streams, run_command)->setCheckable(true);
     file->addSeparator();
@@ -49,7 +64,8 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     add_command(*import_menu, kPaletteItem, CommandId::import_palette, run_command);
     add_command(*import_menu, kArrangementsItem, CommandId::import_arrangements, run_command);
     file->addSeparator();
-    add_command(*file, "E&xit", CommandId::exit, run_command);
+    set_standard_shortcut(*add_command(*file, "E&xit", CommandId::exit, run_command), QKeySequence::Quit,
+                          QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = bar.addMenu("&Edit");
     // Undo and Redo say in their tooltips what they will act on.
@@ -77,6 +93,7 @@ void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_com
     add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
 
     add_command(bar, "&About", CommandId::about, run_command);
+    return items;
 }
 
 QAction& menu_action(QMenuBar& bar, CommandId id) {

@@ -8,6 +8,7 @@
 #include "shell/command_ids.hpp"
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace tessaloon::shell {
@@ -17,12 +18,22 @@ namespace tessaloon::shell {
 QKeySequence undo_shortcut();
 // Ctrl+Shift+Z and Ctrl+Y: Redo, passed on by the property boxes alike.
 QList<QKeySequence> redo_shortcuts();
+// Ctrl+Shift+S: "&Save...", the save that asks for a file.
+QKeySequence save_as_shortcut();
 
-// "&File" (Open, Save, the checkable Smallest Streams, the patch commands, the Export and Import
-// submenus, Exit), "&Edit" (Undo on Ctrl+Z, Redo, a separator, Copy on Ctrl+C, Paste on Ctrl+V), "&View" (zoom, the
-// marks and grid, resetting the views' positions) and the "&About" command straight on the bar. Every action reports
-// its command id to run_command.
-void build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
+// The items whose text or content follows the open file.
+struct FileMenuItems {
+    QAction* save_to_current_file = nullptr;
+    QMenu* open_recent = nullptr;
+};
+
+// "&File" (Open, Open Recent, Save to the current file, Save, the checkable Smallest Streams, the
+// patch commands, the Export and Import submenus, Exit), "&Edit" (Undo
+// on Ctrl+Z, Redo, a separator, Copy on Ctrl+C, Paste on Ctrl+V), "&View" (zoom, the marks and
+// grid, resetting the views' positions) and the "&About" command straight on the bar. Every
+// action reports its command id to run_command; the Open Recent menu is left for the window to
+// fill.
+FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
 
 // The bar's action for a command.
 QAction& menu_action(QMenuBar& bar, CommandId id);

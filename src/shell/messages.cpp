@@ -2,16 +2,17 @@
 
 #include <cstring>
 
+#include "version.hpp"
+
 namespace tessaloon::shell {
 
 namespace {
 
 constexpr const char* kSavedCaption = "Saved";
 constexpr const char* kAboutCaption = "About";
-constexpr const char* kAboutText =
-    "Tessaloon Tile Editor\n"
-    "Paints the tiles, arrangements, palettes and properties of the game's map tilesets.\n"
-    "Opens and saves .smc ROM images.";
+constexpr const char* kAboutTitleLine = "Tessaloon Tile Editor";
+constexpr const char* kAboutDescriptionLine =
+    "Paints the tiles, arrangements, palettes and properties of the game's map tilesets.";
 
 // The failure's own text, then the file and the reason where there is one.
 QString with_file_detail(const std::string& text, const std::filesystem::path& path, const std::string& reason) {
@@ -40,6 +41,12 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
     case workspace::SaveOutcome::properties_do_not_fit: break;
     }
     return {{}, QString::fromStdString(text)};
+}
+
+Message recent_file_gone(const std::filesystem::path& path) {
+    return {{},
+            QString::fromStdString(path.string()) +
+                "\nThe file is no longer there, so it has been taken off the recent files."};
 }
 
 Message nothing_to_undo() { return {{}, "Nothing to undo"}; }
@@ -75,6 +82,8 @@ Message paste_refused_colour(workspace::CellPosition pixel, int subpalette) {
                 .arg(subpalette)};
 }
 
-Message about_box() { return {kAboutCaption, kAboutText}; }
+Message about_box() {
+    return {kAboutCaption, QString("%1\nVersion %2\n%3").arg(kAboutTitleLine, kVersion, kAboutDescriptionLine)};
+}
 
 }  // namespace tessaloon::shell

@@ -18,6 +18,9 @@ Message open_failure(const workspace::OpenResult& result, const std::filesystem:
 // "Saved" with the stored range after a save, otherwise what failed, with the same detail.
 Message save_report(const workspace::SaveResult& result, const std::filesystem::path& path);
 
+// An Open Recent entry whose file has gone; the entry has been taken off the list.
+Message recent_file_gone(const std::filesystem::path& path);
+
 Message nothing_to_undo();
 
 // "Undo Paint", "Redo Colour": what the Undo or Redo item will act on; the verb alone when

@@ -12,6 +12,7 @@ constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
 constexpr const char* kPatchOriginalKey = "patch/original";
+constexpr const char* kRecentFilesKey = "files/recent";
 
 }  // namespace
 
@@ -48,5 +49,9 @@ void Settings::set_patch_original(const std::filesystem::path& original) {
 }
 
 void Settings::sync() { file_.sync(); }
+
+QStringList Settings::recent_files() const { return file_.value(kRecentFilesKey).toStringList(); }
+
+void Settings::set_recent_files(const QStringList& paths) { file_.setValue(kRecentFilesKey, paths); }
 
 }  // namespace tessaloon::shell

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QSettings>
+#include <QStringList>
 
 #include "views/zoom.hpp"
 
@@ -35,6 +36,10 @@ public:
 
     // Writes pending changes to the file now rather than when the object goes.
     void sync();
+
+    // files/recent: absolute paths of the images last opened or saved, newest first.
+    QStringList recent_files() const;
+    void set_recent_files(const QStringList& paths);
 
 private:
     QSettings file_;

@@ -13,6 +13,8 @@ namespace tessaloon::workspace {
 // it is several megabytes) and keep it for the whole run. Tests create a fresh one each.
 struct EditorState {
     rom::RomImage image;
+    // The form of the file the image came from, which a save writes back.
+    rom::ImageForm image_form = rom::ImageForm::with_header;
     Workspace workspace;
     Selection selection;
     WorkingPalette working_palette;

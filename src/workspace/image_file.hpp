@@ -13,18 +13,23 @@ namespace tessaloon::workspace {
 // longer, and a longer file contributes its first kRomImageSize bytes.
 struct ImageReadResult {
     io::ReadResult file;  // bytes_read is at most kRomImageSize; longer tells of more
+    rom::ImageForm form = rom::ImageForm::with_header;
 
     bool read() const { return file.read(); }
     std::uint32_t bytes_read() const { return static_cast<std::uint32_t>(file.bytes_read); }
 };
 
 // Fills image from the file: its first kRomImageSize bytes, zero after the last byte read, and
-// the expansion of a file of exactly kThreeMegabyteImageSize bytes. Only a regular file is
-// read. On failure image holds whatever part was read, so callers read into storage they can
-// throw away.
+// the expansion of a file of exactly kThreeMegabyteImageSize bytes. A file of exactly
+// kHeaderlessImageSize or kHeaderlessThreeMegabyteImageSize bytes is read as if a header of
+// zeros preceded it, and its form says so. Only a regular file is read. On failure image holds whatever part was read,
+// so callers read into storage they can throw away.
 ImageReadResult read_image_file(const std::filesystem::path& path, rom::RomImage& image);
 
 // The same from a file's bytes already in memory.
 ImageReadResult read_image_bytes(std::span<const std::uint8_t> file, rom::RomImage& image);
+
+// The file's length is one of the four an image can have, with or without its header.
+bool is_image_length(std::uint32_t bytes_read, bool longer);
 
 }  // namespace tessaloon::workspace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "workspace/image_file.hpp"
+#include "workspace/number_text.hpp"
 #include "workspace/palette_catalogue.hpp"
 #include "workspace/property_lists.hpp"
 #include "workspace/tileset_streams.hpp"
@@ -48,9 +49,11 @@ OpenResult take_image_read(EditorState& state, const ImageReadResult& read) {
     if (auto fault = load_workspace(state.image_being_opened, state.workspace_being_opened)) result = *fault;
     result.bytes_read = read.bytes_read();
     result.file_longer = read.file.longer;
+    result.form = read.form;
     if (result.outcome != OpenOutcome::loaded) return result;
 
     state.image = state.image_being_opened;
+    state.image_form = read.form;
     state.workspace = state.workspace_being_opened;
     state.workspace.rom_loaded = true;
     state.undo_history.clear();
@@ -68,12 +71,27 @@ OpenResult open_rom_image(EditorState& state, std::span<const std::uint8_t> file
     return take_image_read(state, read_image_bytes(file, state.image_being_opened));
 }
 
+namespace {
+
+// Most refusals of a file that is no image at all come down to its length.
+std::string length_line(const OpenResult& result) {
+    if (is_image_length(result.bytes_read, result.file_longer)) return {};
+    const std::string holds =
+        result.file_longer ? "more than " + with_thousands(result.bytes_read) : with_thousands(result.bytes_read);
+    return "\nThe file holds " + holds + " bytes; a Tessaloon image holds " +
+           with_thousands(rom::kThreeMegabyteImageSize) + " or " + with_thousands(rom::kRomImageSize) + " bytes (" +
+           with_thousands(rom::kHeaderlessThreeMegabyteImageSize) + " or " + with_thousands(rom::kHeaderlessImageSize) +
+           " without its header).";
+}
+
+}  // namespace
+
 std::string open_failure_message(const OpenResult& result) {
     switch (result.outcome) {
     case OpenOutcome::loaded: return {};
     case OpenOutcome::cannot_open: return "rb";
-    case OpenOutcome::bad_stream: return "Bad compressed data";
-    case OpenOutcome::damaged_table: return "The ROM image is damaged: " + result.damage + ".";
+    case OpenOutcome::bad_stream: return "Bad compressed data" + length_line(result);
+    case OpenOutcome::damaged_table: return "The ROM image is damaged: " + result.damage + "." + length_line(result);
     }
     return {};
 }

@@ -25,6 +25,7 @@ struct OpenResult {
     // file is longer than that.
     std::uint32_t bytes_read = 0;
     bool file_longer = false;
+    rom::ImageForm form = rom::ImageForm::with_header;
     // Filled in by open_rom_image for damaged_table: which table, and which entry.
     std::string damage;
     // Filled in for bad_stream: which stream, why and where, e.g. "graphics stream of tileset 5:
@@ -36,7 +37,8 @@ OpenResult open_rom_image(EditorState& state, const std::filesystem::path& path)
 // The same from the bytes of a file already in memory.
 OpenResult open_rom_image(EditorState& state, std::span<const std::uint8_t> file);
 
-// The text the user sees for a failed open ("rb", "Bad compressed data", ...).
+// The text the user sees for a failed open ("rb", "Bad compressed data", ...). A refused file
+// whose length is none an image can have gets a second line saying so.
 std::string open_failure_message(const OpenResult& result);
 
 // Why the file could not be read, for a cannot_open result: the system's reason, or that it

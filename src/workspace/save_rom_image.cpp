@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "rom/game_tables.hpp"
+#include "workspace/save_report.hpp"
 #include "workspace/store_workspace.hpp"
 
 namespace tessaloon::workspace {
@@ -38,9 +39,15 @@ SaveResult write_failed(const StorePlan& plan, const io::FileWriteResult& writte
     return result;
 }
 
-SaveResult saved(const StorePlan& plan) {
+SaveResult saved(const StorePlan& plan, const Workspace& workspace) {
     SaveResult result = planned(plan);
     result.store_end = plan.store_end();
+    for (std::size_t t = 0; t < workspace.tilesets.size(); ++t) {
+        result.graphics_stored[t] = workspace.tilesets[t].graphics_modified;
+        result.arrangements_stored[t] = workspace.tilesets[t].arrangements_modified;
+    }
+    result.property_bank_bytes = plan.property_bank_bytes;
+    result.distinct_property_blocks = plan.distinct_property_blocks;
     return result;
 }
 
@@ -59,7 +66,7 @@ std::string saved_message(const SaveResult& result) {
                           " bytes, more than the relocation area's %" PRIu32 ".",
                           result.greedy_stream_bytes, rom::kRelocationAreaSize);
     }
-    return text;
+    return text + saved_report(result);
 }
 
 std::string streams_do_not_fit_message(const SaveResult& result) {
@@ -88,11 +95,12 @@ SaveResult save_into(EditorState& state, const Target& target, StreamCompression
     if (const auto created = writer.begin(target); !created.written()) return write_failed(plan, created);
 
     apply_store(state);
-    if (const auto written = writer.commit(state.image.bytes()); !written.written()) return write_failed(plan, written);
+    if (const auto written = writer.commit(state.image.file_bytes(state.image_form)); !written.written())
+        return write_failed(plan, written);
 
     state.undo_history.mark_saved();
     state.note_changes();
-    return saved(plan);
+    return saved(plan, state.workspace);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -31,6 +32,12 @@ struct SaveResult {
     std::uint32_t greedy_stream_bytes = 0;
     std::uint32_t smallest_stream_bytes = 0;
     bool fell_back_to_smallest = false;
+
+    // For a save, what the report tells beneath the stored range.
+    std::array<bool, kTilesetCount> graphics_stored{};
+    std::array<bool, kTilesetCount> arrangements_stored{};
+    std::uint32_t property_bank_bytes = 0;
+    int distinct_property_blocks = 0;
 };
 
 // Stores the workspace into the ROM image and writes the whole image to path. Nothing is
@@ -42,9 +49,9 @@ SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path,
 SaveResult save_rom_image(EditorState& state, io::StandardOutput,
                           StreamCompression compression = StreamCompression::greedy);
 
-// "Stored from 3A0200 to %06X" for a save, otherwise the failure's text: "wb" for a file that
-// cannot be created, and "Could not save PATH: REASON. The file on disk is unchanged." when
-// writing it failed.
+// "Stored from 3A0200 to %06X" for a save, with the lines of saved_report beneath it,
+// otherwise the failure's text: "wb" for a file that cannot be created, and "Could not save
+// PATH: REASON. The file on disk is unchanged." when writing it failed.
 std::string save_result_message(const SaveResult& result, const std::filesystem::path& path);
 
 }  // namespace tessaloon::workspace

@@ -66,6 +66,46 @@ TEST_F(ImageCommandsTest, ResaveWritesWhatTheEditorsOpenAndSaveWrite) {
     }
 }
 
+TEST_F(ImageCommandsTest, DemoWritesAnImageTheOtherCommandsTake) {
+    const ProgramRun run = run_tiles({"demo", path("demo.smc")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_bytes("demo.smc").size(), rom::kRomImageSize);
+
+    const ProgramRun info = run_tiles({"info", path("demo.smc")});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_THAT(info.out, HasSubstr("19 - Caves 2"));
+    const ProgramRun resave = run_tiles({"resave", path("demo.smc"), path("resaved.smc")});
+    EXPECT_EQ(resave.status, 0) << resave.err;
+    EXPECT_THAT(resave.out, HasSubstr("No tileset was re-compressed."));
+    EXPECT_EQ(read_bytes("resaved.smc"), read_bytes("demo.smc"));
+
+    EXPECT_EQ(run_tiles({"demo"}).status, 2);
+    EXPECT_EQ(run_tiles({"demo", path("no-folder/demo.smc")}).status, 2);
+}
+
+TEST_F(ImageCommandsTest, InfoTellsTheFormAndResaveKeepsIt) {
+    std::vector<std::uint8_t> headerless = write_image("headered.smc").bytes;
+    headerless.erase(headerless.begin(), headerless.begin() + rom::kCopierHeaderSize);
+    write_bytes("headerless.sfc", headerless);
+
+    const struct {
+        const char* file;
+        const char* form;
+        std::size_t resaved_length;
+    } cases[] = {{"headered.smc", "headered", rom::kRomImageSize}, {"headerless.sfc", "headerless", 0x400000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProgramRun table = run_tiles({"info", path(c.file)});
+        EXPECT_THAT(table.out, HasSubstr(std::string("Form: ") + c.form + ","));
+        const ProgramRun json = run_tiles({"info", path(c.file), "--json"});
+        const std::optional<JsonValue> parsed = parse_json(json.out);
+        ASSERT_TRUE(parsed) << json.out;
+        EXPECT_EQ((*parsed)["form"].string(), c.form);
+        ASSERT_EQ(run_tiles({"resave", path(c.file), path("out")}).status, 0);
+        EXPECT_EQ(read_bytes("out").size(), c.resaved_length);
+    }
+}
+
 TEST_F(ImageCommandsTest, ResaveWithSmallestStoresWhatASaveWithTheSmallestStreamsStores) {
     write_image("in.smc", {.seed = 3, .relocated_tileset = 11});
     const ProgramRun run = run_tiles({"resave", path("in.smc"), path("out.smc"), "--smallest"});

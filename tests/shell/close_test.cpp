@@ -4,8 +4,10 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,8 +27,6 @@ namespace workspace = tessaloon::workspace;
 Q_DECLARE_METATYPE(tessaloon::shell::CloseAnswer)
 
 namespace {
-
-enum class SaveTarget { none, good_file, missing_folder };
 
 void make_an_edit(EditorWindow& editor) {
     auto& state = editor.state();
@@ -54,49 +54,65 @@ private slots:
     void ClosingAsksOnlyAboutUnsavedEditsAndClosesOnlyWhenTheyAreSafe_data() {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<CloseAnswer>("answer");
-        QTest::addColumn<SaveTarget>("target");
+        QTest::addColumn<bool>("file_writable");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("written");
-        QTest::newRow("nothing unsaved") << false << CloseAnswer::cancel << SaveTarget::none << true << false;
-        QTest::newRow("cancel") << true << CloseAnswer::cancel << SaveTarget::none << false << false;
-        QTest::newRow("discard") << true << CloseAnswer::discard << SaveTarget::none << true << false;
-        QTest::newRow("save, dialog cancelled") << true << CloseAnswer::save << SaveTarget::none << false << false;
-        QTest::newRow("save fails") << true << CloseAnswer::save << SaveTarget::missing_folder << false << false;
-        QTest::newRow("save") << true << CloseAnswer::save << SaveTarget::good_file << true << true;
+        QTest::newRow("nothing unsaved") << false << CloseAnswer::cancel << true << true << false;
+        QTest::newRow("cancel") << true << CloseAnswer::cancel << true << false << false;
+        QTest::newRow("discard") << true << CloseAnswer::discard << true << true << false;
+        QTest::newRow("save fails") << true << CloseAnswer::save << false << false << false;
+        QTest::newRow("save") << true << CloseAnswer::save << true << true << true;
     }
 
+    // Save writes to the open file, as Save to does; a save that fails keeps the window open.
     void ClosingAsksOnlyAboutUnsavedEditsAndClosesOnlyWhenTheyAreSafe() {
         QFETCH(bool, edited);
         QFETCH(CloseAnswer, answer);
-        QFETCH(SaveTarget, target);
+        QFETCH(bool, file_writable);
         QFETCH(bool, closed);
         QFETCH(bool, written);
         EditorWindow editor;
-        editor.open_synthetic_image();
+        const std::filesystem::path folder = editor.folder / "images";
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path image = folder / "open.smc";
+        const tessaloon::testing::SyntheticRom rom = tessaloon::testing::build_synthetic_rom();
+        QVERIFY(rom.write_to(image));
+        QVERIFY(editor.window().open_file(image));
         if (edited) {
             make_an_edit(editor);
         }
-        editor.dialogs.close_answers.push_back(answer);
-        const std::filesystem::path saved =
-            editor.folder / (target == SaveTarget::missing_folder ? "no/such.smc" : "saved.smc");
-        if (target != SaveTarget::none) {
-            editor.dialogs.files_to_save.push_back(saved);
+        if (!file_writable) {
+            std::filesystem::remove_all(folder);
         }
+        editor.dialogs.close_answers.push_back(answer);
 
         editor.window().run_command(CommandId::exit);  // the same path as the close button
 
         QCOMPARE(editor.dialogs.close_questions, edited ? 1 : 0);
-        QCOMPARE(editor.dialogs.save_dialogs, answer == CloseAnswer::save && edited ? 1 : 0);
+        QCOMPARE(editor.dialogs.save_dialogs, 0);
         QCOMPARE(!editor.window().isVisible(), closed);
-        QCOMPARE(std::filesystem::exists(saved), written);
-        if (target == SaveTarget::missing_folder) {
+        if (!file_writable) {
             QCOMPARE(editor.dialogs.messages.back().text.section('\n', 0, 0), QString("wb"));
-            QCOMPARE(editor.dialogs.messages.back().text.section('\n', 1, 1), QString::fromStdString(saved.string()));
+            QCOMPARE(editor.dialogs.messages.back().text.section('\n', 1, 1), QString::fromStdString(image.string()));
+            QVERIFY(editor.state().unsaved_changes);
+        } else {
+            std::ifstream file(image, std::ios::binary);
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+            QCOMPARE(bytes != rom.bytes, written);
+            QCOMPARE(editor.state().unsaved_changes, edited && !written);
         }
-        if (written) {
-            QCOMPARE(std::filesystem::file_size(saved), std::uintmax_t{0x400200});
-            QVERIFY(!editor.state().unsaved_changes);
-        }
+    }
+
+    void SaveBeforeAnyOpenAsksForAFile() {
+        EditorWindow editor;
+        editor.state().unsaved_changes = true;  // typed into the property boxes of the empty editor
+        editor.dialogs.close_answers.push_back(CloseAnswer::save);
+        editor.dialogs.files_to_save.push_back(editor.folder / "typed.smc");
+        editor.window().run_command(CommandId::exit);
+        QCOMPARE(editor.dialogs.save_dialogs, 1);
+        QCOMPARE(editor.dialogs.suggested_save_file, std::nullopt);
+        QVERIFY(!editor.window().isVisible());
+        QCOMPARE(std::filesystem::file_size(editor.folder / "typed.smc"), std::uintmax_t{0x400200});
     }
 
     void SaveReportsTheStoredRangeUnderItsOwnCaption() {
@@ -175,23 +191,52 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         QCOMPARE(dialogs.choose_file_to_open(&editor.window()), std::optional(image));
-        QCOMPARE(filters, QStringList({"SNES Rom files (*.smc)", "All Files (*.*)"}));
+        QCOMPARE(filters, QStringList({"SNES ROM images (*.smc *.sfc)", "All Files (*)"}));
     }
 
-    void TheRealSaveDialogDoesNotAskBeforeOverwriting() {
+    // "All Files" matches every name: a dump without a suffix opens as it is named.
+    void TheRealOpenDialogOpensANameWithoutADot() {
+        EditorWindow editor;
+        tessaloon::shell::QtDialogs dialogs;
+        const std::filesystem::path image = editor.folder / "dump";
+        tessaloon::testing::build_synthetic_rom().write_to(image);
+        answer_next<QFileDialog>([&](QFileDialog& dialog) {
+            auto* filters = dialog.findChild<QComboBox*>("fileTypeCombo");
+            QVERIFY(filters != nullptr);
+            QTest::keyClick(filters, Qt::Key_Down);  // the user picks "All Files"
+            QCOMPARE(dialog.selectedNameFilter(), QString("All Files (*)"));
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            name->setText(QString::fromStdString(image.string()));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QCOMPARE(dialogs.choose_file_to_open(&editor.window()), std::optional(image));
+    }
+
+    void TheRealSaveDialogStartsAtTheOpenFileAndAsksBeforeReplacing() {
         EditorWindow editor;
         tessaloon::shell::QtDialogs dialogs;
         const std::filesystem::path image = editor.folder / "existing.smc";
         tessaloon::testing::build_synthetic_rom().write_to(image);
+        QString shown_name;
+        QString shown_folder;
         answer_next<QFileDialog>([&](QFileDialog& dialog) {
-            QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
             QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
-            // A name without a suffix gets ".smc".
-            dialog.findChild<QLineEdit*>("fileNameEdit")
-                ->setText(QString::fromStdString((editor.folder / "existing").string()));
-            QTest::keyClick(dialog.findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+            QCOMPARE(dialog.nameFilters(), QStringList({"SNES ROM images (*.smc *.sfc)", "All Files (*)"}));
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            shown_name = name->text();
+            shown_folder = dialog.directory().absolutePath();
+            // A name without a suffix gets ".smc", which names the existing file: the dialog asks.
+            answer_next<QMessageBox>([](QMessageBox& question) {
+                QVERIFY(question.text().contains("existing.smc"));
+                question.button(QMessageBox::Yes)->click();
+            });
+            name->setText(QString::fromStdString((editor.folder / "existing").string()));
+            QTest::keyClick(name, Qt::Key_Return);
         });
-        QCOMPARE(dialogs.choose_file_to_save(&editor.window()), std::optional(image));
+        QCOMPARE(dialogs.choose_file_to_save(&editor.window(), image), std::optional(image));
+        QCOMPARE(shown_name, QString("existing.smc"));
+        QCOMPARE(shown_folder, QString::fromStdString(editor.folder.path().string()));
     }
 
     void TheRealMessageBoxShowsTheTextWithOneOkButton() {

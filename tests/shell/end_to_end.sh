@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Drives the real editor under its own X server with real input: opens a fixture image through
-# the file dialog, chooses a colour and a tile, paints, undoes and redoes whole strokes, paints
-# again, zooms in with Ctrl+= and paints at twice the size, and saves through the dialog. The
-# saved file and the screen must then equal what the logic alone gives for the same input, and
-# the settings file must keep the zoom.
+# Drives the real editor under its own X server with real input: starts it on a headerless copy
+# of a fixture image named on the command line, opens the fixture through the file dialog,
+# chooses a colour and a tile, paints, undoes and redoes whole strokes, paints again, zooms in
+# with Ctrl+= and paints at twice the size, is asked before another Open, saves to the open file
+# with Ctrl+S and then through the Save dialog. The saved files and the screen must equal what
+# the logic alone gives for the same input; the title follows the file and its changes, and the
+# settings file keeps the zoom and the recent files.
 #
 #   end_to_end.sh <tessaloon-tile-editor> <shell_end_to_end_helper> <work folder>
 set -euo pipefail
@@ -47,7 +49,8 @@ Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$wor
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "the X server did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime"
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime" \
+  XDG_CONFIG_HOME="$work/config"
 
 # The editor's settings live in the work folder; without the selection marks the screen shows
 # exactly the renders.
@@ -56,8 +59,10 @@ mkdir -p "$XDG_CONFIG_HOME/tessaloon"
 printf '[view]\nshow_selection=false\n' >"$XDG_CONFIG_HOME/tessaloon/tile-editor.ini"
 
 "$helper" fixture "$work/fixture.smc" || fail "could not write the fixture image"
+cp "$work/fixture.smc" "$work/original.smc"
+tail -c +513 "$work/fixture.smc" >"$work/first.sfc"
 
-"$editor" --report-view-geometry >"$work/geometry" 2>"$work/editor.log" &
+"$editor" --report-view-geometry "$work/first.sfc" >"$work/geometry" 2>"$work/editor.log" &
 editor_pid=$!
 wait_for 20 grep -qx ready "$work/geometry" || fail "the editor did not report its views"
 
@@ -70,11 +75,15 @@ wait_window() {
 }
 wait_gone() { wait_for 10 window_gone "$1" || fail "the window \"$1\" stayed open"; }
 
-main=$(wait_window "Tessaloon Tile Editor")
+main=$(wait_window "first\.sfc — Tessaloon Tile Editor")
 # Without a window manager nothing maximises the window; make it fill the screen as it would,
 # so that the zoomed views have room. Nothing in the client area moves.
 xdotool windowsize --sync "$main" 100% 100%
 focus() { xdotool windowfocus --sync "$1"; }
+
+# The main window's title, as the window manager would show it: "*" marks unsaved changes.
+title_is() { [ "$(xdotool getwindowname "$main")" = "$1" ]; }
+expect_title() { wait_for 5 title_is "$1" || fail "the title is '$(xdotool getwindowname "$main")', not '$1'"; }
 
 # Runs a menu item by its access keys, as a user at the keyboard would.
 menu() {
@@ -82,11 +91,12 @@ menu() {
   xdotool key --delay 100 "alt+$1" "$2"
 }
 
-# Types a path into a file dialog's name field and accepts it with Return.
+# Types a path into a file dialog's name field, over what it suggests, and accepts it with Return.
 choose_file() {
   local dialog
   dialog=$(wait_window "$1")
   focus "$dialog"
+  xdotool key ctrl+a
   xdotool type --delay 10 "$2"
   xdotool key Return
   wait_gone "$1"
@@ -106,7 +116,7 @@ done <"$work/geometry"
 events=0
 screen_shows_events() {
   xwd -root -silent -out "$work/screen.xwd" &&
-    "$helper" check-screen "$work/fixture.smc" "$work/geometry" "$work/screen.xwd" "$events" 2>"$work/screen-check.log"
+    "$helper" check-screen "$work/original.smc" "$work/geometry" "$work/screen.xwd" "$events" 2>"$work/screen-check.log"
 }
 wait_event_shown() {
   events=$((events + 1))
@@ -133,11 +143,13 @@ play_stroke() {
   xdotool mouseup 1
 }
 
+# Nothing is unsaved, so Open asks nothing.
 menu f o
 choose_file Open "$work/fixture.smc"
+expect_title "fixture.smc — Tessaloon Tile Editor"
 
 focus "$main"
-plan=$("$helper" plan "$work/fixture.smc") || fail "the input plan cannot be checked on the screen"
+plan=$("$helper" plan "$work/original.smc") || fail "the input plan cannot be checked on the screen"
 while read -r kind rest; do
   case $kind in
     stroke) play_stroke $rest ;;
@@ -157,14 +169,44 @@ while read -r kind rest; do
   esac
 done <<<"$plan"
 
+expect_title "fixture.smc* — Tessaloon Tile Editor"
+
+# Another Open asks first; Escape cancels it and keeps everything.
+focus "$main"
+xdotool key ctrl+o
+question=$(wait_window "Tessaloon Tile Editor")
+focus "$question"
+xdotool key Escape
+wait_gone "Tessaloon Tile Editor"
+window_gone Open || fail "Open went on after the question was cancelled"
+expect_title "fixture.smc* — Tessaloon Tile Editor"
+
+close_saved_report() {
+  local box
+  box=$(wait_window Saved)
+  focus "$box"
+  xdotool key Return
+  wait_gone Saved
+}
+
+# Ctrl+S writes the open file without a dialog.
+focus "$main"
+xdotool key ctrl+s
+close_saved_report
+expect_title "fixture.smc — Tessaloon Tile Editor"
+"$helper" check-file "$work/original.smc" "$work/fixture.smc" || fail "Save to wrote what the logic does not"
+
 menu f s
 choose_file "Save As" "$work/saved.smc"
-saved_box=$(wait_window Saved)
-focus "$saved_box"
-xdotool key Return
-wait_gone Saved
+close_saved_report
+expect_title "saved.smc — Tessaloon Tile Editor"
 
-"$helper" check-file "$work/fixture.smc" "$work/saved.smc" || fail "the saved file is not what the logic writes"
+"$helper" check-file "$work/original.smc" "$work/saved.smc" || fail "the saved file is not what the logic writes"
+
+settings="$work/config/tessaloon/tile-editor.ini"
+for file in saved.smc fixture.smc first.sfc; do
+  grep -q "$work/$file" "$settings" || fail "the recent files in $settings do not name $file"
+done
 
 # The views repaint once the report box is gone.
 wait_for 10 screen_shows_events ||

@@ -6,6 +6,7 @@
 
 #include "shell/command_ids.hpp"
 #include "shell_fixture.hpp"
+#include "version.hpp"
 
 using tessaloon::testing::EditorWindow;
 
@@ -47,10 +48,24 @@ private slots:
         QCOMPARE(bar[3]->data().toInt(), 2);
 
         QCOMPARE(describe(bar[0]->menu()->actions()),
-                 QStringList({"&Open...=4", "&Save...=5", "S&mallest Streams=46", "-", "Open with &Patch…=61",
-                              "Export Pa&tch…=60", "-", "&Export=", "&Import=", "-", "E&xit=1"}));
+                 QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=70", "&Save...=5",
+                              "S&mallest Streams=46", "-", "Open with &Patch…=61", "Export Pa&tch…=60", "-",
+                              "&Export=", "&Import=", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
                  QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
+    }
+
+    void FileCommandsHaveTheDesktopShortcuts() {
+        EditorWindow editor;
+        using tessaloon::shell::CommandId;
+        const auto shortcut = [&](CommandId id) {
+            return action_with_id(editor.window(), id)->shortcut().toString(QKeySequence::PortableText);
+        };
+        QCOMPARE(shortcut(CommandId::open), QString("Ctrl+O"));
+        QCOMPARE(shortcut(CommandId::save_to_current_file), QString("Ctrl+S"));
+        QCOMPARE(shortcut(CommandId::save), QString("Ctrl+Shift+S"));
+        QCOMPARE(shortcut(CommandId::exit), QString("Ctrl+Q"));
+        QCOMPARE(shortcut(CommandId::undo), QString("Ctrl+Z"));
     }
 
     void AboutShowsItsBoxWithItsOwnCaption() {
@@ -58,7 +73,8 @@ private slots:
         action_with_id(editor.window(), tessaloon::shell::CommandId::about)->trigger();
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
         QCOMPARE(editor.dialogs.messages[0].caption, QString("About"));
-        QVERIFY(editor.dialogs.messages[0].text.startsWith("Tessaloon Tile Editor\n"));
+        QVERIFY(editor.dialogs.messages[0].text.startsWith("Tessaloon Tile Editor\nVersion " +
+                                                           QString(tessaloon::kVersion) + "\n"));
     }
 
     void UndoWithAnEmptyHistorySaysSoAndStillRewritesThePropertyBoxes() {

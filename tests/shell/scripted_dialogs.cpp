@@ -21,8 +21,10 @@ std::optional<std::filesystem::path> ScriptedDialogs::choose_file_to_open(QWidge
     return take_front(files_to_open);
 }
 
-std::optional<std::filesystem::path> ScriptedDialogs::choose_file_to_save(QWidget*) {
+std::optional<std::filesystem::path> ScriptedDialogs::choose_file_to_save(
+    QWidget*, const std::optional<std::filesystem::path>& suggested) {
     ++save_dialogs;
+    suggested_save_file = suggested;
     return take_front(files_to_save);
 }
 
@@ -52,6 +54,11 @@ void ScriptedDialogs::show_message(QWidget*, const shell::Message& message) { me
 shell::CloseAnswer ScriptedDialogs::ask_save_before_closing(QWidget*) {
     ++close_questions;
     return take_front(close_answers).value_or(shell::CloseAnswer::cancel);
+}
+
+shell::CloseAnswer ScriptedDialogs::ask_save_before_opening(QWidget*) {
+    ++open_questions;
+    return take_front(open_answers).value_or(shell::CloseAnswer::cancel);
 }
 
 }  // namespace tessaloon::testing

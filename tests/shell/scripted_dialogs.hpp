@@ -10,12 +10,13 @@
 namespace tessaloon::testing {
 
 // Dialogs that answer from a script and remember what the editor showed. A dialog the script
-// has no answer for is cancelled, and a close question with none is answered Cancel.
+// has no answer for is cancelled, and a question with none is answered Cancel.
 class ScriptedDialogs final : public shell::Dialogs {
 public:
     std::deque<std::filesystem::path> files_to_open;
     std::deque<std::filesystem::path> files_to_save;
     std::deque<shell::CloseAnswer> close_answers;
+    std::deque<shell::CloseAnswer> open_answers;
     std::deque<std::filesystem::path> originals;
     std::deque<std::filesystem::path> patches_to_open;
     std::deque<std::filesystem::path> patches_to_save;
@@ -25,13 +26,17 @@ public:
     int open_dialogs = 0;
     int save_dialogs = 0;
     int close_questions = 0;
+    int open_questions = 0;
+    // What the last save dialog was offered to start from.
+    std::optional<std::filesystem::path> suggested_save_file;
     int original_dialogs = 0;
     // Where each original image dialog started.
     std::vector<std::optional<std::filesystem::path>> original_dialog_starts;
     std::vector<shell::ExchangeDialog> exchange_dialogs;
 
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
-    std::optional<std::filesystem::path> choose_file_to_save(QWidget* owner) override;
+    std::optional<std::filesystem::path> choose_file_to_save(
+        QWidget* owner, const std::optional<std::filesystem::path>& suggested) override;
     std::optional<std::filesystem::path> choose_original_image(
         QWidget* owner, const std::optional<std::filesystem::path>& remembered) override;
     std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) override;
@@ -40,6 +45,7 @@ public:
                                                                   const shell::ExchangeDialog& dialog) override;
     void show_message(QWidget* owner, const shell::Message& message) override;
     shell::CloseAnswer ask_save_before_closing(QWidget* owner) override;
+    shell::CloseAnswer ask_save_before_opening(QWidget* owner) override;
 };
 
 }  // namespace tessaloon::testing

@@ -33,11 +33,11 @@ void open_and_flag(EditorWindow& editor) {
     }
 }
 
-// The report of a save through the File menu.
+// The first line of the report of a save through the File menu: the stored range.
 QString saved_report(EditorWindow& editor, const char* name) {
     editor.dialogs.files_to_save.push_back(editor.folder / name);
     editor.window().run_command(CommandId::save);
-    return editor.dialogs.messages.back().text;
+    return editor.dialogs.messages.back().text.section('\n', 0, 0);
 }
 
 QString stored_to(tessaloon::rom::FileOffset end) {

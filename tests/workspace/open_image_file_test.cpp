@@ -17,13 +17,17 @@ std::vector<std::uint8_t> patterned_bytes(std::size_t n) {
     return bytes;
 }
 
-// Lengths other than exactly three megabytes are taken as they are: a short file leaves zeros
-// after it (also where an earlier image stood), a long one gives its first 4 MiB + 512 bytes.
+// Lengths other than exactly three megabytes and the two headerless sizes are taken as they
+// are: a short file leaves zeros after it (also where an earlier image stood), a long one gives
+// its first 4 MiB + 512 bytes.
 TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
     const std::size_t lengths[] = {0,
                                    1000,
                                    rom::kThreeMegabyteImageSize - 1,
                                    rom::kThreeMegabyteImageSize + 1,
+                                   rom::kHeaderlessThreeMegabyteImageSize + 1,
+                                   rom::kHeaderlessImageSize - 1,
+                                   rom::kHeaderlessImageSize + 1,
                                    rom::kRomImageSize,
                                    rom::kRomImageSize + 5000};
     auto image = std::make_unique<rom::RomImage>();
@@ -35,6 +39,7 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
         const ImageReadResult result = read_image_file(write_file(bytes), *image);
 
         ASSERT_TRUE(result.read());
+        EXPECT_EQ(result.form, rom::ImageForm::with_header);
         const std::size_t kept = std::min<std::size_t>(length, rom::kRomImageSize);
         EXPECT_EQ(result.bytes_read(), kept);
         EXPECT_EQ(result.file.longer, length > rom::kRomImageSize);

@@ -20,6 +20,7 @@ using tessaloon::testing::build_synthetic_rom;
 using tessaloon::testing::ImageSize;
 using tessaloon::testing::SyntheticRom;
 
+std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 const std::filesystem::path kSavedName = "saved.smc";
 
 std::uint32_t file_offset_of(std::uint32_t pointer) { return rom::to_file_offset(rom::HiromAddress{pointer}).value; }
@@ -55,7 +56,7 @@ TEST_F(SaveTest, WithNothingFlaggedStoresNoStreamButRebuildsTheBank) {
     const SaveResult result = save();
 
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_EQ(save_result_message(result, kSavedName), "Stored from 3A0200 to 3A01FF");
+    EXPECT_EQ(first_line(save_result_message(result, kSavedName)), "Stored from 3A0200 to 3A01FF");
     for (int t = 0; t < kTilesetCount; ++t) {
         EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, t).value,
                   rom.tilesets[std::size_t(t)].graphics_pointer);
@@ -102,7 +103,7 @@ TEST_F(SaveTest, StoresTheFlaggedStreamsBackToBackInTilesetOrder) {
     EXPECT_EQ(result.store_end.value, file_offset_of(next));
     char expected[64];
     std::snprintf(expected, sizeof expected, "Stored from 3A0200 to %06X", file_offset_of(next) - 1);
-    EXPECT_EQ(save_result_message(result, kSavedName), expected);
+    EXPECT_EQ(first_line(save_result_message(result, kSavedName)), expected);
     // Unflagged tilesets keep their streams where they were.
     EXPECT_EQ(state->image.pointer(rom::kGraphicsPointerTable, 9).value, sound_rom().tilesets[9].graphics_pointer);
     // Saving leaves the flags set: the streams now live where every save rewrites.
@@ -164,7 +165,7 @@ TEST_F(SaveTest, TwoSavesInARowWriteTheSameFile) {
 TEST_F(SaveTest, BeforeAnyOpenWritesZerosAndEmptyPropertyLists) {
     const SaveResult result = save();
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_EQ(save_result_message(result, kSavedName), "Stored from 3A0200 to 3A01FF");
+    EXPECT_EQ(first_line(save_result_message(result, kSavedName)), "Stored from 3A0200 to 3A01FF");
 
     auto saved = file_bytes(folder / "saved.smc");
     ASSERT_EQ(saved.size(), rom::kRomImageSize);

@@ -12,6 +12,7 @@
 #include "support/generated_bytes.hpp"
 #include "workspace/arrangement_count.hpp"
 #include "workspace/open_save_fixture.hpp"
+#include "workspace/save_report.hpp"
 #include "workspace/save_rom_image.hpp"
 
 namespace tessaloon::workspace {
@@ -92,7 +93,8 @@ TEST_F(SmallestStreamsSaveTest, SavesTheSmallestStreamsWhenOnlyTheyFitAndSaysSo)
     EXPECT_EQ(save_result_message(result, folder / "saved.smc"),
               stored_to(result.store_end) +
                   "\nThe streams were compressed to their smallest: as usual they would have taken " +
-                  std::to_string(sizes.greedy) + " bytes, more than the relocation area's 393216.");
+                  std::to_string(sizes.greedy) + " bytes, more than the relocation area's 393216." +
+                  saved_report(result));
     EXPECT_FALSE(state->unsaved_changes);
     expect_saved_image_opens_with_the_edits(folder / "saved.smc");
 }
@@ -108,7 +110,7 @@ TEST_F(SmallestStreamsSaveTest, StoresTheSmallestStreamsWhenAskedEvenWhereTheGre
     EXPECT_FALSE(result.fell_back_to_smallest);
     EXPECT_EQ(result.greedy_stream_bytes, 0u);
     EXPECT_EQ(result.store_end, rom::kRelocationAreaStart + sizes.smallest);
-    EXPECT_EQ(save_result_message(result, folder / "saved.smc"), stored_to(result.store_end));
+    EXPECT_EQ(save_result_message(result, folder / "saved.smc"), stored_to(result.store_end) + saved_report(result));
     expect_saved_image_opens_with_the_edits(folder / "saved.smc");
 }
 
@@ -122,7 +124,7 @@ TEST_F(SmallestStreamsSaveTest, StoresTheGreedyStreamsWhereTheyFit) {
     EXPECT_FALSE(result.fell_back_to_smallest);
     EXPECT_EQ(result.smallest_stream_bytes, 0u);
     EXPECT_EQ(result.store_end, rom::kRelocationAreaStart + sizes.greedy);
-    EXPECT_EQ(save_result_message(result, folder / "saved.smc"), stored_to(result.store_end));
+    EXPECT_EQ(save_result_message(result, folder / "saved.smc"), stored_to(result.store_end) + saved_report(result));
 }
 
 }  // namespace

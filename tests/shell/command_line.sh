@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The editor's command line as a script meets it: --help and --version answer and exit 0,
+# anything it does not know prints the usage and exits 2, and none of them opens a window.
+#
+#   command_line.sh <tessaloon-tile-editor> <work folder>
+set -euo pipefail
+
+editor=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen
+
+fail() {
+  echo "command_line: $*" >&2
+  exit 1
+}
+
+# Each run must end by itself: a window would wait for the user.
+run() { timeout 20 "$editor" "$@" >"$work/out" 2>"$work/err"; }
+
+run --help || fail "--help failed"
+grep -q "Usage: .*tessaloon-tile-editor \[options\] \[IMAGE\]" "$work/out" || fail "--help shows no usage"
+grep -q -- "--version" "$work/out" || fail "--help does not list --version"
+
+run --version || fail "--version failed"
+grep -qx "tessaloon-tile-editor [0-9]*\.[0-9]*\.[0-9]*" "$work/out" || fail "--version says '$(cat "$work/out")'"
+
+for wrong in --frobnicate "-q" "one.smc two.smc"; do
+  status=0
+  # shellcheck disable=SC2086 # the two images are meant as two words
+  run $wrong || status=$?
+  [ "$status" = 2 ] || fail "'$wrong' ended with $status, not 2"
+  grep -q "Usage:" "$work/err" || fail "'$wrong' printed no usage"
+  [ ! -s "$work/out" ] || fail "'$wrong' wrote to standard output"
+done
+echo "command_line: passed"

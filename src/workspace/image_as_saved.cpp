@@ -11,6 +11,7 @@ ImageAsSaved image_as_saved(const EditorState& state) {
     auto copy = std::make_unique<EditorState>();
     copy->image = state.image;
     copy->workspace = state.workspace;
+    copy->image_form = state.image_form;
     ImageAsSaved saved;
     saved.plan = store_workspace(*copy);
     if (saved.plan.outcome == StoreOutcome::fits) saved.copy = std::move(copy);

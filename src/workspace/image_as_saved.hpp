@@ -18,7 +18,8 @@ struct ImageAsSaved {
     std::unique_ptr<EditorState> copy;
 
     bool made() const { return copy != nullptr; }
-    std::span<const std::uint8_t> bytes() const { return copy->image.bytes(); }
+    // The file's bytes, in the form the image came in: with its copier header or without.
+    std::span<const std::uint8_t> bytes() const { return copy->image.file_bytes(copy->image_form); }
 };
 
 // Allocates one editor state for the copy.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "patch/either_format.hpp"
+#include "shell/menu_bar.hpp"
 #include "shell/settings.hpp"
 #include "shell_fixture.hpp"
 #include "support/generated_bytes.hpp"
@@ -176,6 +177,34 @@ private slots:
         QVERIFY(folder_entries(editor.folder.path()) == entries);
         QVERIFY(file_bytes(original) == original_bytes);
         QCOMPARE(tessaloon::shell::Settings().patch_original(), std::filesystem::absolute(original));
+    }
+
+    void OpenWithPatchLeavesTheImageWithoutAFileSoSaveToIsOff() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        QAction& save_to = tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::save_to_current_file);
+        QVERIFY(save_to.isEnabled());
+        const std::filesystem::path original = editor.folder / "synthetic.smc";
+        const Bytes saved = saved_after_an_edit(original, editor.folder / "saved.smc");
+        write_bytes(editor.folder / "hack.bps",
+                    std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved)));
+        const Bytes original_bytes = file_bytes(original);
+
+        editor.dialogs.originals.push_back(original);
+        editor.dialogs.patches_to_open.push_back(editor.folder / "hack.bps");
+        editor.window().run_command(CommandId::open_with_patch);
+        QVERIFY(image_bytes(editor.state()) == saved);
+        QVERIFY(!save_to.isEnabled());
+        QVERIFY(!editor.window().current_file().has_value());
+
+        // Save to does nothing now; only Save... names a file, and then Save to writes there.
+        editor.window().run_command(CommandId::save_to_current_file);
+        QVERIFY(file_bytes(original) == original_bytes);
+        editor.dialogs.files_to_save.push_back(editor.folder / "hack.smc");
+        editor.window().run_command(CommandId::save);
+        QVERIFY(save_to.isEnabled());
+        QVERIFY(file_bytes(editor.folder / "hack.smc") == saved);
+        QVERIFY(file_bytes(original) == original_bytes);
     }
 
     void OpenWithPatchRefusesAPatchMadeForAnotherImage() {

@@ -39,6 +39,19 @@ TEST_F(ImageAsSavedTest, IsWhatASaveWritesAndLeavesTheEditorAsItWas) {
     EXPECT_TRUE(bytes == file_bytes(folder / "saved.smc"));
 }
 
+TEST_F(ImageAsSavedTest, OfAHeaderlessImageIsWhatASaveWritesWithoutAHeader) {
+    const auto& bytes = sound_rom().bytes;
+    ASSERT_EQ(open_rom_image(*state, write_file(std::vector<std::uint8_t>(bytes.begin() + 0x200, bytes.end()))).outcome,
+              OpenOutcome::loaded);
+    edit_tilesets();
+
+    const ImageAsSaved saved = image_as_saved(*state);
+    ASSERT_TRUE(saved.made());
+    EXPECT_EQ(saved.bytes().size(), 0x400000u);
+    ASSERT_EQ(save_rom_image(*state, folder / "saved.sfc").outcome, SaveOutcome::saved);
+    EXPECT_TRUE(std::ranges::equal(saved.bytes(), file_bytes(folder / "saved.sfc")));
+}
+
 TEST_F(ImageAsSavedTest, IsRefusedWhileTheEditsDoNotFitASave) {
     open_sound_rom();
     for (int t = 0; t < kTilesetCount; ++t) {

@@ -286,7 +286,7 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
         {"a truncated sheet",
          [&] {
              auto png = read_bytes(tileset_file(kEditedTileset, kTileSheetName));
-             png.resize(png.size() - 20);
+             png.erase(png.end() - 20, png.end());
              write_bytes(tileset_file(kEditedTileset, kTileSheetName), png);
          },
          tiles, "is not a readable PNG file"},

@@ -214,13 +214,34 @@ while [ $SECONDS -lt "$end" ]; do
   alive || fail "the editor ended after action $actions ($(tail -n1 "$work/actions.log"))"
 done
 
+# Boxes of the last actions may still be on their way (a save's report comes after its file
+# dialog has closed, late on a busy machine): answer them until the main window has been alone
+# on the screen for a second.
+only_main_window() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qvx "$main"; }
+settle() {
+  for _ in $(seq 30); do
+    answer_dialogs
+    sleep 1
+    only_main_window && return 0
+  done
+  fail "boxes kept opening after $actions actions"
+}
+
+# A box that still comes after the menu keys takes them: then the run settles and asks again.
+open_final_save_as() {
+  for _ in 1 2 3; do
+    settle
+    xdotool windowfocus --sync "$main"
+    xdotool key Escape Escape
+    xdotool key --delay 100 alt+f s
+    wait_for 15 test -n "$(window_named "Save As")" && return 0
+  done
+  fail "Save As did not open after $actions actions"
+}
+
 # A last save of whatever the monkey left, then the companion opens it and saves it again.
-answer_dialogs
 final="$work/final.smc"
-xdotool windowfocus --sync "$main"
-xdotool key Escape Escape
-xdotool key --delay 100 alt+f s
-wait_for 30 test -n "$(window_named "Save As")" || fail "Save As did not open after $actions actions"
+open_final_save_as
 answer_file_dialog "$(window_named "Save As")" "$final"
 saved_box() { [ -n "$(window_named Saved)" ]; }
 wait_for 20 saved_box || fail "the final save reported no success"

@@ -29,13 +29,41 @@ struct Header {
 // that overlaps the one before rather than writing past the command's last byte. Bytes
 // after it must keep what they held: a later copy may read them.
 constexpr std::uint32_t kWord = 8;
-constexpr std::uint32_t kChunk = 16;
+constexpr std::uint32_t kBlock = 16;
+using Block = std::array<std::uint8_t, kBlock>;
+
+Block block_at(const std::uint8_t* from) {
+    Block bytes;
+    std::memcpy(bytes.data(), from, kBlock);
+    return bytes;
+}
+
+// Sixteen bytes of 0xFF, then sixteen of zero: the sixteen from kBlock − n on keep n bytes.
+constexpr std::array<std::uint8_t, 2 * kBlock> kLeadingOnes = [] {
+    std::array<std::uint8_t, 2 * kBlock> ones{};
+    for (std::uint32_t k = 0; k < kBlock; ++k) ones[k] = 0xFF;
+    return ones;
+}();
+
+// A command of at most one block, where a whole block fits under the limit: the block is
+// read, its first length bytes replaced and written back, so the bytes after the command
+// keep what they held, with no branch on the length.
+void write_first(std::uint8_t* to, const Block& bytes, std::uint32_t length) {
+    for (std::uint32_t half = 0; half < kBlock; half += kWord) {
+        std::uint64_t kept, replaced, mask;
+        std::memcpy(&kept, to + half, kWord);
+        std::memcpy(&replaced, bytes.data() + half, kWord);
+        std::memcpy(&mask, kLeadingOnes.data() + kBlock - length + half, kWord);
+        kept = (replaced & mask) | (kept & ~mask);
+        std::memcpy(to + half, &kept, kWord);
+    }
+}
 
 // Source and destination do not overlap.
 void copy_apart(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
-    if (length >= kChunk) {
-        for (std::uint32_t k = 0; k + kChunk < length; k += kChunk) std::memcpy(to + k, from + k, kChunk);
-        std::memcpy(to + length - kChunk, from + length - kChunk, kChunk);
+    if (length >= kBlock) {
+        for (std::uint32_t k = 0; k + kBlock < length; k += kBlock) std::memcpy(to + k, from + k, kBlock);
+        std::memcpy(to + length - kBlock, from + length - kBlock, kBlock);
     } else if (length >= kWord) {
         std::memcpy(to, from, kWord);
         std::memcpy(to + length - kWord, from + length - kWord, kWord);
@@ -46,7 +74,7 @@ void copy_apart(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length
 
 // A pattern that repeats every one or two bytes, so that a word written at any even
 // distance from the start continues it; length is even for a two-byte pattern.
-void fill_with(std::uint8_t* to, const std::array<std::uint8_t, kWord>& pattern, std::uint32_t length) {
+void fill_with(std::uint8_t* to, const Block& pattern, std::uint32_t length) {
     if (length >= kWord) {
         for (std::uint32_t k = 0; k + kWord < length; k += kWord) std::memcpy(to + k, pattern.data(), kWord);
         std::memcpy(to + length - kWord, pattern.data(), kWord);
@@ -55,8 +83,13 @@ void fill_with(std::uint8_t* to, const std::array<std::uint8_t, kWord>& pattern,
     }
 }
 
-std::array<std::uint8_t, kWord> repeated(std::uint8_t first, std::uint8_t second) {
-    return {first, second, first, second, first, second, first, second};
+Block repeated(std::uint8_t first, std::uint8_t second) {
+    Block pattern;
+    for (std::uint32_t k = 0; k < kBlock; k += 2) {
+        pattern[k] = first;
+        pattern[k + 1] = second;
+    }
+    return pattern;
 }
 
 // Copy sources are checked against the limit alone, not against what this stream has
@@ -108,16 +141,25 @@ DecodedStream decode(std::span<const std::uint8_t> stream, std::uint8_t* output,
         const std::uint32_t length = header.length;
         if (!fits_under_limit(std::uint64_t{at.produced} + length)) return refused(StreamFault::limit_exceeded);
         std::uint8_t* const to = output + at.produced;
+        const bool in_one_block = length <= kBlock && at.produced + kBlock <= limit;
         switch (header.code) {
         case CommandCode::literal:
             if (!has(length)) return refused(StreamFault::end_of_input);
-            copy_apart(to, stream.data() + at.read, length);
+            if (in_one_block && has(kBlock)) {
+                write_first(to, block_at(stream.data() + at.read), length);
+            } else {
+                copy_apart(to, stream.data() + at.read, length);
+            }
             at.read += length;
             at.produced += length;
             continue;
         case CommandCode::byte_fill:
             if (!has(1)) return refused(StreamFault::end_of_input);
-            fill_with(to, repeated(stream[at.read], stream[at.read]), length);
+            if (in_one_block) {
+                write_first(to, repeated(stream[at.read], stream[at.read]), length);
+            } else {
+                fill_with(to, repeated(stream[at.read], stream[at.read]), length);
+            }
             at.read += 1;
             at.produced += length;
             continue;
@@ -154,7 +196,12 @@ DecodedStream decode(std::span<const std::uint8_t> stream, std::uint8_t* output,
                 return refused(StreamFault::copy_source_out_of_range);
             }
             if (header.code == CommandCode::forward_copy) {
-                forward_copy(output, offset, at.produced, length);
+                if (in_one_block && offset + kBlock <= limit) {
+                    // One block read before it is written: the source as it stood, overlap or not.
+                    write_first(to, block_at(output + offset), length);
+                } else {
+                    forward_copy(output, offset, at.produced, length);
+                }
             } else {
                 bit_reversed_copy(output, offset, at.produced, length);
             }

@@ -230,6 +230,7 @@ public:
     std::size_t run() {
         std::uint32_t pos = 0;
         while (pos < size_) {
+            pos = pass_plain_positions(pos);
             if (const auto command = command_at(pos)) {
                 flush_literals(pos);
                 emit(*command);
@@ -246,6 +247,25 @@ public:
     }
 
 private:
+    // Passes over the positions from pos on where nothing qualifies because no fill shows in
+    // their first bytes and the family of their sequence was not seen before: most positions
+    // of varied input, which get this short test alone. Stops at the first other position,
+    // and before the one whose passing fills the pending literal run, both left to
+    // command_at; where a word no longer fits before the input's end, passes nothing.
+    std::uint32_t pass_plain_positions(std::uint32_t pos) {
+        add_families_before(pos);
+        while (pos + 1 - literal_start_ < kMaxLength && left_from(pos) >= sizeof(std::uint64_t)) {
+            const std::uint64_t ahead = word_at(input_, pos);
+            if (may_start_fill(ahead)) break;
+            // A family seen before is seen again when command_at tests it, so testing it here
+            // changes nothing.
+            const Sequence sequence = ahead & kSequenceMask;
+            if (families_.check_and_add(family_of(sequence, sequence_at(mirrored_, pos)))) break;
+            families_added_ = ++pos;
+        }
+        return pos;
+    }
+
     std::optional<Command> command_at(std::uint32_t pos) {
         const std::uint64_t ahead = word_at(input_, pos);
         if (may_start_fill(ahead)) {

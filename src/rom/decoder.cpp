@@ -113,6 +113,31 @@ void backward_copy(std::uint8_t* output, std::uint32_t offset, std::uint32_t to,
     for (std::uint32_t k = 0; k < length; ++k) output[to + k] = output[offset - k];
 }
 
+// The block with the bits of each byte reversed.
+Block bit_reversed_block(Block bytes) {
+    for (std::uint32_t half = 0; half < kBlock; half += kWord) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + half, kWord);
+        word = bit_reversed_bytes(word);
+        std::memcpy(bytes.data() + half, &word, kWord);
+    }
+    return bytes;
+}
+
+// The block in reverse order, last byte first.
+Block reversed_block(const Block& bytes) {
+    Block reversed;
+    std::uint64_t first, second;
+    std::memcpy(&first, bytes.data(), kWord);
+    std::memcpy(&second, bytes.data() + kWord, kWord);
+    // A byte swap reverses the order of the bytes in memory whatever the machine's byte order.
+    first = __builtin_bswap64(first);
+    second = __builtin_bswap64(second);
+    std::memcpy(reversed.data(), &second, kWord);
+    std::memcpy(reversed.data() + kWord, &first, kWord);
+    return reversed;
+}
+
 // One stream's decoding. The stream is read forward and never past the end of its span: a
 // stream whose end marker lies beyond what is readable is refused rather than followed.
 // Every check of a command is made before it writes a byte, so a refused command leaves
@@ -190,18 +215,28 @@ DecodedStream decode(std::span<const std::uint8_t> stream, std::uint8_t* output,
         if (offset >= limit) return refused(StreamFault::copy_source_out_of_range);
         if (header.code == CommandCode::backward_copy) {
             if (length > offset + 1) return refused(StreamFault::copy_source_out_of_range);
-            backward_copy(output, offset, at.produced, length);
+            // A source that starts before the destination reads only bytes before it.
+            if (in_one_block && offset < at.produced && offset >= kBlock - 1) {
+                write_first(to, reversed_block(block_at(output + offset - (kBlock - 1))), length);
+            } else {
+                backward_copy(output, offset, at.produced, length);
+            }
         } else {
             if (!fits_under_limit(std::uint64_t{offset} + length)) {
                 return refused(StreamFault::copy_source_out_of_range);
             }
+            const bool source_block_fits = in_one_block && offset + kBlock <= limit;
             if (header.code == CommandCode::forward_copy) {
-                if (in_one_block && offset + kBlock <= limit) {
+                if (source_block_fits) {
                     // One block read before it is written: the source as it stood, overlap or not.
                     write_first(to, block_at(output + offset), length);
                 } else {
                     forward_copy(output, offset, at.produced, length);
                 }
+            } else if (source_block_fits && (offset + length <= at.produced || at.produced + length <= offset)) {
+                // A source wholly apart from the destination reads nothing this copy writes, so
+                // it may be read first, as one block.
+                write_first(to, bit_reversed_block(block_at(output + offset)), length);
             } else {
                 bit_reversed_copy(output, offset, at.produced, length);
             }

@@ -49,14 +49,6 @@ Sequence sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
 // The sequence with its bytes in reverse order: what a backward copy reads.
 Sequence reversed(Sequence sequence) { return __builtin_bswap64(sequence) >> (64 - 8 * kSequenceLength); }
 
-// The sequence with the bits of each byte reversed: what a bit-reversed copy reads.
-Sequence bit_reversed_bytes(Sequence sequence) {
-    sequence = (sequence & 0x0F0F0F0F0F0F0F0Fu) << 4 | (sequence >> 4 & 0x0F0F0F0F0F0F0F0Fu);
-    sequence = (sequence & 0x3333333333333333u) << 2 | (sequence >> 2 & 0x3333333333333333u);
-    sequence = (sequence & 0x5555555555555555u) << 1 | (sequence >> 1 & 0x5555555555555555u);
-    return sequence;
-}
-
 // The input with the bits of each byte reversed, written once per call so that the
 // bit-reversed form of every sequence is one read away.
 class MirroredInput {

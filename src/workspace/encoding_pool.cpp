@@ -1,13 +1,15 @@
 #include "workspace/encoding_pool.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace tessaloon::workspace {
 
 EncodingPool::EncodingPool() {
-    helper_encoders_.reserve(kHelpers);
-    helpers_.reserve(kHelpers);
-    for (unsigned k = 0; k < kHelpers; ++k) {
+    const unsigned helpers = std::min(kMaxHelpers, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    helper_encoders_.reserve(helpers);
+    helpers_.reserve(helpers);
+    for (unsigned k = 0; k < helpers; ++k) {
         helper_encoders_.push_back(std::make_unique<rom::StreamEncoder>());
         try {
             helpers_.emplace_back([this, &encoder = *helper_encoders_.back()] { help(encoder); });

@@ -27,7 +27,9 @@ struct EncodingJob {
 // work. Running jobs allocates nothing.
 class EncodingPool {
 public:
-    static constexpr unsigned kHelpers = 3;
+    // One helper for each further core the machine has, up to this many: a save has 40
+    // streams at most, and more threads than cores only take turns.
+    static constexpr unsigned kMaxHelpers = 7;
 
     EncodingPool();
     ~EncodingPool();

@@ -1,5 +1,6 @@
 // Arbitrary streams, limits and readable ends: the decoder must never read past the
-// stream's end nor write past the limit, and what it reports must fit what it was given.
+// stream's end nor write past the limit, what it reports must fit what it was given, and it
+// must agree with the plain reference steps in every output byte and every fault it reports.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <span>
 
 #include "rom/decoder.hpp"
+#include "support/reference_decoder.hpp"
 
 namespace {
 
@@ -35,6 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto decoded = tessaloon::rom::decode_stream_with_length(
         std::span<const std::uint8_t>(stream.get(), stream_size), std::span<std::uint8_t>(output.get(), limit), limit);
+
+    auto expected_output = std::make_unique<std::uint8_t[]>(limit);
+    std::memset(expected_output.get(), kUntouched, limit);
+    const auto expected =
+        tessaloon::testing::reference_decode(std::span<const std::uint8_t>(stream.get(), stream_size),
+                                             std::span<std::uint8_t>(expected_output.get(), limit), limit);
+    require(decoded.produced == expected.produced && decoded.stream_length == expected.stream_length);
+    require(decoded.fault == expected.fault && decoded.fault_offset == expected.fault_offset);
+    require(std::memcmp(output.get(), expected_output.get(), limit) == 0);
     if (decoded.produced == tessaloon::rom::kStreamRejected) {
         require(decoded.stream_length == 0);
         return 0;

@@ -20,4 +20,12 @@ inline constexpr std::array<std::uint8_t, 256> kBitReversed = [] {
 
 constexpr std::uint8_t bit_reversed(std::uint8_t value) { return kBitReversed[value]; }
 
+// Eight bytes at once, each on its own, so the order in which the word holds them does not matter.
+constexpr std::uint64_t bit_reversed_bytes(std::uint64_t bytes) {
+    bytes = (bytes & 0x0F0F0F0F0F0F0F0Fu) << 4 | (bytes >> 4 & 0x0F0F0F0F0F0F0F0Fu);
+    bytes = (bytes & 0x3333333333333333u) << 2 | (bytes >> 2 & 0x3333333333333333u);
+    bytes = (bytes & 0x5555555555555555u) << 1 | (bytes >> 1 & 0x5555555555555555u);
+    return bytes;
+}
+
 }  // namespace tessaloon::rom

@@ -1,10 +1,9 @@
 #include "rom/decoder.hpp"
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 #include "rom/bit_reverse.hpp"
 #include "rom/stream_format.hpp"
@@ -13,24 +12,11 @@ namespace tessaloon::rom {
 
 namespace {
 
-// Reads a stream forward and never past the end of its span: a stream whose end marker
-// lies beyond what is readable is refused rather than followed.
-class StreamReader {
-public:
-    explicit StreamReader(std::span<const std::uint8_t> stream) : stream_(stream) {}
-
-    bool has(std::size_t count) const { return stream_.size() - position_ >= count; }
-    std::uint8_t next() { return stream_[position_++]; }
-    std::span<const std::uint8_t> take(std::size_t count) {
-        const auto bytes = stream_.subspan(position_, count);
-        position_ += count;
-        return bytes;
-    }
-    std::size_t position() const { return position_; }
-
-private:
-    std::span<const std::uint8_t> stream_;
-    std::size_t position_ = 0;
+// How far one stream's decoding has come: the next stream byte to read and the bytes
+// produced so far (never more than the limit).
+struct Cursor {
+    std::size_t read = 0;
+    std::uint32_t produced = 0;
 };
 
 struct Header {
@@ -38,134 +24,226 @@ struct Header {
     std::uint32_t length;  // 1..1,024; pairs for a word fill
 };
 
-std::optional<Header> read_header(std::uint8_t first, StreamReader& reader) {
-    if (first < kFirstExtendedHeaderByte) {
-        return Header{static_cast<CommandCode>(first >> 5), (first & 0x1Fu) + 1};
-    }
-    if (!reader.has(1)) return std::nullopt;
-    const std::uint32_t low = reader.next();
-    return Header{static_cast<CommandCode>((first >> 2) & 0x07u), ((first & 0x03u) << 8 | low) + 1};
+// Commands are mostly a few bytes long, where a call to memcpy or memset would cost more
+// than the bytes it moves; these move them in whole words, ending each command with a word
+// that overlaps the one before rather than writing past the command's last byte. Bytes
+// after it must keep what they held: a later copy may read them.
+constexpr std::uint32_t kWord = 8;
+constexpr std::uint32_t kBlock = 16;
+using Block = std::array<std::uint8_t, kBlock>;
+
+Block block_at(const std::uint8_t* from) {
+    Block bytes;
+    std::memcpy(bytes.data(), from, kBlock);
+    return bytes;
 }
 
-// One stream's decoding. Every check of a command is made before it writes a byte, so a
-// refused command leaves the output as the commands before it left it.
-class Decoding {
-public:
-    Decoding(std::span<const std::uint8_t> stream, std::span<std::uint8_t> output, std::uint32_t limit)
-        : reader_(stream), output_(output.first(limit)), limit_(limit) {}
+// Sixteen bytes of 0xFF, then sixteen of zero: the sixteen from kBlock − n on keep n bytes.
+constexpr std::array<std::uint8_t, 2 * kBlock> kLeadingOnes = [] {
+    std::array<std::uint8_t, 2 * kBlock> ones{};
+    for (std::uint32_t k = 0; k < kBlock; ++k) ones[k] = 0xFF;
+    return ones;
+}();
 
-    DecodedStream run() {
-        while (reader_.has(1)) {
-            command_start_ = static_cast<std::uint32_t>(reader_.position());
-            const std::uint8_t first = reader_.next();
-            if (first == kEndMarker) {
-                return {static_cast<std::int32_t>(produced_), static_cast<std::uint32_t>(reader_.position())};
-            }
-            const auto header = read_header(first, reader_);
-            if (!header) return refused(StreamFault::end_of_input);
-            if (const StreamFault fault = run_command(*header); fault != StreamFault::none) return refused(fault);
+// A command of at most one block, where a whole block fits under the limit: the block is
+// read, its first length bytes replaced and written back, so the bytes after the command
+// keep what they held, with no branch on the length.
+void write_first(std::uint8_t* to, const Block& bytes, std::uint32_t length) {
+    for (std::uint32_t half = 0; half < kBlock; half += kWord) {
+        std::uint64_t kept, replaced, mask;
+        std::memcpy(&kept, to + half, kWord);
+        std::memcpy(&replaced, bytes.data() + half, kWord);
+        std::memcpy(&mask, kLeadingOnes.data() + kBlock - length + half, kWord);
+        kept = (replaced & mask) | (kept & ~mask);
+        std::memcpy(to + half, &kept, kWord);
+    }
+}
+
+// Source and destination do not overlap.
+void copy_apart(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
+    if (length >= kBlock) {
+        for (std::uint32_t k = 0; k + kBlock < length; k += kBlock) std::memcpy(to + k, from + k, kBlock);
+        std::memcpy(to + length - kBlock, from + length - kBlock, kBlock);
+    } else if (length >= kWord) {
+        std::memcpy(to, from, kWord);
+        std::memcpy(to + length - kWord, from + length - kWord, kWord);
+    } else {
+        for (std::uint32_t k = 0; k < length; ++k) to[k] = from[k];
+    }
+}
+
+// A pattern that repeats every one or two bytes, so that a word written at any even
+// distance from the start continues it; length is even for a two-byte pattern.
+void fill_with(std::uint8_t* to, const Block& pattern, std::uint32_t length) {
+    if (length >= kWord) {
+        for (std::uint32_t k = 0; k + kWord < length; k += kWord) std::memcpy(to + k, pattern.data(), kWord);
+        std::memcpy(to + length - kWord, pattern.data(), kWord);
+    } else {
+        for (std::uint32_t k = 0; k < length; ++k) to[k] = pattern[k];
+    }
+}
+
+Block repeated(std::uint8_t first, std::uint8_t second) {
+    Block pattern;
+    for (std::uint32_t k = 0; k < kBlock; k += 2) {
+        pattern[k] = first;
+        pattern[k + 1] = second;
+    }
+    return pattern;
+}
+
+// Copy sources are checked against the limit alone, not against what this stream has
+// produced: bytes at or past the write position are read as the buffer holds them.
+void forward_copy(std::uint8_t* output, std::uint32_t offset, std::uint32_t to, std::uint32_t length) {
+    if (offset + length <= to || to + length <= offset) {
+        copy_apart(output + to, output + offset, length);
+    } else {
+        // One move: where source and destination overlap, the source as it stood is copied.
+        std::memmove(output + to, output + offset, length);
+    }
+}
+
+// Each byte is read just before its own write, so a source byte that this command has
+// already written is read in its new value.
+void bit_reversed_copy(std::uint8_t* output, std::uint32_t offset, std::uint32_t to, std::uint32_t length) {
+    for (std::uint32_t k = 0; k < length; ++k) output[to + k] = bit_reversed(output[offset + k]);
+}
+
+void backward_copy(std::uint8_t* output, std::uint32_t offset, std::uint32_t to, std::uint32_t length) {
+    for (std::uint32_t k = 0; k < length; ++k) output[to + k] = output[offset - k];
+}
+
+// The block with the bits of each byte reversed.
+Block bit_reversed_block(Block bytes) {
+    for (std::uint32_t half = 0; half < kBlock; half += kWord) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + half, kWord);
+        word = bit_reversed_bytes(word);
+        std::memcpy(bytes.data() + half, &word, kWord);
+    }
+    return bytes;
+}
+
+// The block in reverse order, last byte first.
+Block reversed_block(const Block& bytes) {
+    Block reversed;
+    std::uint64_t first, second;
+    std::memcpy(&first, bytes.data(), kWord);
+    std::memcpy(&second, bytes.data() + kWord, kWord);
+    // A byte swap reverses the order of the bytes in memory whatever the machine's byte order.
+    first = __builtin_bswap64(first);
+    second = __builtin_bswap64(second);
+    std::memcpy(reversed.data(), &second, kWord);
+    std::memcpy(reversed.data() + kWord, &first, kWord);
+    return reversed;
+}
+
+// One stream's decoding. The stream is read forward and never past the end of its span: a
+// stream whose end marker lies beyond what is readable is refused rather than followed.
+// Every check of a command is made before it writes a byte, so a refused command leaves
+// the output as the commands before it left it. The cursor is a local of this one
+// function so that it stays in registers while the output is written byte by byte.
+DecodedStream decode(std::span<const std::uint8_t> stream, std::uint8_t* output, std::uint32_t limit) {
+    Cursor at;
+    const auto has = [&](std::size_t count) { return stream.size() - at.read >= count; };
+    const auto fits_under_limit = [limit](std::uint64_t end) { return end <= limit; };
+    while (true) {
+        const auto command_start = static_cast<std::uint32_t>(at.read);
+        const auto refused = [command_start](StreamFault fault) {
+            return DecodedStream{
+                .produced = kStreamRejected, .stream_length = 0, .fault = fault, .fault_offset = command_start};
+        };
+        if (!has(1)) return refused(StreamFault::end_of_input);
+        const std::uint8_t first = stream[at.read++];
+        if (first == kEndMarker) {
+            return {static_cast<std::int32_t>(at.produced), static_cast<std::uint32_t>(at.read)};
         }
-        command_start_ = static_cast<std::uint32_t>(reader_.position());
-        return refused(StreamFault::end_of_input);
-    }
-
-private:
-    static constexpr StreamFault kDone = StreamFault::none;
-
-    DecodedStream refused(StreamFault fault) const {
-        return {.produced = kStreamRejected, .stream_length = 0, .fault = fault, .fault_offset = command_start_};
-    }
-
-    bool fits_under_limit(std::uint64_t end) const { return end <= limit_; }
-
-    StreamFault run_command(Header header) {
-        if (!fits_under_limit(std::uint64_t{produced_} + header.length)) return StreamFault::limit_exceeded;
-        switch (header.code) {
-        case CommandCode::literal: return literal(header.length);
-        case CommandCode::byte_fill: return byte_fill(header.length);
-        case CommandCode::word_fill: return word_fill(header.length);
-        case CommandCode::increasing_fill: return increasing_fill(header.length);
-        case CommandCode::forward_copy:
-        case CommandCode::bit_reversed_copy:
-        case CommandCode::backward_copy:
-        case CommandCode::invalid: return copy(header);
+        Header header{static_cast<CommandCode>(first >> 5), (first & 0x1Fu) + 1};
+        if (first >= kFirstExtendedHeaderByte) {
+            if (!has(1)) return refused(StreamFault::end_of_input);
+            header = {static_cast<CommandCode>((first >> 2) & 0x07u), ((first & 0x03u) << 8 | stream[at.read++]) + 1};
         }
-        return StreamFault::unknown_command;
-    }
-
-    StreamFault literal(std::uint32_t length) {
-        if (!reader_.has(length)) return StreamFault::end_of_input;
-        const auto bytes = reader_.take(length);
-        std::ranges::copy(bytes, output_.begin() + produced_);
-        produced_ += length;
-        return kDone;
-    }
-
-    StreamFault byte_fill(std::uint32_t length) {
-        if (!reader_.has(1)) return StreamFault::end_of_input;
-        std::fill_n(output_.begin() + produced_, length, reader_.next());
-        produced_ += length;
-        return kDone;
-    }
-
-    StreamFault word_fill(std::uint32_t pairs) {
-        if (!fits_under_limit(std::uint64_t{produced_} + 2 * pairs)) return StreamFault::limit_exceeded;
-        if (!reader_.has(2)) return StreamFault::end_of_input;
-        const std::uint8_t first = reader_.next();
-        const std::uint8_t second = reader_.next();
-        for (std::uint32_t pair = 0; pair < pairs; ++pair) {
-            output_[produced_++] = first;
-            output_[produced_++] = second;
-        }
-        return kDone;
-    }
-
-    StreamFault increasing_fill(std::uint32_t length) {
-        if (!reader_.has(1)) return StreamFault::end_of_input;
-        const std::uint8_t start = reader_.next();
-        for (std::uint32_t k = 0; k < length; ++k) {
-            output_[produced_++] = static_cast<std::uint8_t>(start + k);
-        }
-        return kDone;
-    }
-
-    // Copy sources are checked against the limit alone, not against what this stream has
-    // produced: bytes at or past the write position are read as the buffer holds them.
-    StreamFault copy(Header header) {
-        if (header.code == CommandCode::invalid) return StreamFault::unknown_command;
-        if (!reader_.has(2)) return StreamFault::end_of_input;
-        const std::uint32_t high = reader_.next();
-        const std::uint32_t offset = high << 8 | reader_.next();
-        if (offset >= limit_) return StreamFault::copy_source_out_of_range;
         const std::uint32_t length = header.length;
+        if (!fits_under_limit(std::uint64_t{at.produced} + length)) return refused(StreamFault::limit_exceeded);
+        std::uint8_t* const to = output + at.produced;
+        const bool in_one_block = length <= kBlock && at.produced + kBlock <= limit;
         switch (header.code) {
-        case CommandCode::forward_copy:
-            if (!fits_under_limit(std::uint64_t{offset} + length)) return StreamFault::copy_source_out_of_range;
-            // One move: where source and destination overlap, the source as it stood is copied.
-            std::memmove(output_.data() + produced_, output_.data() + offset, length);
-            break;
-        case CommandCode::bit_reversed_copy:
-            if (!fits_under_limit(std::uint64_t{offset} + length)) return StreamFault::copy_source_out_of_range;
-            for (std::uint32_t k = 0; k < length; ++k) {
-                output_[produced_ + k] = bit_reversed(output_[offset + k]);
+        case CommandCode::literal:
+            if (!has(length)) return refused(StreamFault::end_of_input);
+            if (in_one_block && has(kBlock)) {
+                write_first(to, block_at(stream.data() + at.read), length);
+            } else {
+                copy_apart(to, stream.data() + at.read, length);
             }
-            break;
-        case CommandCode::backward_copy:
-            if (length > offset + 1) return StreamFault::copy_source_out_of_range;
-            for (std::uint32_t k = 0; k < length; ++k) output_[produced_ + k] = output_[offset - k];
-            break;
-        default: return StreamFault::unknown_command;
+            at.read += length;
+            at.produced += length;
+            continue;
+        case CommandCode::byte_fill:
+            if (!has(1)) return refused(StreamFault::end_of_input);
+            if (in_one_block) {
+                write_first(to, repeated(stream[at.read], stream[at.read]), length);
+            } else {
+                fill_with(to, repeated(stream[at.read], stream[at.read]), length);
+            }
+            at.read += 1;
+            at.produced += length;
+            continue;
+        case CommandCode::word_fill:
+            if (!fits_under_limit(std::uint64_t{at.produced} + 2 * length)) {
+                return refused(StreamFault::limit_exceeded);
+            }
+            if (!has(2)) return refused(StreamFault::end_of_input);
+            fill_with(to, repeated(stream[at.read], stream[at.read + 1]), 2 * length);
+            at.read += 2;
+            at.produced += 2 * length;
+            continue;
+        case CommandCode::increasing_fill:
+            if (!has(1)) return refused(StreamFault::end_of_input);
+            for (std::uint32_t k = 0; k < length; ++k) to[k] = static_cast<std::uint8_t>(stream[at.read] + k);
+            at.read += 1;
+            at.produced += length;
+            continue;
+        case CommandCode::invalid: return refused(StreamFault::unknown_command);
+        case CommandCode::forward_copy:
+        case CommandCode::bit_reversed_copy:
+        case CommandCode::backward_copy: break;
         }
-        produced_ += length;
-        return kDone;
-    }
 
-    StreamReader reader_;
-    std::span<std::uint8_t> output_;
-    std::uint32_t limit_;
-    std::uint32_t produced_ = 0;  // never more than limit_
-    std::uint32_t command_start_ = 0;
-};
+        if (!has(2)) return refused(StreamFault::end_of_input);
+        const std::uint32_t offset = std::uint32_t{stream[at.read]} << 8 | stream[at.read + 1];
+        at.read += 2;
+        if (offset >= limit) return refused(StreamFault::copy_source_out_of_range);
+        if (header.code == CommandCode::backward_copy) {
+            if (length > offset + 1) return refused(StreamFault::copy_source_out_of_range);
+            // A source that starts before the destination reads only bytes before it.
+            if (in_one_block && offset < at.produced && offset >= kBlock - 1) {
+                write_first(to, reversed_block(block_at(output + offset - (kBlock - 1))), length);
+            } else {
+                backward_copy(output, offset, at.produced, length);
+            }
+        } else {
+            if (!fits_under_limit(std::uint64_t{offset} + length)) {
+                return refused(StreamFault::copy_source_out_of_range);
+            }
+            const bool source_block_fits = in_one_block && offset + kBlock <= limit;
+            if (header.code == CommandCode::forward_copy) {
+                if (source_block_fits) {
+                    // One block read before it is written: the source as it stood, overlap or not.
+                    write_first(to, block_at(output + offset), length);
+                } else {
+                    forward_copy(output, offset, at.produced, length);
+                }
+            } else if (source_block_fits && (offset + length <= at.produced || at.produced + length <= offset)) {
+                // A source wholly apart from the destination reads nothing this copy writes, so
+                // it may be read first, as one block.
+                write_first(to, bit_reversed_block(block_at(output + offset)), length);
+            } else {
+                bit_reversed_copy(output, offset, at.produced, length);
+            }
+        }
+        at.produced += length;
+    }
+}
 
 }  // namespace
 
@@ -174,7 +252,7 @@ DecodedStream decode_stream_with_length(std::span<const std::uint8_t> stream, st
     // A limit the output cannot hold, or a count the result cannot carry, is refused.
     constexpr auto kMaxResult = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
     if (limit > output.size() || limit > kMaxResult) return {.fault = StreamFault::limit_exceeded};
-    return Decoding(stream, output, limit).run();
+    return decode(stream, output.data(), limit);
 }
 
 const char* stream_fault_text(StreamFault fault) {

@@ -49,19 +49,31 @@ Sequence sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
 // The sequence with its bytes in reverse order: what a backward copy reads.
 Sequence reversed(Sequence sequence) { return __builtin_bswap64(sequence) >> (64 - 8 * kSequenceLength); }
 
-// The sequence with the bits of each byte reversed: what a bit-reversed copy reads.
-Sequence bit_reversed_bytes(Sequence sequence) {
-    sequence = (sequence & 0x0F0F0F0F0F0F0F0Fu) << 4 | (sequence >> 4 & 0x0F0F0F0F0F0F0F0Fu);
-    sequence = (sequence & 0x3333333333333333u) << 2 | (sequence >> 2 & 0x3333333333333333u);
-    sequence = (sequence & 0x5555555555555555u) << 1 | (sequence >> 1 & 0x5555555555555555u);
-    return sequence;
-}
+// The input with the bits of each byte reversed, written once per call so that the
+// bit-reversed form of every sequence is one read away.
+class MirroredInput {
+public:
+    std::span<const std::uint8_t> mirror(std::span<const std::uint8_t> input) {
+        const std::size_t whole_words = input.size() / sizeof(std::uint64_t) * sizeof(std::uint64_t);
+        for (std::size_t k = 0; k < whole_words; k += sizeof(std::uint64_t)) {
+            // Each byte on its own, so the order in which a word holds them does not matter.
+            std::uint64_t word;
+            std::memcpy(&word, input.data() + k, sizeof word);
+            word = bit_reversed_bytes(word);
+            std::memcpy(bytes_.data() + k, &word, sizeof word);
+        }
+        for (std::size_t k = whole_words; k < input.size(); ++k) bytes_[k] = bit_reversed(input[k]);
+        return std::span<const std::uint8_t>(bytes_).first(input.size());
+    }
+
+private:
+    std::array<std::uint8_t, kMaxEncoderInput> bytes_{};
+};
 
 // A sequence, its reversed and bit-reversed forms and both at once make one family, named
 // here by its least member. Whatever a copy to some position reads at its source belongs
 // to the family of the sequence at that position.
-Sequence family_of(Sequence sequence) {
-    const Sequence bit_reversed = bit_reversed_bytes(sequence);
+Sequence family_of(Sequence sequence, Sequence bit_reversed) {
     return std::min({sequence, reversed(sequence), bit_reversed, reversed(bit_reversed)});
 }
 
@@ -198,9 +210,10 @@ Command copy_command(CommandCode code, std::uint32_t length, std::uint32_t sourc
 // copy are tried in that order, and the first that qualifies is written.
 class Encoding {
 public:
-    Encoding(std::span<const std::uint8_t> input, std::span<std::uint8_t> output, SeenFamilies& families,
-             FirstOccurrences& sources)
+    Encoding(std::span<const std::uint8_t> input, std::span<const std::uint8_t> mirrored,
+             std::span<std::uint8_t> output, SeenFamilies& families, FirstOccurrences& sources)
         : input_(input),
+          mirrored_(mirrored),
           size_(static_cast<std::uint32_t>(input.size())),
           output_(output),
           families_(families),
@@ -209,6 +222,7 @@ public:
     std::size_t run() {
         std::uint32_t pos = 0;
         while (pos < size_) {
+            pos = pass_plain_positions(pos);
             if (const auto command = command_at(pos)) {
                 flush_literals(pos);
                 emit(*command);
@@ -225,6 +239,25 @@ public:
     }
 
 private:
+    // Passes over the positions from pos on where nothing qualifies because no fill shows in
+    // their first bytes and the family of their sequence was not seen before: most positions
+    // of varied input, which get this short test alone. Stops at the first other position,
+    // and before the one whose passing fills the pending literal run, both left to
+    // command_at; where a word no longer fits before the input's end, passes nothing.
+    std::uint32_t pass_plain_positions(std::uint32_t pos) {
+        add_families_before(pos);
+        while (pos + 1 - literal_start_ < kMaxLength && left_from(pos) >= sizeof(std::uint64_t)) {
+            const std::uint64_t ahead = word_at(input_, pos);
+            if (may_start_fill(ahead)) break;
+            // A family seen before is seen again when command_at tests it, so testing it here
+            // changes nothing.
+            const Sequence sequence = ahead & kSequenceMask;
+            if (families_.check_and_add(family_of(sequence, sequence_at(mirrored_, pos)))) break;
+            families_added_ = ++pos;
+        }
+        return pos;
+    }
+
     std::optional<Command> command_at(std::uint32_t pos) {
         const std::uint64_t ahead = word_at(input_, pos);
         if (may_start_fill(ahead)) {
@@ -279,7 +312,8 @@ private:
     std::optional<Command> copy_at(std::uint32_t pos, Sequence ahead) {
         if (left_from(pos) < kSequenceLength) return std::nullopt;
         add_families_before(pos);
-        const bool family_seen = families_.check_and_add(family_of(ahead));
+        const Sequence mirrored = sequence_at(mirrored_, pos);
+        const bool family_seen = families_.check_and_add(family_of(ahead, mirrored));
         families_added_ = pos + 1;
         if (!family_seen || pos < kSequenceLength) return std::nullopt;
 
@@ -301,7 +335,7 @@ private:
             const std::uint32_t cap = std::min({source + 1, left_from(pos), kMaxLength});
             return copy_command(CommandCode::backward_copy, matching_backward(source, pos, cap), source);
         }
-        if (const auto source = sources_.first_start(bit_reversed_bytes(ahead))) {
+        if (const auto source = sources_.first_start(mirrored)) {
             const std::uint32_t cap = std::min({pos - *source, left_from(pos), kMaxLength});
             return copy_command(CommandCode::bit_reversed_copy, matching_bit_reversed(*source, pos, cap), *source);
         }
@@ -338,7 +372,8 @@ private:
     // The families of the sequences that commands covered, which no lookup added.
     void add_families_before(std::uint32_t pos) {
         for (; families_added_ < pos; ++families_added_) {
-            families_.check_and_add(family_of(sequence_at(input_, families_added_)));
+            families_.check_and_add(
+                family_of(sequence_at(input_, families_added_), sequence_at(mirrored_, families_added_)));
         }
     }
 
@@ -372,6 +407,7 @@ private:
     }
 
     std::span<const std::uint8_t> input_;
+    std::span<const std::uint8_t> mirrored_;  // input_ with the bits of each byte reversed
     std::uint32_t size_;
     StreamWriter output_;
     SeenFamilies& families_;
@@ -383,6 +419,7 @@ private:
 }  // namespace
 
 struct StreamEncoder::Tables {
+    MirroredInput mirrored;
     SeenFamilies families;
     FirstOccurrences sources;
 };
@@ -395,7 +432,7 @@ std::size_t StreamEncoder::encode(std::span<const std::uint8_t> input, std::span
     if (!encodable(input.size(), output.size())) std::abort();
     tables_->families.start_new_call(input.size());
     tables_->sources.start_new_call(input);
-    return Encoding(input, output, tables_->families, tables_->sources).run();
+    return Encoding(input, tables_->mirrored.mirror(input), output, tables_->families, tables_->sources).run();
 }
 
 }  // namespace tessaloon::rom

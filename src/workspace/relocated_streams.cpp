@@ -8,16 +8,59 @@ namespace tessaloon::workspace {
 
 namespace {
 
-// Appends one stream. Once the area is full, further streams are encoded over the room behind
-// it only to be measured.
-std::uint32_t append_stream(std::span<const std::uint8_t> input, StreamCompression compression,
-                            StreamEncoders& encoders, RelocatedStreams& streams) {
+// Where a stream starts, counted from the area's start, and how long it is. Once the area is
+// full, further streams are kept in the room behind it only to be measured.
+std::uint32_t append_stream(std::span<const std::uint8_t> stream, RelocatedStreams& streams) {
+    const std::uint32_t start = streams.length;
+    const std::uint32_t written_at = std::min(start, rom::kRelocationAreaSize);
+    std::ranges::copy(stream, std::span<std::uint8_t>(streams.bytes).subspan(written_at).begin());
+    streams.length += static_cast<std::uint32_t>(stream.size());
+    return start;
+}
+
+std::uint32_t encode_and_append(std::span<const std::uint8_t> input, StreamCompression compression,
+                                StreamEncoders& encoders, RelocatedStreams& streams) {
     const std::uint32_t start = streams.length;
     const std::uint32_t written_at = std::min(start, rom::kRelocationAreaSize);
     const std::size_t written =
         encoders.encode(compression, input, std::span<std::uint8_t>(streams.bytes).subspan(written_at));
     streams.length += static_cast<std::uint32_t>(written);
     return start;
+}
+
+// Calls visit(input, start) for each flagged stream in the order the area holds them: for
+// each tileset its graphics, then its arrangements; start is where its place is recorded.
+template <typename Visit>
+void for_each_flagged_stream(const Workspace& workspace, const ArrangementCounts& counts, RelocatedStreams& streams,
+                             Visit visit) {
+    for (int t = 0; t < kTilesetCount; ++t) {
+        const Tileset& tileset = workspace.tilesets[std::size_t(t)];
+        if (tileset.graphics_modified) {
+            visit(std::span<const std::uint8_t>(tileset.graphics).first(kGraphicsStreamLength),
+                  streams.graphics_start[std::size_t(t)]);
+        }
+        if (tileset.arrangements_modified) {
+            const auto used_bytes = std::size_t(counts[std::size_t(t)]) * kEntriesPerArrangement * kTilemapEntryBytes;
+            visit(std::span<const std::uint8_t>(tileset.arrangements).first(used_bytes),
+                  streams.arrangements_start[std::size_t(t)]);
+        }
+    }
+}
+
+// The greedy streams are encoded side by side into rooms of their own, then laid out in order.
+void encode_greedy_streams(const Workspace& workspace, const ArrangementCounts& counts, StreamEncoders& encoders,
+                           RelocatedStreams& streams) {
+    std::size_t count = 0;
+    for_each_flagged_stream(workspace, counts, streams, [&](std::span<const std::uint8_t> input, std::uint32_t&) {
+        encoders.jobs[count] = {input, encoders.rooms[count]};
+        ++count;
+    });
+    encoders.pool.run(std::span(encoders.jobs).first(count));
+    std::size_t next = 0;
+    for_each_flagged_stream(workspace, counts, streams, [&](std::span<const std::uint8_t>, std::uint32_t& start) {
+        const EncodingJob& job = encoders.jobs[next++];
+        start = append_stream(job.output.first(job.written), streams);
+    });
 }
 
 rom::HiromAddress to_address(std::uint32_t start_in_area) {
@@ -38,18 +81,13 @@ std::size_t StreamEncoders::encode(StreamCompression compression, std::span<cons
 void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, StreamCompression compression,
                             StreamEncoders& encoders, RelocatedStreams& streams) {
     streams.length = 0;
-    for (int t = 0; t < kTilesetCount; ++t) {
-        const Tileset& tileset = workspace.tilesets[std::size_t(t)];
-        if (tileset.graphics_modified) {
-            const auto graphics = std::span<const std::uint8_t>(tileset.graphics).first(kGraphicsStreamLength);
-            streams.graphics_start[std::size_t(t)] = append_stream(graphics, compression, encoders, streams);
-        }
-        if (tileset.arrangements_modified) {
-            const auto used_bytes = std::size_t(counts[std::size_t(t)]) * kEntriesPerArrangement * kTilemapEntryBytes;
-            const auto arrangements = std::span<const std::uint8_t>(tileset.arrangements).first(used_bytes);
-            streams.arrangements_start[std::size_t(t)] = append_stream(arrangements, compression, encoders, streams);
-        }
+    if (compression == StreamCompression::greedy) {
+        encode_greedy_streams(workspace, counts, encoders, streams);
+        return;
     }
+    for_each_flagged_stream(workspace, counts, streams, [&](std::span<const std::uint8_t> input, std::uint32_t& start) {
+        start = encode_and_append(input, compression, encoders, streams);
+    });
 }
 
 void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams, rom::RomImage& image) {

@@ -7,6 +7,7 @@
 #include "rom/game_tables.hpp"
 #include "rom/rom_image.hpp"
 #include "rom/smallest_encoder.hpp"
+#include "workspace/encoding_pool.hpp"
 #include "workspace/workspace.hpp"
 
 namespace tessaloon::workspace {
@@ -15,6 +16,9 @@ namespace tessaloon::workspace {
 inline constexpr std::uint32_t kLongestSavedStream =
     static_cast<std::uint32_t>(rom::max_encoded_size(kArrangementStreamLimit));
 
+// Each tileset's graphics and arrangements.
+inline constexpr std::size_t kMaxSavedStreams = 2 * kTilesetCount;
+
 using ArrangementCounts = std::array<int, kTilesetCount>;
 
 // How a save compresses the streams it stores: greedy is fast and writes the streams saves have
@@ -22,10 +26,14 @@ using ArrangementCounts = std::array<int, kTilesetCount>;
 // stream.
 enum class StreamCompression { greedy, smallest };
 
-// Both encoders, created once with the editor state.
+// Both encoders, created once with the editor state, and the pool that encodes a save's
+// greedy streams side by side, each into a room of its own before they are laid out.
 struct StreamEncoders {
     rom::StreamEncoder greedy;
     rom::SmallestStreamEncoder smallest;
+    EncodingPool pool;
+    std::array<EncodingJob, kMaxSavedStreams> jobs{};
+    std::array<std::array<std::uint8_t, kLongestSavedStream>, kMaxSavedStreams> rooms{};
 
     std::size_t encode(StreamCompression compression, std::span<const std::uint8_t> input,
                        std::span<std::uint8_t> output);

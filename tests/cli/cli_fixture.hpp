@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "program_run.hpp"
 #include "support/temporary_directory.hpp"
+#include "support/whole_file.hpp"
 
 namespace tessaloon::cli {
 
@@ -24,15 +23,10 @@ protected:
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
     void write_bytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream file(folder / name, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_TRUE(file.good()) << "could not write " << name;
+        ASSERT_TRUE(testing::write_file_bytes(folder / name, bytes)) << "could not write " << name;
     }
 
-    std::vector<std::uint8_t> read_bytes(const std::string& name) const {
-        std::ifstream file(folder / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    std::vector<std::uint8_t> read_bytes(const std::string& name) const { return testing::file_bytes(folder / name); }
 
     // The names in the folder, to show that a failed command left nothing behind.
     std::vector<std::string> folder_entries() const {

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "exchange/tile_sheet.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
+#include "support/whole_file.hpp"
 #include "test_png.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
@@ -26,17 +25,13 @@
 namespace tessaloon::exchange {
 namespace {
 
+using testing::file_bytes;
 using ::testing::HasSubstr;
 using workspace::EditorState;
 using workspace::TilesetNumber;
 
 // A tileset with two palettes or more, so entry 1 exists.
 constexpr int kEditedTileset = 2;
-
-std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     ASSERT_TRUE(write_exchange_file(path, bytes).empty());
@@ -116,7 +111,7 @@ protected:
     }
 
     std::vector<std::uint8_t> tile_sheet_indices(int t) const {
-        return decode_png(read_bytes(tileset_file(t, kTileSheetName)), {128, 448}).value.indices;
+        return decode_png(file_bytes(tileset_file(t, kTileSheetName)), {128, 448}).value.indices;
     }
 
     SheetColours sheet_subpalette(int t) const { return *sheet_colours(*state, TilesetNumber{t}, 1, 2); }
@@ -143,7 +138,7 @@ TEST_F(ImageFolderTest, AnUntouchedFolderChangesNothing) {
 }
 
 TEST_F(ImageFolderTest, TheManifestNamesTheImageAndEachTilesetsFiles) {
-    const std::vector<std::uint8_t> text = read_bytes(folder / kManifestName);
+    const std::vector<std::uint8_t> text = file_bytes(folder / kManifestName);
     const auto manifest = Json::parse(text);
     EXPECT_EQ(manifest["format"], kFolderFormatName);
     EXPECT_EQ(manifest["version"], kFolderFormatVersion);
@@ -211,7 +206,7 @@ TEST_F(ImageFolderTest, OneUndoTakesTheWholeImportBack) {
 
 TEST_F(ImageFolderTest, AnRgbSheetIsMatchedAgainstThePaletteAsTheImportLeavesIt) {
     // Colour 5 of subpalette 2 becomes a colour no subpalette had; the sheet is drawn with it.
-    const auto colours = read_palette_file(read_bytes(sheet_palette_file(kEditedTileset)));
+    const auto colours = read_palette_file(file_bytes(sheet_palette_file(kEditedTileset)));
     ASSERT_TRUE(colours.read());
     ColourList changed = colours.value;
     changed[2 * 16 + 5] = workspace::to_bgr555({1, 2, 3});
@@ -285,7 +280,7 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
          tiles, "pixel (16, 0) has colour index 16; a tile pixel takes 0..15"},
         {"a truncated sheet",
          [&] {
-             auto png = read_bytes(tileset_file(kEditedTileset, kTileSheetName));
+             auto png = file_bytes(tileset_file(kEditedTileset, kTileSheetName));
              png.erase(png.end() - 20, png.end());
              write_bytes(tileset_file(kEditedTileset, kTileSheetName), png);
          },
@@ -294,7 +289,7 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
          arrangements, "is not valid JSON: parse error at line 1"},
         {"an entry field out of range",
          [&] {
-             auto text = read_bytes(tileset_file(kEditedTileset, kArrangementsName));
+             auto text = file_bytes(tileset_file(kEditedTileset, kArrangementsName));
              std::string json(text.begin(), text.end());
              json.replace(json.find("\"subpalette\":") + 13, 1, "9");
              write_text(tileset_file(kEditedTileset, kArrangementsName), json);

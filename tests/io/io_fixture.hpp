@@ -10,13 +10,12 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/temporary_directory.hpp"
+#include "support/whole_file.hpp"
 
 namespace tessaloon::io {
 
@@ -30,16 +29,11 @@ protected:
 
     fs::path write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         const fs::path path = folder / name;
-        std::ofstream file(path, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        EXPECT_TRUE(file.good()) << "could not write " << path;
+        EXPECT_TRUE(testing::write_file_bytes(path, bytes)) << "could not write " << path;
         return path;
     }
 
-    static std::vector<std::uint8_t> file_bytes(const fs::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    static std::vector<std::uint8_t> file_bytes(const fs::path& path) { return testing::file_bytes(path); }
 
     fs::path make_fifo(const std::string& name) const {
         const fs::path path = folder / name;

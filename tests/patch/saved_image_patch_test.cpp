@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include "rom/rom_image.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
+#include "support/whole_file.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -20,16 +20,7 @@ namespace {
 
 using testing::ImageSize;
 
-Bytes file_bytes(const std::filesystem::path& path) {
-    Bytes bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return bytes;
-    std::uint8_t chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    return bytes;
-}
+using testing::file_bytes;
 
 Bytes without_header(const Bytes& image) { return Bytes(image.begin() + 0x200, image.end()); }
 

@@ -5,29 +5,19 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include <fstream>
-#include <iterator>
-
 #include "exchange/palette_file.hpp"
 #include "exchange/png_picture.hpp"
 #include "shell/command_ids.hpp"
 #include "shell_fixture.hpp"
+#include "support/whole_file.hpp"
 #include "workspace/edit_operations.hpp"
 
 using tessaloon::shell::CommandId;
 using tessaloon::testing::EditorWindow;
+using tessaloon::testing::file_bytes;
+using tessaloon::testing::write_file_bytes;
 
 namespace {
-
-std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 QStringList item_texts(const QMenu& menu) {
     QStringList texts;
@@ -105,7 +95,7 @@ private slots:
         QVERIFY(editor.dialogs.messages.empty());
         QVERIFY(Snapshot(state) == before);
         QVERIFY(!state.unsaved_changes);
-        QCOMPARE(tessaloon::exchange::recognise_palette_file(read_bytes(editor.folder / "palette-jasc.pal")),
+        QCOMPARE(tessaloon::exchange::recognise_palette_file(file_bytes(editor.folder / "palette-jasc.pal")),
                  tessaloon::exchange::PaletteFormat::jasc);
     }
 
@@ -114,11 +104,11 @@ private slots:
         editor.open_synthetic_image();
         auto& state = editor.state();
         run(editor, CommandId::export_tile_sheet, editor.folder / "tiles.png");
-        auto sheet = tessaloon::exchange::decode_png(read_bytes(editor.folder / "tiles.png"), {128, 448});
+        auto sheet = tessaloon::exchange::decode_png(file_bytes(editor.folder / "tiles.png"), {128, 448});
         for (std::size_t i = 0; i < 200; ++i) sheet.value.indices[i] = static_cast<std::uint8_t>(i % 16);
-        write_bytes(editor.folder / "tiles.png",
-                    tessaloon::exchange::encode_indexed_png({128, 448}, sheet.value.indices,
-                                                            std::array<tessaloon::workspace::DisplayColour, 16>{}));
+        write_file_bytes(editor.folder / "tiles.png",
+                         tessaloon::exchange::encode_indexed_png(
+                             {128, 448}, sheet.value.indices, std::array<tessaloon::workspace::DisplayColour, 16>{}));
         const Snapshot before(state);
 
         run(editor, CommandId::import_tile_sheet, editor.folder / "tiles.png");
@@ -135,13 +125,13 @@ private slots:
         EditorWindow editor;
         editor.open_synthetic_image();
         auto& state = editor.state();
-        write_bytes(editor.folder / "short.gpl",
-                    tessaloon::exchange::write_palette_file(tessaloon::exchange::ColourList(40),
-                                                            tessaloon::exchange::PaletteFormat::gimp, "x"));
-        write_bytes(editor.folder / "bad.json", {'{', '}'});
-        write_bytes(editor.folder / "wide.png",
-                    tessaloon::exchange::encode_indexed_png({136, 448}, std::vector<std::uint8_t>(136 * 448),
-                                                            std::array<tessaloon::workspace::DisplayColour, 16>{}));
+        write_file_bytes(editor.folder / "short.gpl",
+                         tessaloon::exchange::write_palette_file(tessaloon::exchange::ColourList(40),
+                                                                 tessaloon::exchange::PaletteFormat::gimp, "x"));
+        write_file_bytes(editor.folder / "bad.json", {'{', '}'});
+        write_file_bytes(editor.folder / "wide.png", tessaloon::exchange::encode_indexed_png(
+                                                         {136, 448}, std::vector<std::uint8_t>(136 * 448),
+                                                         std::array<tessaloon::workspace::DisplayColour, 16>{}));
         const Snapshot before(state);
 
         run(editor, CommandId::import_palette, editor.folder / "short.gpl");

@@ -13,12 +13,14 @@
 
 #include "shell/command_line.hpp"
 #include "shell_fixture.hpp"
+#include "support/whole_file.hpp"
 #include "views/tile_editor.hpp"
 #include "workspace/tile.hpp"
 
 using tessaloon::shell::CloseAnswer;
 using tessaloon::shell::CommandId;
 using tessaloon::testing::EditorWindow;
+using tessaloon::testing::file_bytes;
 namespace workspace = tessaloon::workspace;
 
 Q_DECLARE_METATYPE(tessaloon::shell::CloseAnswer)
@@ -27,11 +29,6 @@ Q_DECLARE_METATYPE(tessaloon::shell::EditorCommandLine::Action)
 namespace {
 
 constexpr const char* kEmDash = "\u2014";
-
-std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
 
 // Writes a synthetic image of its own seed, so that two of them differ.
 std::filesystem::path write_image(EditorWindow& editor, const std::string& name, std::uint32_t seed = 1) {

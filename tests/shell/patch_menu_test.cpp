@@ -7,8 +7,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <variant>
 #include <vector>
 
@@ -17,27 +15,20 @@
 #include "shell/settings.hpp"
 #include "shell_fixture.hpp"
 #include "support/generated_bytes.hpp"
+#include "support/whole_file.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
 
 using tessaloon::shell::CommandId;
 using tessaloon::testing::EditorWindow;
+using tessaloon::testing::file_bytes;
+using tessaloon::testing::write_file_bytes;
 namespace patch = tessaloon::patch;
 namespace workspace = tessaloon::workspace;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-Bytes file_bytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 Bytes image_bytes(const workspace::EditorState& state) {
     return {state.image.bytes().begin(), state.image.bytes().end()};
@@ -163,7 +154,7 @@ private slots:
         const auto made =
             patch::make_patch(patch::PatchFormat::bps, Bytes(original_bytes.begin() + header, original_bytes.end()),
                               Bytes(saved.begin() + header, saved.end()));
-        write_bytes(editor.folder / "hack.bps", std::get<Bytes>(made));
+        write_file_bytes(editor.folder / "hack.bps", std::get<Bytes>(made));
         const auto entries = folder_entries(editor.folder.path());
 
         editor.dialogs.originals.push_back(original);
@@ -186,8 +177,8 @@ private slots:
         QVERIFY(save_to.isEnabled());
         const std::filesystem::path original = editor.folder / "synthetic.smc";
         const Bytes saved = saved_after_an_edit(original, editor.folder / "saved.smc");
-        write_bytes(editor.folder / "hack.bps",
-                    std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved)));
+        write_file_bytes(editor.folder / "hack.bps",
+                         std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved)));
         const Bytes original_bytes = file_bytes(original);
 
         editor.dialogs.originals.push_back(original);
@@ -214,8 +205,8 @@ private slots:
         const std::filesystem::path other = editor.folder / "other.smc";
         QVERIFY(tessaloon::testing::build_synthetic_rom({.seed = 6}).write_to(other));
         const Bytes saved = saved_after_an_edit(other, editor.folder / "saved.smc");
-        write_bytes(editor.folder / "hack.bps",
-                    std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(other), saved)));
+        write_file_bytes(editor.folder / "hack.bps",
+                         std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(other), saved)));
 
         editor.dialogs.originals.push_back(editor.folder / "synthetic.smc");
         editor.dialogs.patches_to_open.push_back(editor.folder / "hack.bps");

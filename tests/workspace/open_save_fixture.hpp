@@ -11,6 +11,7 @@
 
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
+#include "support/whole_file.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/open_rom_image.hpp"
 
@@ -50,20 +51,9 @@ protected:
         ASSERT_EQ(open_rom_image(*state, write_rom(sound_rom(), "sound.smc")).outcome, OpenOutcome::loaded);
     }
 
-    static std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path);
+    static std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) { return testing::file_bytes(path); }
 
     Tileset& tileset(int t) { return state->workspace.tileset(TilesetNumber{t}); }
 };
-
-inline std::vector<std::uint8_t> OpenSaveTest::file_bytes(const std::filesystem::path& path) {
-    std::vector<std::uint8_t> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return bytes;
-    std::uint8_t chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    return bytes;
-}
 
 }  // namespace tessaloon::workspace

@@ -91,12 +91,16 @@ window_closed() { ! window_visible "$1"; }
 
 # Types a name into a file dialog's name field, replacing whatever the field held, and waits
 # for the dialog to close. A dialog that is still being built may drop the keys: then the name
-# is typed again.
+# is typed again. On a busy machine the field's completion list can open while the name is
+# typed and take the first Return, so a dialog still open after it gets a second one.
 answer_file_dialog() {
   for _ in 1 2 3; do
     xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool key ctrl+a
     xdotool type --delay 5 "$2"
+    xdotool key Return
+    wait_for 3 window_closed "$1" && return 0
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool key Return
     wait_for 10 window_closed "$1" && return 0
   done

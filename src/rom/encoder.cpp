@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "rom/bit_reverse.hpp"
+#include "rom/byte_words.hpp"
 #include "rom/stream_format.hpp"
 #include "rom/stream_writer.hpp"
 
@@ -29,30 +30,33 @@ using Sequence = std::uint64_t;  // kSequenceLength bytes, the first in the low 
 
 constexpr Sequence kSequenceMask = (Sequence{1} << (8 * kSequenceLength)) - 1;
 
-// The eight bytes from start, the first in the low byte, read as one word where the input
-// has them; near its end, the bytes that remain.
-std::uint64_t word_at(std::span<const std::uint8_t> input, std::uint32_t start) {
-    std::uint64_t word = 0;
-    if (input.size() - start >= sizeof word) {
-        std::memcpy(&word, input.data() + start, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        return word;
-    }
-    for (std::uint32_t k = 0; start + k < input.size(); ++k) word |= std::uint64_t{input[start + k]} << (8 * k);
-    return word;
+// Zero bytes after the input, so that any position's word, and a comparison a word at a
+// time that runs up to the input's end, reads inside the buffer. Counts stop at the end of
+// the input, so the padding is never counted.
+constexpr std::size_t kPadding = 16;
+
+// The eight bytes from start, the first in the low byte; past the input's end, zeros.
+std::uint64_t word_at(std::span<const std::uint8_t> padded, std::uint32_t start) {
+    return little_word(padded.data() + start);
 }
 
-Sequence sequence_at(std::span<const std::uint8_t> input, std::uint32_t start) {
-    return word_at(input, start) & kSequenceMask;
+Sequence sequence_at(std::span<const std::uint8_t> padded, std::uint32_t start) {
+    return word_at(padded, start) & kSequenceMask;
 }
 
 // The sequence with its bytes in reverse order: what a backward copy reads.
 Sequence reversed(Sequence sequence) { return __builtin_bswap64(sequence) >> (64 - 8 * kSequenceLength); }
 
-// The input with the bits of each byte reversed, written once per call so that the
-// bit-reversed form of every sequence is one read away.
-class MirroredInput {
+// One call's input, or its bit-reversed form, copied with its padding.
+class PaddedInput {
 public:
+    std::span<const std::uint8_t> copy(std::span<const std::uint8_t> input) {
+        std::memcpy(bytes_.data(), input.data(), input.size());
+        return padded(input.size());
+    }
+
+    // The input with the bits of each byte reversed, so that the bit-reversed form of every
+    // sequence is one read away.
     std::span<const std::uint8_t> mirror(std::span<const std::uint8_t> input) {
         const std::size_t whole_words = input.size() / sizeof(std::uint64_t) * sizeof(std::uint64_t);
         for (std::size_t k = 0; k < whole_words; k += sizeof(std::uint64_t)) {
@@ -63,11 +67,16 @@ public:
             std::memcpy(bytes_.data() + k, &word, sizeof word);
         }
         for (std::size_t k = whole_words; k < input.size(); ++k) bytes_[k] = bit_reversed(input[k]);
-        return std::span<const std::uint8_t>(bytes_).first(input.size());
+        return padded(input.size());
     }
 
 private:
-    std::array<std::uint8_t, kMaxEncoderInput> bytes_{};
+    std::span<const std::uint8_t> padded(std::size_t size) {
+        std::memset(bytes_.data() + size, 0, kPadding);
+        return std::span<const std::uint8_t>(bytes_).first(size);
+    }
+
+    std::array<std::uint8_t, kMaxEncoderInput + kPadding> bytes_{};
 };
 
 // A sequence, its reversed and bit-reversed forms and both at once make one family, named
@@ -117,71 +126,50 @@ private:
     unsigned shift_ = 64 - kMinBits;
 };
 
-// First occurrences of kSequenceLength-byte sequences in one input: an open-addressed
-// table of start positions, sized to the input and at most a quarter full. Starts enter
-// only when a lookup needs them and the table is cleared only when a call first does, so
-// input that is all fills never pays for it. A slot holds only the start; the input
-// itself tells which sequence it is.
-class FirstOccurrences {
+// Where the sequences of one input start, indexed for the whole input before encoding so
+// that encoding only looks up: for each hash value of a sequence, a chain of the starts of
+// the sequences with that hash in ascending order. A chain holds starts only; the input
+// tells which sequence each one is.
+class SourceIndex {
 public:
-    void start_new_call(std::span<const std::uint8_t> input) {
+    void build(std::span<const std::uint8_t> input) {
         input_ = input;
         slot_bits_ = bits_for(kSlotsPerStart * input.size(), kMinSlotBits);
-        recorded_ = 0;
-        cleared_ = false;
-    }
-
-    // Records the sequences that start before end, keeping the earliest start of each.
-    void record_starts_before(std::uint32_t end) {
-        if (!cleared_) {
-            std::fill_n(starts_.begin(), std::size_t{1} << slot_bits_, kFree);
-            cleared_ = true;
-        }
-        for (; recorded_ < end; ++recorded_) {
-            std::uint16_t& slot = slot_for(sequence_at(input_, recorded_));
-            if (slot == kFree) slot = static_cast<std::uint16_t>(recorded_);
+        std::fill_n(first_start_.begin(), std::size_t{1} << slot_bits_, kNone);
+        if (input.size() < kSequenceLength) return;
+        // From the back, so that each chain runs in ascending order.
+        for (std::uint32_t start = static_cast<std::uint32_t>(input.size() - kSequenceLength) + 1; start-- > 0;) {
+            std::uint16_t& first = first_start_[slot(sequence_at(input, start))];
+            next_start_[start] = first;
+            first = static_cast<std::uint16_t>(start);
         }
     }
 
-    // Passes over the starts in [begin, end), whose sequences each repeat one that starts
-    // before begin: recording them would change nothing. A table not yet in use records
-    // every start from the first once it is, so it has nothing to pass over.
-    void skip_repeats(std::uint32_t begin, std::uint32_t end) {
-        if (!cleared_) return;
-        record_starts_before(begin);
-        recorded_ = std::max(recorded_, end);
-    }
-
-    std::optional<std::uint32_t> first_start(Sequence sequence) {
-        const std::uint16_t slot = slot_for(sequence);
-        if (slot == kFree) return std::nullopt;
-        return slot;
+    // The earliest start of sequence, if it is at or before latest.
+    std::optional<std::uint32_t> first_start(Sequence sequence, std::uint32_t latest) const {
+        for (std::uint32_t start = first_start_[slot(sequence)]; start <= latest; start = next_start_[start]) {
+            if (sequence_at(input_, start) == sequence) return start;
+        }
+        return std::nullopt;
     }
 
 private:
     static constexpr unsigned kMinSlotBits = 6;
-    static constexpr std::size_t kSlotsPerStart = 4;
+    static constexpr std::size_t kSlotsPerStart = 2;
     static constexpr std::size_t kMaxSlots = kSlotsPerStart * kMaxEncoderInput;
     // No sequence starts in the last kSequenceLength − 1 bytes, so every start fits 16 bits
-    // and the greatest 16-bit value is free to mark an empty slot.
-    static constexpr std::uint16_t kFree = 0xFFFF;
-    static_assert(kMaxEncoderInput - kSequenceLength < kFree);
+    // and the greatest 16-bit value, past every start, ends a chain.
+    static constexpr std::uint16_t kNone = 0xFFFF;
+    static_assert(kMaxEncoderInput - kSequenceLength < kNone);
 
-    // The slot that holds sequence's start, or the free slot where it belongs.
-    std::uint16_t& slot_for(Sequence sequence) {
-        const std::size_t mask = (std::size_t{1} << slot_bits_) - 1;
-        std::size_t index = static_cast<std::size_t>(hash_of(sequence) >> (64 - slot_bits_));
-        while (starts_[index] != kFree && sequence_at(input_, starts_[index]) != sequence) {
-            index = (index + 1) & mask;
-        }
-        return starts_[index];
+    std::size_t slot(Sequence sequence) const {
+        return static_cast<std::size_t>(hash_of(sequence) >> (64 - slot_bits_));
     }
 
-    std::array<std::uint16_t, kMaxSlots> starts_{};
+    std::array<std::uint16_t, kMaxSlots> first_start_{};
+    std::array<std::uint16_t, kMaxEncoderInput> next_start_{};
     std::span<const std::uint8_t> input_;
     unsigned slot_bits_ = kMinSlotBits;
-    std::uint32_t recorded_ = 0;  // the first start not yet in the table
-    bool cleared_ = false;
 };
 
 // Starts inside a command's cover whose sequences, or at least their families, already
@@ -211,7 +199,7 @@ Command copy_command(CommandCode code, std::uint32_t length, std::uint32_t sourc
 class Encoding {
 public:
     Encoding(std::span<const std::uint8_t> input, std::span<const std::uint8_t> mirrored,
-             std::span<std::uint8_t> output, SeenFamilies& families, FirstOccurrences& sources)
+             std::span<std::uint8_t> output, SeenFamilies& families, const SourceIndex& sources)
         : input_(input),
           mirrored_(mirrored),
           size_(static_cast<std::uint32_t>(input.size())),
@@ -280,21 +268,23 @@ private:
 
     std::uint32_t left_from(std::uint32_t pos) const { return size_ - pos; }
 
+    // A byte fill repeats with a period of one byte, a word fill with one of two, so each
+    // runs as far as the input agrees with itself shifted by its period.
+    std::uint32_t periodic_length(std::uint32_t pos, std::uint32_t period, std::uint32_t cap) const {
+        return common_length(input_.data() + pos, input_.data() + pos + period, cap);
+    }
+
     std::optional<Command> byte_fill_at(std::uint32_t pos) const {
         const std::uint32_t cap = std::min(left_from(pos), kMaxLength);
-        std::uint32_t run = 1;
-        while (run < cap && input_[pos + run] == input_[pos]) ++run;
+        const std::uint32_t run = 1 + periodic_length(pos, 1, cap - 1);
         if (run < kMinByteFill) return std::nullopt;
         return Command{CommandCode::byte_fill, run, run, {input_[pos], 0}, 1};
     }
 
     std::optional<Command> word_fill_at(std::uint32_t pos) const {
         const std::uint32_t cap = std::min(left_from(pos) / 2, kMaxLength);
-        std::uint32_t pairs = cap == 0 ? 0 : 1;
-        while (pairs < cap && input_[pos + 2 * pairs] == input_[pos] &&
-               input_[pos + 2 * pairs + 1] == input_[pos + 1]) {
-            ++pairs;
-        }
+        if (cap < kMinWordFillPairs) return std::nullopt;
+        const std::uint32_t pairs = 1 + periodic_length(pos, 2, 2 * (cap - 1)) / 2;
         if (pairs < kMinWordFillPairs) return std::nullopt;
         return Command{CommandCode::word_fill, pairs, 2 * pairs, {input_[pos], input_[pos + 1]}, 2};
     }
@@ -319,13 +309,13 @@ private:
 
         // A source must end at or before pos (a backward one reads only bytes before it),
         // so sequences starting up to pos − kSequenceLength are the ones it may use.
-        sources_.record_starts_before(pos - kSequenceLength + 1);
+        const std::uint32_t latest = pos - kSequenceLength;
 
         // A backward copy from c reads input[c], input[c - 1], ..., so its first bytes are
         // the sequence starting at c - 4 in reverse order; at one source the forward copy
         // is tried first.
-        const auto forward = sources_.first_start(ahead);
-        const auto backward_start = sources_.first_start(reversed(ahead));
+        const auto forward = sources_.first_start(ahead, latest);
+        const auto backward_start = sources_.first_start(reversed(ahead), latest);
         if (forward && (!backward_start || *forward <= *backward_start + (kSequenceLength - 1))) {
             const std::uint32_t cap = std::min({pos - *forward, left_from(pos), kMaxLength});
             return copy_command(CommandCode::forward_copy, matching(*forward, pos, cap), *forward);
@@ -335,7 +325,7 @@ private:
             const std::uint32_t cap = std::min({source + 1, left_from(pos), kMaxLength});
             return copy_command(CommandCode::backward_copy, matching_backward(source, pos, cap), source);
         }
-        if (const auto source = sources_.first_start(mirrored)) {
+        if (const auto source = sources_.first_start(mirrored, latest)) {
             const std::uint32_t cap = std::min({pos - *source, left_from(pos), kMaxLength});
             return copy_command(CommandCode::bit_reversed_copy, matching_bit_reversed(*source, pos, cap), *source);
         }
@@ -366,7 +356,6 @@ private:
         if (repeats.end <= repeats.begin) return;
         add_families_before(repeats.begin);
         families_added_ = std::max(families_added_, repeats.end);
-        if (repeats.same_sequence) sources_.skip_repeats(repeats.begin, repeats.end);
     }
 
     // The families of the sequences that commands covered, which no lookup added.
@@ -378,21 +367,24 @@ private:
     }
 
     std::uint32_t matching(std::uint32_t source, std::uint32_t pos, std::uint32_t cap) const {
-        std::uint32_t length = 0;
-        while (length < cap && input_[source + length] == input_[pos + length]) ++length;
-        return length;
+        return common_length(input_.data() + source, input_.data() + pos, cap);
     }
 
+    // Compares a word at a time while a whole word lies below the source, then byte by byte.
     std::uint32_t matching_backward(std::uint32_t source, std::uint32_t pos, std::uint32_t cap) const {
+        constexpr std::uint32_t kWord = sizeof(std::uint64_t);
         std::uint32_t length = 0;
+        for (; length + kWord <= cap; length += kWord) {
+            const std::uint64_t below = __builtin_bswap64(little_word(input_.data() + source - length - (kWord - 1)));
+            const std::uint64_t differing = below ^ little_word(input_.data() + pos + length);
+            if (differing != 0) return length + static_cast<std::uint32_t>(std::countr_zero(differing)) / 8;
+        }
         while (length < cap && input_[source - length] == input_[pos + length]) ++length;
         return length;
     }
 
     std::uint32_t matching_bit_reversed(std::uint32_t source, std::uint32_t pos, std::uint32_t cap) const {
-        std::uint32_t length = 0;
-        while (length < cap && input_[source + length] == bit_reversed(input_[pos + length])) ++length;
-        return length;
+        return common_length(input_.data() + source, mirrored_.data() + pos, cap);
     }
 
     void emit(const Command& command) {
@@ -411,7 +403,7 @@ private:
     std::uint32_t size_;
     StreamWriter output_;
     SeenFamilies& families_;
-    FirstOccurrences& sources_;
+    const SourceIndex& sources_;
     std::uint32_t literal_start_ = 0;
     std::uint32_t families_added_ = 0;  // the first start whose family is not yet seen
 };
@@ -419,9 +411,10 @@ private:
 }  // namespace
 
 struct StreamEncoder::Tables {
-    MirroredInput mirrored;
+    PaddedInput input;
+    PaddedInput mirrored;
     SeenFamilies families;
-    FirstOccurrences sources;
+    SourceIndex sources;
 };
 
 StreamEncoder::StreamEncoder() : tables_(std::make_unique<Tables>()) {}
@@ -430,9 +423,10 @@ StreamEncoder::~StreamEncoder() = default;
 
 std::size_t StreamEncoder::encode(std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
     if (!encodable(input.size(), output.size())) std::abort();
+    const auto padded = tables_->input.copy(input);
     tables_->families.start_new_call(input.size());
-    tables_->sources.start_new_call(input);
-    return Encoding(input, tables_->mirrored.mirror(input), output, tables_->families, tables_->sources).run();
+    tables_->sources.build(padded);
+    return Encoding(padded, tables_->mirrored.mirror(input), output, tables_->families, tables_->sources).run();
 }
 
 }  // namespace tessaloon::rom

@@ -1,33 +1,13 @@
 #include "rom/longest_copies.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "rom/bit_reverse.hpp"
+#include "rom/byte_words.hpp"
 
 namespace tessaloon::rom {
 
 namespace {
-
-// Eight bytes from bytes on, the first in the low byte.
-std::uint64_t little_word(const std::uint8_t* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return word;
-}
-
-// How many leading bytes of a and b agree, at most cap. Reads up to seven bytes past cap.
-std::uint32_t common_length(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t cap) {
-    for (std::uint32_t length = 0; length < cap; length += 8) {
-        const std::uint64_t differing = little_word(a + length) ^ little_word(b + length);
-        if (differing != 0) {
-            return std::min(cap, length + static_cast<std::uint32_t>(std::countr_zero(differing)) / 8);
-        }
-    }
-    return cap;
-}
 
 unsigned bits_for(std::size_t count, unsigned min_bits) {
     unsigned bits = min_bits;

@@ -155,7 +155,7 @@ public:
 
 private:
     static constexpr unsigned kMinSlotBits = 6;
-    static constexpr std::size_t kSlotsPerStart = 2;
+    static constexpr std::size_t kSlotsPerStart = 1;
     static constexpr std::size_t kMaxSlots = kSlotsPerStart * kMaxEncoderInput;
     // No sequence starts in the last kSequenceLength − 1 bytes, so every start fits 16 bits
     // and the greatest 16-bit value, past every start, ends a chain.
@@ -234,15 +234,18 @@ private:
     // command_at; where a word no longer fits before the input's end, passes nothing.
     std::uint32_t pass_plain_positions(std::uint32_t pos) {
         add_families_before(pos);
-        while (pos + 1 - literal_start_ < kMaxLength && left_from(pos) >= sizeof(std::uint64_t)) {
+        if (size_ < sizeof(std::uint64_t)) return pos;
+        const std::uint32_t end =
+            std::min(literal_start_ + (kMaxLength - 1), size_ - static_cast<std::uint32_t>(sizeof(std::uint64_t)) + 1);
+        for (; pos < end; ++pos) {
             const std::uint64_t ahead = word_at(input_, pos);
             if (may_start_fill(ahead)) break;
             // A family seen before is seen again when command_at tests it, so testing it here
             // changes nothing.
             const Sequence sequence = ahead & kSequenceMask;
             if (families_.check_and_add(family_of(sequence, sequence_at(mirrored_, pos)))) break;
-            families_added_ = ++pos;
         }
+        families_added_ = pos;
         return pos;
     }
 
@@ -261,9 +264,11 @@ private:
     // three counts. Past the end of the input the word reads zeros, which can only let a
     // count run that then finds nothing.
     static bool may_start_fill(std::uint64_t ahead) {
-        const std::uint64_t first = ahead & 0xFF;
-        const std::uint64_t second = ahead >> 8 & 0xFF;
-        return second == first || second == first + 1 || (ahead & 0xFFFF) == (ahead >> 16 & 0xFFFF);
+        // The second byte less the first, modulo 256: 0 or 1 for a repeated or increasing
+        // byte. 0xFF followed by 0x00 passes too and is then counted as no fill.
+        const auto step = static_cast<std::uint8_t>((ahead >> 8) - ahead);
+        const bool repeated_pair = ((ahead ^ (ahead >> 16)) & 0xFFFF) == 0;
+        return (step <= 1) | repeated_pair;
     }
 
     std::uint32_t left_from(std::uint32_t pos) const { return size_ - pos; }

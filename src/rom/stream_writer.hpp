@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "rom/stream_format.hpp"
@@ -35,7 +35,7 @@ public:
 
     void literal(std::span<const std::uint8_t> bytes) {
         header(static_cast<std::uint32_t>(bytes.size()), CommandCode::literal);
-        std::ranges::copy(bytes, output_.begin() + written_);
+        std::memcpy(output_.data() + written_, bytes.data(), bytes.size());
         written_ += bytes.size();
     }
 

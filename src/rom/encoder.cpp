@@ -94,36 +94,37 @@ unsigned bits_for(std::size_t count, unsigned min_bits) {
     return bits;
 }
 
-// Which families the input has shown so far: one bit per hash value. A family whose bit is
-// clear has not been seen, so no copy can start where it comes next. Small enough to stay
-// in a near cache, so that on input with few repeats one bit settles most positions.
+// Which families the input has shown so far: a filter that sets two bits of one word for
+// each family. A family with either bit clear has not been seen, so no copy can start where
+// it comes next. Small enough to stay in a near cache, so that on input with few repeats one
+// word settles most positions; two bits let fewer unseen families pass than one would.
 class SeenFamilies {
 public:
     void start_new_call(std::size_t input_size) {
         const unsigned bits = bits_for(kBitsPerSequence * input_size, kMinBits);
-        shift_ = 64 - bits;
+        word_shift_ = 64 - (bits - kBitsPerWordIndex);
         std::fill_n(words_.begin(), (std::size_t{1} << bits) / 64, 0);
     }
 
     // Whether the family may have been seen before, which it certainly has afterwards.
     bool check_and_add(Sequence family) {
-        const std::size_t bit = bit_of(family);
-        std::uint64_t& word = words_[bit / 64];
-        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-        const bool seen = (word & mask) != 0;
+        const std::uint64_t hash = hash_of(family);
+        std::uint64_t& word = words_[hash >> word_shift_];
+        // Bits from the middle of the product, which every bit of the family reaches.
+        const std::uint64_t mask = std::uint64_t{1} << (hash >> 20 & 63) | std::uint64_t{1} << (hash >> 26 & 63);
+        const bool seen = (word & mask) == mask;
         word |= mask;
         return seen;
     }
 
 private:
     static constexpr std::size_t kBitsPerSequence = 16;
-    static constexpr unsigned kMinBits = 6;
+    static constexpr unsigned kBitsPerWordIndex = 6;  // 64 bits to a word
+    static constexpr unsigned kMinBits = 7;
     static constexpr std::size_t kMaxWords = kBitsPerSequence * kMaxEncoderInput / 64;
 
-    std::size_t bit_of(Sequence family) const { return static_cast<std::size_t>(hash_of(family) >> shift_); }
-
     std::array<std::uint64_t, kMaxWords> words_{};
-    unsigned shift_ = 64 - kMinBits;
+    unsigned word_shift_ = 64 - (kMinBits - kBitsPerWordIndex);
 };
 
 // Where the sequences of one input start, indexed for the whole input before encoding so

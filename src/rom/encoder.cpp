@@ -51,7 +51,7 @@ Sequence reversed(Sequence sequence) { return __builtin_bswap64(sequence) >> (64
 class PaddedInput {
 public:
     std::span<const std::uint8_t> copy(std::span<const std::uint8_t> input) {
-        std::memcpy(bytes_.data(), input.data(), input.size());
+        std::ranges::copy(input, bytes_.begin());
         return padded(input.size());
     }
 

@@ -143,7 +143,10 @@ DecodedStream decode(std::span<const std::uint8_t> stream, std::uint8_t* output,
     const auto has = [&](std::size_t count) { return stream.size() - at.read >= count; };
     const auto fits_under_limit = [limit](std::uint64_t end) { return end <= limit; };
     while (true) {
-        if (fast) decode_fast_commands(stream, output, limit, at);
+        // Extended headers start the long commands, which the fast path leaves to these steps.
+        if (fast && has(1) && stream[at.read] < kFirstExtendedHeaderByte) {
+            at = decode_fast_commands(stream, output, limit, at);
+        }
         const auto command_start = static_cast<std::uint32_t>(at.read);
         const auto refused = [command_start](StreamFault fault) {
             return DecodedStream{

@@ -212,16 +212,16 @@ TESSALOON_SSE41 Ahead write_first(std::uint8_t* to, const Ahead& ahead, __m128i 
                          shifted(after.high, moved - 2 * kHalfBlock))};
 }
 
-TESSALOON_SSE41 void decode_with_shuffles(std::span<const std::uint8_t> stream, std::uint8_t* output,
-                                          std::uint32_t limit, DecodeCursor& at) {
-    if (limit < kFastOutputReach || stream.size() < kFastStreamWindow) return;
+TESSALOON_SSE41 DecodeCursor decode_with_shuffles(std::span<const std::uint8_t> stream, std::uint8_t* output,
+                                                  std::uint32_t limit, DecodeCursor at) {
+    if (limit < kFastOutputReach || stream.size() < kFastStreamWindow) return at;
     const std::uint32_t last_block_start = limit - kFastOutputReach;
     // A pointer rather than an index: the next header's address is the one value each
     // command must wait for, so it is kept one addition away.
     const std::uint8_t* window = stream.data() + at.read;
     const std::uint8_t* const last_window = stream.data() + (stream.size() - kFastStreamWindow);
     std::uint32_t produced = at.produced;
-    if (window > last_window || produced > last_block_start) return;
+    if (window > last_window || produced > last_block_start) return at;
     Ahead ahead = ahead_at(output + produced);
     while (window <= last_window && produced <= last_block_start) {
         const FastCommand command = kFastCommands[window[0]];
@@ -244,21 +244,23 @@ TESSALOON_SSE41 void decode_with_shuffles(std::span<const std::uint8_t> stream, 
         window += command.advance;
         produced += command.produced;
     }
-    at = {static_cast<std::size_t>(window - stream.data()), produced};
+    return {static_cast<std::size_t>(window - stream.data()), produced};
 }
 
 }  // namespace
 
 bool fast_path_available() { return __builtin_cpu_supports("sse4.1"); }
 
-void decode_fast_commands(std::span<const std::uint8_t> stream, std::uint8_t* output, std::uint32_t limit,
-                          DecodeCursor& at) {
-    decode_with_shuffles(stream, output, limit, at);
+DecodeCursor decode_fast_commands(std::span<const std::uint8_t> stream, std::uint8_t* output, std::uint32_t limit,
+                                  DecodeCursor at) {
+    return decode_with_shuffles(stream, output, limit, at);
 }
 #else
 bool fast_path_available() { return false; }
 
-void decode_fast_commands(std::span<const std::uint8_t>, std::uint8_t*, std::uint32_t, DecodeCursor&) {}
+DecodeCursor decode_fast_commands(std::span<const std::uint8_t>, std::uint8_t*, std::uint32_t, DecodeCursor at) {
+    return at;
+}
 #endif
 
 }  // namespace tessaloon::rom

@@ -32,8 +32,8 @@ bool fast_path_available();
 // the stream's window readable and, for a copy, a source wholly in bytes already produced.
 // Such a command can be refused by no check and reads nothing it writes, so it is carried
 // out the same way whatever its code. Stops at the first command that is not such a one,
-// which the exact steps then take; the cursor tells where. Only where fast_path_available().
-void decode_fast_commands(std::span<const std::uint8_t> stream, std::uint8_t* output, std::uint32_t limit,
-                          DecodeCursor& at);
+// which the exact steps then take; the cursor returned tells where. Only where fast_path_available().
+DecodeCursor decode_fast_commands(std::span<const std::uint8_t> stream, std::uint8_t* output, std::uint32_t limit,
+                                  DecodeCursor at);
 
 }  // namespace tessaloon::rom

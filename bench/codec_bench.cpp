@@ -170,7 +170,7 @@ void corpus_encoder(benchmark::State& state, const std::vector<Bytes>* files) {
     state.counters["files"] = static_cast<double>(files->size());
 }
 
-void corpus_decoder(benchmark::State& state, const std::vector<Bytes>* files) {
+void corpus_decoder(benchmark::State& state, const std::vector<Bytes>* files, tessaloon::rom::DecodePath path) {
     StreamEncoder encoder;
     std::vector<Bytes> streams;
     for (const Bytes& file : *files) {
@@ -182,7 +182,7 @@ void corpus_decoder(benchmark::State& state, const std::vector<Bytes>* files) {
     for (auto _ : state) {
         for (std::size_t k = 0; k < streams.size(); ++k) {
             const auto limit = static_cast<std::uint32_t>((*files)[k].size());
-            benchmark::DoNotOptimize(tessaloon::rom::decode_stream(streams[k], output, limit));
+            benchmark::DoNotOptimize(tessaloon::rom::decode_stream_with_length(streams[k], output, limit, path));
         }
         benchmark::ClobberMemory();
     }
@@ -196,7 +196,12 @@ const bool kCorpusRegistered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("corpus/smallest_encoder", corpus_encoder<SmallestStreamEncoder>, &files)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("corpus/decoder", corpus_decoder, &files)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("corpus/decoder", corpus_decoder, &files, tessaloon::rom::DecodePath::fastest)
+        ->Unit(benchmark::kMillisecond);
+    // What a processor without the fast path gets.
+    benchmark::RegisterBenchmark("corpus/decoder_plain_steps", corpus_decoder, &files,
+                                 tessaloon::rom::DecodePath::plain_steps)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -1,6 +1,7 @@
 // Arbitrary streams, limits and readable ends: the decoder must never read past the
 // stream's end nor write past the limit, what it reports must fit what it was given, and it
-// must agree with the plain reference steps in every output byte and every fault it reports.
+// must agree with the plain reference steps in every output byte and every fault it reports,
+// on the fast path and on its own plain steps alike.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(decoded.produced == expected.produced && decoded.stream_length == expected.stream_length);
     require(decoded.fault == expected.fault && decoded.fault_offset == expected.fault_offset);
     require(std::memcmp(output.get(), expected_output.get(), limit) == 0);
+
+    // The plain steps alone, as a processor without the fast path runs them, agree too.
+    auto plain_output = std::make_unique<std::uint8_t[]>(limit);
+    std::memset(plain_output.get(), kUntouched, limit);
+    const auto plain = tessaloon::rom::decode_stream_with_length(
+        std::span<const std::uint8_t>(stream.get(), stream_size), std::span<std::uint8_t>(plain_output.get(), limit),
+        limit, tessaloon::rom::DecodePath::plain_steps);
+    require(plain.produced == expected.produced && plain.stream_length == expected.stream_length);
+    require(plain.fault == expected.fault && plain.fault_offset == expected.fault_offset);
+    require(std::memcmp(plain_output.get(), expected_output.get(), limit) == 0);
     if (decoded.produced == tessaloon::rom::kStreamRejected) {
         require(decoded.stream_length == 0);
         return 0;

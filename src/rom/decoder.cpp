@@ -6,18 +6,12 @@
 #include <limits>
 
 #include "rom/bit_reverse.hpp"
+#include "rom/decoder_fast_path.hpp"
 #include "rom/stream_format.hpp"
 
 namespace tessaloon::rom {
 
 namespace {
-
-// How far one stream's decoding has come: the next stream byte to read and the bytes
-// produced so far (never more than the limit).
-struct Cursor {
-    std::size_t read = 0;
-    std::uint32_t produced = 0;
-};
 
 struct Header {
     CommandCode code;
@@ -141,13 +135,18 @@ Block reversed_block(const Block& bytes) {
 // One stream's decoding. The stream is read forward and never past the end of its span: a
 // stream whose end marker lies beyond what is readable is refused rather than followed.
 // Every check of a command is made before it writes a byte, so a refused command leaves
-// the output as the commands before it left it. The cursor is a local of this one
-// function so that it stays in registers while the output is written byte by byte.
-DecodedStream decode(std::span<const std::uint8_t> stream, std::uint8_t* output, std::uint32_t limit) {
-    Cursor at;
+// the output as the commands before it left it. The common small commands go the fast
+// path; these steps take each command it leaves, and are what every command means.
+DecodedStream decode(std::span<const std::uint8_t> stream, std::uint8_t* output, std::uint32_t limit, DecodePath path) {
+    DecodeCursor at;
+    const bool fast = path == DecodePath::fastest && fast_path_available();
     const auto has = [&](std::size_t count) { return stream.size() - at.read >= count; };
     const auto fits_under_limit = [limit](std::uint64_t end) { return end <= limit; };
     while (true) {
+        // Extended headers start the long commands, which the fast path leaves to these steps.
+        if (fast && has(1) && stream[at.read] < kFirstExtendedHeaderByte) {
+            at = decode_fast_commands(stream, output, limit, at);
+        }
         const auto command_start = static_cast<std::uint32_t>(at.read);
         const auto refused = [command_start](StreamFault fault) {
             return DecodedStream{
@@ -248,11 +247,11 @@ DecodedStream decode(std::span<const std::uint8_t> stream, std::uint8_t* output,
 }  // namespace
 
 DecodedStream decode_stream_with_length(std::span<const std::uint8_t> stream, std::span<std::uint8_t> output,
-                                        std::uint32_t limit) {
+                                        std::uint32_t limit, DecodePath path) {
     // A limit the output cannot hold, or a count the result cannot carry, is refused.
     constexpr auto kMaxResult = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
     if (limit > output.size() || limit > kMaxResult) return {.fault = StreamFault::limit_exceeded};
-    return decode(stream, output.data(), limit);
+    return decode(stream, output.data(), limit, path);
 }
 
 const char* stream_fault_text(StreamFault fault) {

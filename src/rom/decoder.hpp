@@ -26,6 +26,11 @@ enum class StreamFault : std::uint8_t {
 // What the user is told: "unknown command", ...
 const char* stream_fault_text(StreamFault fault);
 
+// How decoding runs: the common small commands on the fastest path this processor has, or
+// every command through the plain steps that define it, which every processor runs. Both
+// give the same result, the same output and the same fault.
+enum class DecodePath : std::uint8_t { fastest, plain_steps };
+
 // decode_stream, also telling how many stream bytes it read, end marker included, and for a
 // rejected stream why, at the first byte of which command.
 struct DecodedStream {
@@ -35,6 +40,6 @@ struct DecodedStream {
     std::uint32_t fault_offset = 0;  // where the rejected command starts in the stream
 };
 DecodedStream decode_stream_with_length(std::span<const std::uint8_t> stream, std::span<std::uint8_t> output,
-                                        std::uint32_t limit);
+                                        std::uint32_t limit, DecodePath path = DecodePath::fastest);
 
 }  // namespace tessaloon::rom

@@ -46,6 +46,10 @@ TEST_P(DecodeStream, ProducesTheCommandsBytesOrRefusesBeforeWriting) {
     Bytes output(c.limit, kStale);
     EXPECT_EQ(decode_stream(c.stream, output, c.limit), c.result);
     EXPECT_THAT(output, ::testing::ElementsAreArray(c.output));
+
+    Bytes plain_output(c.limit, kStale);
+    EXPECT_EQ(decode_stream_with_length(c.stream, plain_output, c.limit, DecodePath::plain_steps).produced, c.result);
+    EXPECT_THAT(plain_output, ::testing::ElementsAreArray(c.output));
 }
 
 const std::uint8_t a = 0x31, b = 0x9C, c = 0x5A, v = 0x47;

@@ -51,7 +51,8 @@ Sequence reversed(Sequence sequence) { return __builtin_bswap64(sequence) >> (64
 class PaddedInput {
 public:
     std::span<const std::uint8_t> copy(std::span<const std::uint8_t> input) {
-        std::ranges::copy(input, bytes_.begin());
+        // An empty input may have no data pointer at all, which memcpy must not be given.
+        if (!input.empty()) std::memcpy(bytes_.data(), input.data(), input.size());
         return padded(input.size());
     }
 

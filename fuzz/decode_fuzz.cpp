@@ -33,30 +33,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t stream_size = size - 3;
     auto stream = std::make_unique<std::uint8_t[]>(stream_size);
     std::memcpy(stream.get(), data + 3, stream_size);
-    auto output = std::make_unique<std::uint8_t[]>(limit);
-    std::memset(output.get(), kUntouched, limit);
-
-    const auto decoded = tessaloon::rom::decode_stream_with_length(
-        std::span<const std::uint8_t>(stream.get(), stream_size), std::span<std::uint8_t>(output.get(), limit), limit);
-
     auto expected_output = std::make_unique<std::uint8_t[]>(limit);
     std::memset(expected_output.get(), kUntouched, limit);
     const auto expected =
         tessaloon::testing::reference_decode(std::span<const std::uint8_t>(stream.get(), stream_size),
                                              std::span<std::uint8_t>(expected_output.get(), limit), limit);
-    require(decoded.produced == expected.produced && decoded.stream_length == expected.stream_length);
-    require(decoded.fault == expected.fault && decoded.fault_offset == expected.fault_offset);
-    require(std::memcmp(output.get(), expected_output.get(), limit) == 0);
 
-    // The plain steps alone, as a processor without the fast path runs them, agree too.
-    auto plain_output = std::make_unique<std::uint8_t[]>(limit);
-    std::memset(plain_output.get(), kUntouched, limit);
-    const auto plain = tessaloon::rom::decode_stream_with_length(
-        std::span<const std::uint8_t>(stream.get(), stream_size), std::span<std::uint8_t>(plain_output.get(), limit),
-        limit, tessaloon::rom::DecodePath::plain_steps);
-    require(plain.produced == expected.produced && plain.stream_length == expected.stream_length);
-    require(plain.fault == expected.fault && plain.fault_offset == expected.fault_offset);
-    require(std::memcmp(plain_output.get(), expected_output.get(), limit) == 0);
+    // The plain steps alone, as a processor without the fast path runs them, then the fast
+    // path, whose result the checks below go on with.
+    auto output = std::make_unique<std::uint8_t[]>(limit);
+    tessaloon::rom::DecodedStream decoded;
+    for (const auto path : {tessaloon::rom::DecodePath::plain_steps, tessaloon::rom::DecodePath::fastest}) {
+        std::memset(output.get(), kUntouched, limit);
+        decoded = tessaloon::rom::decode_stream_with_length(std::span<const std::uint8_t>(stream.get(), stream_size),
+                                                            std::span<std::uint8_t>(output.get(), limit), limit, path);
+        require(decoded.produced == expected.produced && decoded.stream_length == expected.stream_length);
+        require(decoded.fault == expected.fault && decoded.fault_offset == expected.fault_offset);
+        require(std::memcmp(output.get(), expected_output.get(), limit) == 0);
+    }
     if (decoded.produced == tessaloon::rom::kStreamRejected) {
         require(decoded.stream_length == 0);
         return 0;

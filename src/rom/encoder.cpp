@@ -11,6 +11,7 @@
 #include "rom/byte_words.hpp"
 #include "rom/stream_format.hpp"
 #include "rom/stream_writer.hpp"
+#include "rom/table_bits.hpp"
 
 namespace tessaloon::rom {
 
@@ -88,12 +89,6 @@ Sequence family_of(Sequence sequence, Sequence bit_reversed) {
 }
 
 std::uint64_t hash_of(Sequence sequence) { return sequence * 0x9E3779B97F4A7C15u; }
-
-unsigned bits_for(std::size_t count, unsigned min_bits) {
-    unsigned bits = min_bits;
-    while ((std::size_t{1} << bits) < count) ++bits;
-    return bits;
-}
 
 // Which families the input has shown so far: a filter that sets two bits of one word for
 // each family. A family with either bit clear has not been seen, so no copy can start where
@@ -174,12 +169,10 @@ private:
     unsigned slot_bits_ = kMinSlotBits;
 };
 
-// Starts inside a command's cover whose sequences, or at least their families, already
-// started earlier: begin..end − 1.
+// Starts inside a command's cover whose families already started earlier: begin..end − 1.
 struct RepeatedStarts {
     std::uint32_t begin;
     std::uint32_t end;
-    bool same_sequence;  // rather than only the same family
 };
 
 struct Command {
@@ -339,26 +332,24 @@ private:
         return std::nullopt;
     }
 
-    // Every sequence that lies wholly inside a command's cover repeats an earlier one: a
-    // copy's is in the family of the one its source holds (the same sequence for a forward
-    // copy), a byte or word fill's is the fill's first or second. Only an increasing fill
-    // has no repeats.
+    // Every sequence that lies wholly inside a command's cover repeats the family of an
+    // earlier one: a copy's is in the family of the one its source holds, a byte or word
+    // fill's is the fill's first or second. Only an increasing fill has no repeats.
     static RepeatedStarts repeated_starts(std::uint32_t pos, const Command& command) {
         // One past the last start whose sequence lies wholly inside the cover; a cover
         // shorter than a sequence holds none.
         const std::uint32_t end = pos + std::max(command.covered, kSequenceLength - 1) - (kSequenceLength - 1);
         switch (command.code) {
-        case CommandCode::forward_copy: return {pos, end, true};
+        case CommandCode::forward_copy:
         case CommandCode::backward_copy:
-        case CommandCode::bit_reversed_copy: return {pos, end, false};
-        case CommandCode::byte_fill: return {pos + 1, end, true};
-        case CommandCode::word_fill: return {pos + 2, end, true};
-        default: return {pos, pos, false};
+        case CommandCode::bit_reversed_copy: return {pos, end};
+        case CommandCode::byte_fill: return {pos + 1, end};
+        case CommandCode::word_fill: return {pos + 2, end};
+        default: return {pos, pos};
         }
     }
 
-    // A repeat adds no family and, for the same sequence, no first occurrence, so the two
-    // tables pass over it rather than walk it.
+    // A repeat adds no family, so the filter passes over it rather than walk it.
     void skip_repeated_starts(const RepeatedStarts& repeats) {
         if (repeats.end <= repeats.begin) return;
         add_families_before(repeats.begin);

@@ -4,16 +4,11 @@
 
 #include "rom/bit_reverse.hpp"
 #include "rom/byte_words.hpp"
+#include "rom/table_bits.hpp"
 
 namespace tessaloon::rom {
 
 namespace {
-
-unsigned bits_for(std::size_t count, unsigned min_bits) {
-    unsigned bits = min_bits;
-    while ((std::size_t{1} << bits) < count) ++bits;
-    return bits;
-}
 
 constexpr unsigned kMinSlotBits = 6;
 

@@ -43,13 +43,12 @@ class DecodeStream : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeStream, ProducesTheCommandsBytesOrRefusesBeforeWriting) {
     const DecodeCase& c = GetParam();
-    Bytes output(c.limit, kStale);
-    EXPECT_EQ(decode_stream(c.stream, output, c.limit), c.result);
-    EXPECT_THAT(output, ::testing::ElementsAreArray(c.output));
-
-    Bytes plain_output(c.limit, kStale);
-    EXPECT_EQ(decode_stream_with_length(c.stream, plain_output, c.limit, DecodePath::plain_steps).produced, c.result);
-    EXPECT_THAT(plain_output, ::testing::ElementsAreArray(c.output));
+    for (const DecodePath path : {DecodePath::fastest, DecodePath::plain_steps}) {
+        SCOPED_TRACE(path == DecodePath::fastest ? "fastest path" : "plain steps");
+        Bytes output(c.limit, kStale);
+        EXPECT_EQ(decode_stream_with_length(c.stream, output, c.limit, path).produced, c.result);
+        EXPECT_THAT(output, ::testing::ElementsAreArray(c.output));
+    }
 }
 
 const std::uint8_t a = 0x31, b = 0x9C, c = 0x5A, v = 0x47;

@@ -29,7 +29,7 @@ struct TargetMaker {
         std::copy_n(source.begin() + std::ptrdiff_t(output), length, target.begin() + std::ptrdiff_t(output));
     }
     void target_read(std::size_t output, std::span<const std::uint8_t> bytes) {
-        std::ranges::copy(bytes, target.begin() + std::ptrdiff_t(output));
+        std::copy(bytes.begin(), bytes.end(), target.begin() + std::ptrdiff_t(output));
     }
     void source_copy(std::size_t from, std::size_t output, std::size_t length) {
         std::copy_n(source.begin() + std::ptrdiff_t(from), length, target.begin() + std::ptrdiff_t(output));

@@ -47,7 +47,7 @@ PatchedImage apply_ips_patch(std::span<const std::uint8_t> source, std::span<con
         if (record.is_run()) {
             std::fill_n(at, record.run_length, record.run_value);
         } else {
-            std::ranges::copy(record.bytes, at);
+            std::copy(record.bytes.begin(), record.bytes.end(), at);
         }
     }
     if (records.truncated_size) patched.bytes.resize(*records.truncated_size);

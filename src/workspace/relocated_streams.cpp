@@ -13,7 +13,7 @@ namespace {
 std::uint32_t append_stream(std::span<const std::uint8_t> stream, RelocatedStreams& streams) {
     const std::uint32_t start = streams.length;
     const std::uint32_t written_at = std::min(start, rom::kRelocationAreaSize);
-    std::ranges::copy(stream, std::span<std::uint8_t>(streams.bytes).subspan(written_at).begin());
+    std::copy(stream.begin(), stream.end(), std::span<std::uint8_t>(streams.bytes).subspan(written_at).begin());
     streams.length += static_cast<std::uint32_t>(stream.size());
     return start;
 }
@@ -92,8 +92,8 @@ void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts&
 
 void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams, rom::RomImage& image) {
     assert(streams.fit());
-    std::ranges::copy(std::span<const std::uint8_t>(streams.bytes).first(streams.length),
-                      image.from(rom::kRelocationAreaStart).begin());
+    const auto relocated = std::span<const std::uint8_t>(streams.bytes).first(streams.length);
+    std::copy(relocated.begin(), relocated.end(), image.from(rom::kRelocationAreaStart).begin());
     for (int t = 0; t < kTilesetCount; ++t) {
         const Tileset& tileset = workspace.tilesets[std::size_t(t)];
         if (tileset.graphics_modified) {

@@ -49,8 +49,8 @@ bool UndoHistory::add_to_open_action(const UndoRecord& added, std::span<const st
     kept.kept_at = kept_end_;
     kept.length = static_cast<std::uint32_t>(old_bytes.size());
     const auto [first_run, second_run] = kept_bytes(kept);
-    std::ranges::copy(old_bytes.first(first_run.size()), first_run.begin());
-    std::ranges::copy(old_bytes.subspan(first_run.size()), second_run.begin());
+    std::copy_n(old_bytes.begin(), first_run.size(), first_run.begin());
+    std::copy(old_bytes.begin() + std::ptrdiff_t(first_run.size()), old_bytes.end(), second_run.begin());
     kept_end_ += old_bytes.size();
 
     Action& open = action(cursor_ - 1);

@@ -44,10 +44,17 @@ protected:
     }
 };
 
-// A tile that no flip maps onto itself: pixel (r, c) = (r * 8 + c + seed) mod 15 + 1, never 0.
+// A tile of colours 1..15 scattered by the seed, so that no flip maps it onto itself and no two
+// seeds give the same tile under any flip.
 inline TilePixels asymmetric_tile(int seed) {
     TilePixels pixels{};
-    for (int i = 0; i < kTilePixels; ++i) pixels[std::size_t(i)] = static_cast<std::uint8_t>((i + seed) % 15 + 1);
+    std::uint32_t x = std::uint32_t(seed) * 0x9E3779B1u + 0x7F4A7C15u;
+    for (auto& pixel : pixels) {
+        x ^= x >> 15;
+        x *= 0x2C1B3C6Du;
+        x ^= x >> 12;
+        pixel = static_cast<std::uint8_t>(x % 15 + 1);
+    }
     return pixels;
 }
 

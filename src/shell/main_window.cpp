@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
-#include "shell/document_title.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
 #include "shell/messages.hpp"
@@ -91,20 +90,18 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::exit: close(); break;
     case CommandId::about: dialogs_.show_message(this, about_box()); break;
     case CommandId::open: open_command(); break;
-    case CommandId::save: save_as_command(); break;
+    case CommandId::save:
+        if (image_open()) save_as_command();
+        break;
     case CommandId::save_to_current_file: save_to_current_file_command(); break;
     case CommandId::clear_recent_files:
         recent_files_.clear();
         fill_recent_files_menu();
         break;
-    case CommandId::open_with_patch:
-        // The patched image has no file of its own until it is saved.
-        if (may_replace_image() && patch_commands_->open_with_patch(this)) {
-            current_file_.reset();
-            show_opened_image();
-        }
+    case CommandId::open_with_patch: open_with_patch_command(); break;
+    case CommandId::export_patch:
+        if (image_open()) patch_commands_->export_patch(this);
         break;
-    case CommandId::export_patch: patch_commands_->export_patch(this); break;
     case CommandId::undo: undo_command(); break;
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
@@ -150,11 +147,25 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
         dialogs_.show_message(this, open_failure(result, path));
         return false;
     }
-    current_file_ = std::filesystem::absolute(path);
-    recent_files_.add(*current_file_);
+    origin_ = std::filesystem::absolute(path);
+    recent_files_.add(std::get<std::filesystem::path>(origin_));
     fill_recent_files_menu();
     show_opened_image();
     return true;
+}
+
+// The patched image has no file of its own until it is saved.
+void MainWindow::open_with_patch_command() {
+    if (!may_replace_image()) return;
+    if (std::optional<PatchedImageName> opened = patch_commands_->open_with_patch(this)) {
+        origin_ = std::move(*opened);
+        show_opened_image();
+    }
+}
+
+std::optional<std::filesystem::path> MainWindow::current_file() const {
+    if (const auto* file = std::get_if<std::filesystem::path>(&origin_)) return *file;
+    return std::nullopt;
 }
 
 void MainWindow::show_opened_image() {
@@ -183,23 +194,30 @@ void MainWindow::open_in_place_of_the_image(const std::filesystem::path& path) {
 }
 
 bool MainWindow::save_as_command() {
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, current_file_);
-    return path && save_to(*path);
+    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, current_file());
+    return path && save_to(*path, SaveReportPlace::box);
 }
 
-bool MainWindow::save_to_current_file_command() { return current_file_ && save_to(*current_file_); }
+bool MainWindow::save_to_current_file_command() {
+    const std::optional<std::filesystem::path> file = current_file();
+    return file && save_to(*file, SaveReportPlace::status_bar);
+}
 
-bool MainWindow::save_to(const std::filesystem::path& path) {
+bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace report) {
     const auto compression =
         settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
     const workspace::SaveResult result = workspace::save_rom_image(state_, path, compression);
     if (result.outcome == workspace::SaveOutcome::saved) {
-        current_file_ = std::filesystem::absolute(path);
-        recent_files_.add(*current_file_);
+        origin_ = std::filesystem::absolute(path);
+        recent_files_.add(std::get<std::filesystem::path>(origin_));
         fill_recent_files_menu();
     }
     show_file_state();
-    dialogs_.show_message(this, save_report(result, path));
+    if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {
+        status_line_->show_report(saved_status(result, path));
+    } else {
+        dialogs_.show_message(this, save_report(result, path));
+    }
     return result.outcome == workspace::SaveOutcome::saved;
 }
 
@@ -304,11 +322,23 @@ void MainWindow::refresh_views() {
 
 void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }
 
+// Before the first open there is nothing worth a file: saving would write an image of zeros
+// over whatever file was chosen.
 void MainWindow::show_file_state() {
-    setWindowTitle(document_title(current_file_));
-    setWindowModified(current_file_ && state_.unsaved_changes);
-    file_menu_.save_to_current_file->setText(save_to_current_file_text(current_file_));
-    file_menu_.save_to_current_file->setEnabled(current_file_.has_value());
+    const std::optional<std::filesystem::path> file = current_file();
+    setWindowTitle(document_title(origin_));
+    setWindowModified(shows_modified_mark());
+    file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
+    file_menu_.save_to_current_file->setEnabled(file.has_value());
+    menu_action(*menuBar(), CommandId::save).setEnabled(image_open());
+    menu_action(*menuBar(), CommandId::export_patch).setEnabled(image_open());
+}
+
+bool MainWindow::shows_modified_mark() const {
+    if (std::holds_alternative<PatchedImageName>(origin_)) {
+        return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
+    }
+    return image_open() && state_.unsaved_changes;
 }
 
 // The property grid stores what is typed without a refresh; the title must follow all the same.
@@ -333,18 +363,21 @@ void MainWindow::fill_recent_files_menu() {
 }
 
 // Unsaved edits are never lost by accident: closing and opening another image ask first.
+// Before the first open nothing can be saved, so nothing is asked.
 bool MainWindow::may_close() {
-    return !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
+    return !image_open() || !state_.unsaved_changes ||
+           settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
 }
 
 bool MainWindow::may_replace_image() {
-    return !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
+    return !image_open() || !state_.unsaved_changes ||
+           settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
 }
 
 // Save goes to the open file when there is one, as Save to does, and asks for a file otherwise.
 bool MainWindow::settle_unsaved_changes(CloseAnswer answer) {
     switch (answer) {
-    case CloseAnswer::save: return current_file_ ? save_to_current_file_command() : save_as_command();
+    case CloseAnswer::save: return current_file() ? save_to_current_file_command() : save_as_command();
     case CloseAnswer::discard: return true;
     case CloseAnswer::cancel: return false;
     }

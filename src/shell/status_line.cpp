@@ -4,13 +4,15 @@ namespace tessaloon::shell {
 
 namespace {
 
+constexpr int kReportMilliseconds = 10'000;
+
 QString text_of(const views::StatusText& text) {
     return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
 }
 
 }  // namespace
 
-StatusLine::StatusLine(QStatusBar& bar) : pointer_(new QLabel(&bar)), selection_(new QLabel(&bar)) {
+StatusLine::StatusLine(QStatusBar& bar) : bar_(bar), pointer_(new QLabel(&bar)), selection_(new QLabel(&bar)) {
     pointer_->setObjectName("pointerStatus");
     selection_->setObjectName("selectionStatus");
     bar.addWidget(pointer_, 1);
@@ -21,5 +23,7 @@ StatusLine::StatusLine(QStatusBar& bar) : pointer_(new QLabel(&bar)), selection_
 void StatusLine::show_pointer(const views::StatusText& text) { pointer_->setText(text_of(text)); }
 
 void StatusLine::show_selection(const views::StatusText& text) { selection_->setText(text_of(text)); }
+
+void StatusLine::show_report(const QString& text) { bar_.showMessage(text, kReportMilliseconds); }
 
 }  // namespace tessaloon::shell

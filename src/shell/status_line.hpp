@@ -15,11 +15,16 @@ public:
 
     void show_pointer(const views::StatusText& text);
     void show_selection(const views::StatusText& text);
+    // A report that needs no answer, such as a save's, over the pointer's part for a while.
+    void show_report(const QString& text);
+
+    QString report_text() const { return bar_.currentMessage(); }
 
     QString pointer_text() const { return pointer_->text(); }
     QString selection_text() const { return selection_->text(); }
 
 private:
+    QStatusBar& bar_;
     QLabel* pointer_;
     QLabel* selection_;
 };

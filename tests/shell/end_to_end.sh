@@ -188,11 +188,11 @@ close_saved_report() {
   wait_gone Saved
 }
 
-# Ctrl+S writes the open file without a dialog.
+# Ctrl+S writes the open file without a dialog, and reports in the status bar, not in a box.
 focus "$main"
 xdotool key ctrl+s
-close_saved_report
 expect_title "fixture.smc — Tessaloon Tile Editor"
+window_gone Saved || fail "Ctrl+S reported in a box"
 "$helper" check-file "$work/original.smc" "$work/fixture.smc" || fail "Save to wrote what the logic does not"
 
 menu f s

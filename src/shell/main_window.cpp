@@ -22,6 +22,7 @@
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
+#include "workspace/selection_place.hpp"
 
 namespace tessaloon::shell {
 
@@ -47,7 +48,7 @@ QString recent_file_text(int position, const std::filesystem::path& path) {
 QSize MainWindow::normal_client_size() { return {kNormalClientSize.width, kNormalClientSize.height}; }
 
 MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
-    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_) {
+    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_), places_(settings_) {
     setObjectName(kMainWindowClass);
     file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
     setAcceptDrops(true);
@@ -128,6 +129,7 @@ void MainWindow::list_chosen(ListId list, int position) {
     case ListId::palette_list: workspace::select_palette_entry(state_, position); break;
     case ListId::subpalette_list: workspace::select_subpalette(state_, position); break;
     }
+    remember_place();
     sync_sliders();
     refresh_views();
 }
@@ -169,11 +171,24 @@ std::optional<std::filesystem::path> MainWindow::current_file() const {
 }
 
 void MainWindow::show_opened_image() {
-    // The tileset list keeps its item; its palettes now come from the new image.
+    // Without a place of its own the tileset list keeps its item; its palettes now come from
+    // the new image.
     workspace::select_tileset(state_, state_.selection.tileset);
-    lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
+    if (const std::optional<std::filesystem::path> file = current_file()) {
+        if (const std::optional<workspace::SelectionPlace> place = places_.place(*file)) {
+            workspace::select_place(state_, *place);
+        }
+    }
+    lists_->show_place(state_.workspace, workspace::selection_place(state_.selection));
+    remember_place();
     sync_sliders();
     refresh_views();
+}
+
+void MainWindow::remember_place() {
+    if (const std::optional<std::filesystem::path> file = current_file()) {
+        places_.remember(*file, workspace::selection_place(state_.selection));
+    }
 }
 
 // A file that has gone since it was listed leaves the list, so that it is not offered again.
@@ -211,6 +226,7 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
         origin_ = std::filesystem::absolute(path);
         recent_files_.add(std::get<std::filesystem::path>(origin_));
         fill_recent_files_menu();
+        remember_place();
     }
     show_file_state();
     if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {

@@ -12,6 +12,7 @@
 #include "shell/dialogs.hpp"
 #include "shell/document_title.hpp"
 #include "shell/editor_views.hpp"
+#include "shell/image_places.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
 #include "shell/recent_files.hpp"
@@ -88,8 +89,11 @@ private:
     // Whether the title shows the modified mark: unsaved changes to a file's image, or any
     // edit of a patched image, which is unsaved from the start.
     bool shows_modified_mark() const;
-    // The lists, sliders and views after another image was opened.
+    // The lists, sliders and views after another image was opened, at the place the user left
+    // it when it has one.
     void show_opened_image();
+    // Keeps the lists' selection as the open file's place.
+    void remember_place();
     // File → Export and File → Import; an import repaints like any edit.
     void exchange_command(CommandId id);
     void undo_command();
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<PatchCommands> patch_commands_;
     FileMenuItems file_menu_;
     RecentFiles recent_files_;
+    ImagePlaces places_;
     ImageOrigin origin_;
 };
 

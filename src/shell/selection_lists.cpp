@@ -82,4 +82,14 @@ void SelectionLists::fill_palette_list(const workspace::Workspace& workspace, wo
     palette_list_->setCurrentIndex(count > 0 ? 0 : -1);
 }
 
+void SelectionLists::show_place(const workspace::Workspace& workspace, workspace::SelectionPlace place) {
+    fill_palette_list(workspace, place.tileset);
+    const QSignalBlocker quiet_tilesets(tileset_list_);
+    const QSignalBlocker quiet_palettes(palette_list_);
+    const QSignalBlocker quiet_subpalettes(subpalette_list_);
+    tileset_list_->setCurrentIndex(place.tileset.value);
+    palette_list_->setCurrentIndex(place.palette_entry);
+    subpalette_list_->setCurrentIndex(place.subpalette);
+}
+
 }  // namespace tessaloon::shell

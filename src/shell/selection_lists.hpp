@@ -11,6 +11,7 @@
 #include "views/view_geometry.hpp"
 #include "views/zoom.hpp"
 #include "workspace/ids.hpp"
+#include "workspace/selection_place.hpp"
 #include "workspace/workspace.hpp"
 
 namespace tessaloon::shell {
@@ -24,6 +25,8 @@ public:
 
     // The current tileset's palette catalogue as "group/index" items, the first selected.
     void fill_palette_list(const workspace::Workspace& workspace, workspace::TilesetNumber tileset);
+    // Each list shows its part of the place, the palette list refilled for its tileset.
+    void show_place(const workspace::Workspace& workspace, workspace::SelectionPlace place);
 
     QComboBox& tileset_list() const { return *tileset_list_; }
     QComboBox& palette_list() const { return *palette_list_; }

@@ -22,10 +22,11 @@ QString place_key(const QString& image) { return QString(kPlacesGroup) + '/' + i
 
 Settings::Settings() : file_(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication) {}
 
-views::ZoomFactor Settings::zoom() const {
+std::optional<views::ZoomFactor> Settings::zoom() const {
     bool is_number = false;
-    const int factor = file_.value(kZoomKey, views::kActualSize.value).toInt(&is_number);
-    return is_number ? views::clamped_zoom(factor) : views::kActualSize;
+    const int factor = file_.value(kZoomKey).toInt(&is_number);
+    if (!is_number) return std::nullopt;
+    return views::clamped_zoom(factor);
 }
 
 void Settings::set_zoom(views::ZoomFactor zoom) { file_.setValue(kZoomKey, zoom.value); }

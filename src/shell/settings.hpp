@@ -26,8 +26,9 @@ class Settings {
 public:
     Settings();
 
-    // view/zoom: the factor the whole client area is magnified by, 1 unless set.
-    views::ZoomFactor zoom() const;
+    // view/zoom: the factor the whole client area is magnified by, once the user chose one;
+    // nothing when unset or not a number.
+    std::optional<views::ZoomFactor> zoom() const;
     void set_zoom(views::ZoomFactor zoom);
     // view/show_selection: outlines of the current tile, colour and arrangement, on unless set.
     bool show_selection() const;

@@ -8,7 +8,9 @@ namespace {
 
 QString file_name(const std::filesystem::path& file) { return QString::fromStdString(file.filename().string()); }
 
-QString with_mark_and_program(const QString& name) { return name + QString::fromUtf8("[*] \u2014 ") + kMainWindowTitle; }
+QString with_mark_and_program(const QString& name) {
+    return name + QString::fromUtf8("[*] \u2014 ") + kMainWindowTitle;
+}
 
 }  // namespace
 

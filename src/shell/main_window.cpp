@@ -381,13 +381,11 @@ void MainWindow::fill_recent_files_menu() {
 // Unsaved edits are never lost by accident: closing and opening another image ask first.
 // Before the first open nothing can be saved, so nothing is asked.
 bool MainWindow::may_close() {
-    return !image_open() || !state_.unsaved_changes ||
-           settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
+    return !image_open() || !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
 }
 
 bool MainWindow::may_replace_image() {
-    return !image_open() || !state_.unsaved_changes ||
-           settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
+    return !image_open() || !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
 }
 
 // Save goes to the open file when there is one, as Save to does, and asks for a file otherwise.

@@ -51,7 +51,9 @@ bool save_needs_a_box(const workspace::SaveResult& result) {
 
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {
     const std::uint32_t used = result.store_end - rom::kRelocationAreaStart;
-    const auto offset_text = [](std::uint32_t offset) { return QString("%1").arg(offset, 6, 16, QChar('0')).toUpper(); };
+    const auto offset_text = [](std::uint32_t offset) {
+        return QString("%1").arg(offset, 6, 16, QChar('0')).toUpper();
+    };
     return QString("Saved %1: stored from %2 to %3; %4 % of the relocation area")
         .arg(QString::fromStdString(path.filename().string()), offset_text(rom::kRelocationAreaStart.value),
              offset_text(result.store_end.value - 1))

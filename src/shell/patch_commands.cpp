@@ -9,6 +9,7 @@
 #include "io/file_read.hpp"
 #include "io/replacing_file_writer.hpp"
 #include "patch/either_format.hpp"
+#include "shell/stored_path.hpp"
 #include "workspace/image_as_saved.hpp"
 #include "workspace/open_rom_image.hpp"
 
@@ -41,12 +42,6 @@ std::variant<std::vector<std::uint8_t>, Message> read_whole(const std::filesyste
     return std::move(contents.bytes);
 }
 
-std::filesystem::path absolute_or_as_given(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal();
-}
-
 // An unreadable folder or a link loop on the way counts as no file rather than aborting.
 bool names_a_regular_file(const std::filesystem::path& path) {
     std::error_code error;
@@ -54,6 +49,9 @@ bool names_a_regular_file(const std::filesystem::path& path) {
 }
 
 QString file_name(const std::filesystem::path& path) { return text_of(path.filename()); }
+
+// The answers of the box that confirms the original, in the order of its buttons.
+enum ConfirmAnswer : int { kExportAgainstIt, kChangeOriginal };
 
 Question confirm_original(const std::filesystem::path& original) {
     return {kExportPatchCaption,
@@ -93,8 +91,9 @@ patch::PatchedImage apply_to_image(Dialogs& dialogs, QWidget* owner, const std::
     headered.insert(headered.end(), original.begin(), original.end());
     patched = patch::apply_patch(headered, patch_bytes);
     if (patched.applied()) {
-        patched.bytes.erase(patched.bytes.begin(),
-                            patched.bytes.begin() + std::ptrdiff_t(std::min(patched.bytes.size(), patch::kCopierHeaderSize)));
+        patched.bytes.erase(
+            patched.bytes.begin(),
+            patched.bytes.begin() + std::ptrdiff_t(std::min(patched.bytes.size(), patch::kCopierHeaderSize)));
     }
     return patched;
 }
@@ -116,7 +115,7 @@ void PatchCommands::export_patch(QWidget* owner) {
         dialogs_.show_message(owner, *failure);
         return;
     }
-    settings_.set_patch_original(absolute_or_as_given(*original_path));
+    settings_.set_patch_original(absolute_path(*original_path));
 
     const std::optional<std::filesystem::path> out = dialogs_.choose_patch_to_save(owner);
     if (!out) return;
@@ -147,18 +146,21 @@ void PatchCommands::export_patch(QWidget* owner) {
 std::optional<std::filesystem::path> PatchCommands::original_to_export_against(QWidget* owner) {
     const std::optional<std::filesystem::path> remembered = settings_.patch_original();
     if (!remembered || !names_a_regular_file(*remembered)) return dialogs_.choose_original_image(owner, remembered);
-    switch (dialogs_.ask(owner, confirm_original(*remembered)).value_or(-1)) {
-    case 0: return remembered;
-    case 1: return dialogs_.choose_original_image(owner, remembered);
-    default: return std::nullopt;
-    }
+    const std::optional<int> answer = dialogs_.ask(owner, confirm_original(*remembered));
+    if (answer == kExportAgainstIt) return remembered;
+    if (answer == kChangeOriginal) return dialogs_.choose_original_image(owner, remembered);
+    return std::nullopt;
 }
 
 void PatchCommands::remember_original(QWidget* owner, const std::filesystem::path& used) {
-    const std::filesystem::path absolute = absolute_or_as_given(used);
+    const std::filesystem::path absolute = absolute_path(used);
     const std::optional<std::filesystem::path> remembered = settings_.patch_original();
     if (remembered == absolute) return;
-    if (remembered && !dialogs_.ask(owner, offer_to_remember(absolute, *remembered))) return;
+    // One that has gone since is no choice to keep.
+    if (remembered && names_a_regular_file(*remembered) &&
+        !dialogs_.ask(owner, offer_to_remember(absolute, *remembered))) {
+        return;
+    }
     settings_.set_patch_original(absolute);
 }
 

@@ -17,7 +17,8 @@ QString text_of(const views::StatusText& text) {
 
 }  // namespace
 
-StatusLine::StatusLine(QStatusBar& bar) : bar_(bar), actual_size_font_(bar.font()), pointer_(new QLabel(&bar)), selection_(new QLabel(&bar)) {
+StatusLine::StatusLine(QStatusBar& bar)
+    : bar_(bar), actual_size_font_(bar.font()), pointer_(new QLabel(&bar)), selection_(new QLabel(&bar)) {
     pointer_->setObjectName("pointerStatus");
     selection_->setObjectName("selectionStatus");
     bar.addWidget(pointer_, 1);

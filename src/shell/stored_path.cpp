@@ -4,10 +4,12 @@
 
 namespace tessaloon::shell {
 
-QString stored_path(const std::filesystem::path& path) {
+std::filesystem::path absolute_path(const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return QString::fromStdString((error ? path : absolute).lexically_normal().string());
+    return (error ? path : absolute).lexically_normal();
 }
+
+QString stored_path(const std::filesystem::path& path) { return QString::fromStdString(absolute_path(path).string()); }
 
 }  // namespace tessaloon::shell

@@ -67,7 +67,8 @@ std::filesystem::path write_patch_of_an_edit(EditorWindow& editor, const std::fi
     const Bytes saved = saved_after_an_edit(original, editor.folder / "patched.smc");
     std::filesystem::remove(editor.folder / "patched.smc");
     const std::filesystem::path patch_path = editor.folder / "hack.bps";
-    write_file_bytes(patch_path, std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved)));
+    write_file_bytes(patch_path,
+                     std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved)));
     return patch_path;
 }
 
@@ -305,8 +306,8 @@ private slots:
             QVERIFY(!std::filesystem::exists(editor.folder / "hack.bps"));
             return;
         }
-        const patch::PatchedImage patched =
-            patch::apply_patch(file_bytes(editor.folder / made_against.toStdString()), file_bytes(editor.folder / "hack.bps"));
+        const patch::PatchedImage patched = patch::apply_patch(file_bytes(editor.folder / made_against.toStdString()),
+                                                               file_bytes(editor.folder / "hack.bps"));
         QVERIFY(patched.applied());
     }
 
@@ -317,10 +318,11 @@ private slots:
         QTest::addColumn<QString>("remembered_after");
         QTest::newRow("none remembered") << QString() << std::optional<int>() << false << "cave.smc";
         QTest::newRow("the same one remembered") << "cave.smc" << std::optional<int>() << false << "cave.smc";
-        QTest::newRow("another one, which the user replaces") << "other.smc" << std::optional<int>(0) << true
-                                                              << "cave.smc";
-        QTest::newRow("another one, which the user keeps") << "other.smc" << std::optional<int>() << true
-                                                           << "other.smc";
+        QTest::newRow("one that has gone since") << "gone.smc" << std::optional<int>() << false << "cave.smc";
+        QTest::newRow("another one, which the user replaces")
+            << "other.smc" << std::optional<int>(0) << true << "cave.smc";
+        QTest::newRow("another one, which the user keeps")
+            << "other.smc" << std::optional<int>() << true << "other.smc";
     }
 
     void OpenWithPatchAsksBeforeReplacingTheRememberedOriginal() {
@@ -380,7 +382,8 @@ private slots:
         QVERIFY(editor.dialogs.messages.empty());
         editor.dialogs.files_to_save.push_back(editor.folder / "dump hack.sfc");
         editor.window().run_command(CommandId::save);
-        QVERIFY(file_bytes(editor.folder / "dump hack.sfc") == Bytes(expected.bytes.begin() + 0x200, expected.bytes.end()));
+        QVERIFY(file_bytes(editor.folder / "dump hack.sfc") ==
+                Bytes(expected.bytes.begin() + 0x200, expected.bytes.end()));
     }
 
     void TheRealExportDialogOffersBothFormatsAndFollowsTheChosenOne() {

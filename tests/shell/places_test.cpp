@@ -16,7 +16,8 @@ namespace {
 
 std::filesystem::path write_image(EditorWindow& editor, const std::string& name, std::uint32_t seed) {
     const std::filesystem::path path = editor.folder / name;
-    if (!tessaloon::testing::build_synthetic_rom({.seed = seed}).write_to(path)) qFatal("could not write %s", name.c_str());
+    if (!tessaloon::testing::build_synthetic_rom({.seed = seed}).write_to(path))
+        qFatal("could not write %s", name.c_str());
     return path;
 }
 

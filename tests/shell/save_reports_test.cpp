@@ -1,8 +1,8 @@
 // What the File menu lets one write before an image is open, and where each save is reported:
 // a save to the open file in the status bar, anything the user chose or must look at in a box.
 #include <QAction>
-#include <QRegularExpression>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 
@@ -85,11 +85,9 @@ private slots:
         QTest::addColumn<Change>("change");
         QTest::addColumn<QString>("box_caption");  // empty: no box
         QTest::addColumn<QString>("status_start");
-        QTest::newRow("save to the open file")
-            << CommandId::save_to_current_file << Change::a_painted_pixel << QString()
-            << "Saved synthetic.smc: stored from 3A0200 to ";
-        QTest::newRow("save to a chosen file")
-            << CommandId::save << Change::a_painted_pixel << "Saved" << QString();
+        QTest::newRow("save to the open file") << CommandId::save_to_current_file << Change::a_painted_pixel
+                                               << QString() << "Saved synthetic.smc: stored from 3A0200 to ";
+        QTest::newRow("save to a chosen file") << CommandId::save << Change::a_painted_pixel << "Saved" << QString();
         QTest::newRow("save to the open file, streams compressed to their smallest")
             << CommandId::save_to_current_file << Change::data_only_the_smallest_streams_fit << "Saved" << QString();
         QTest::newRow("save to the open file, which cannot be written")
@@ -133,8 +131,9 @@ private slots:
         paint_a_pixel(editor);
         editor.window().run_command(CommandId::save_to_current_file);
         const QString status = editor.window().statusBar()->currentMessage();
-        const QRegularExpression line("^Saved synthetic\\.smc: stored from 3A0200 to ([0-9A-F]{6}); (\\d+) % of the "
-                                      "relocation area$");
+        const QRegularExpression line(
+            "^Saved synthetic\\.smc: stored from 3A0200 to ([0-9A-F]{6}); (\\d+) % of the "
+            "relocation area$");
         const QRegularExpressionMatch match = line.match(status);
         QVERIFY2(match.hasMatch(), qPrintable(status));
         const std::uint32_t used = match.captured(1).toUInt(nullptr, 16) + 1 - 0x3A0200;

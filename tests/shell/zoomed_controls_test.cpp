@@ -98,9 +98,8 @@ private slots:
 
         zoom_to(editor, 1);
         const QSize client = tessaloon::shell::MainWindow::normal_client_size();
-        QCOMPARE(window.size(),
-                 QSize(client.width(), client.height() + window.menuBar()->sizeHint().height() +
-                                           window.statusBar()->sizeHint().height()));
+        QCOMPARE(window.size(), QSize(client.width(), client.height() + window.menuBar()->sizeHint().height() +
+                                                          window.statusBar()->sizeHint().height()));
     }
 };
 

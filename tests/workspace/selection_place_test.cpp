@@ -43,7 +43,8 @@ TEST_P(SelectPlaceTest, SelectsWhatTheImageHasOfThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Places, SelectPlaceTest,
     ::testing::Values(PlaceCase{"a_place_the_image_has", {TilesetNumber{7}, 2, 5}, {TilesetNumber{7}, 2, 5}},
-                      PlaceCase{"a_palette_entry_past_the_catalogue", {TilesetNumber{7}, 60, 2}, {TilesetNumber{7}, 0, 2}},
+                      PlaceCase{
+                          "a_palette_entry_past_the_catalogue", {TilesetNumber{7}, 60, 2}, {TilesetNumber{7}, 0, 2}},
                       PlaceCase{"a_negative_palette_entry", {TilesetNumber{7}, -1, 2}, {TilesetNumber{7}, 0, 2}},
                       PlaceCase{"a_subpalette_out_of_range", {TilesetNumber{7}, 2, 6}, {TilesetNumber{7}, 2, 0}},
                       PlaceCase{"a_tileset_past_the_game", {TilesetNumber{20}, 2, 5}, kStartingPlace},

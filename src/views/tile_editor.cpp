@@ -50,9 +50,7 @@ ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, Clien
     return paint_under(state, layer, point);
 }
 
-void tile_editor_release(workspace::EditorState& state) {
-    state.undo_history.end_action(workspace::ActionKind::paint);
-}
+void tile_editor_release(workspace::EditorState& state) { state.undo_history.end_action(workspace::ActionKind::paint); }
 
 ViewUpdate tile_editor_pick_colour(workspace::EditorState& state, Layer layer, ClientPoint point) {
     const std::optional<CellPosition> pixel = tile_editor_pixel_at(point);

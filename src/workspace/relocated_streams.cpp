@@ -41,7 +41,8 @@ void for_each_flagged_stream(const Workspace& workspace, const ArrangementCounts
             visit(graphics_stream_input(tileset), streams.graphics_start[std::size_t(t)]);
         }
         if (tileset.arrangements_modified) {
-            visit(arrangement_stream_input(tileset, counts[std::size_t(t)]), streams.arrangements_start[std::size_t(t)]);
+            visit(arrangement_stream_input(tileset, counts[std::size_t(t)]),
+                  streams.arrangements_start[std::size_t(t)]);
         }
     }
 }

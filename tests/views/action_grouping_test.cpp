@@ -46,7 +46,7 @@ Gesture slider_down() {
 Gesture slider_up() {
     return [](EditorState& s) { slider_release(s); };
 }
-// The slider at red `red` tracked to `thumb`, or stepped right when no thumb is given.
+// The red slider standing at `red`: its thumb dragged to `thumb`, or one step right by a key.
 Gesture slide(int red, int thumb) {
     return [=](EditorState& s) { slider_moved(s, {red, 0, 0}, ColourSlider::red, ScrollRequest::thumb_track, thumb); };
 }
@@ -128,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {press(Layer::one, {60, 0}), drag(Layer::two, {0, 0}), drag(Layer::two, {8, 0}), release()},
                      1,
                      ActionKind::paint},
-        GroupingCase{"two_strokes",
-                     {press(Layer::one, {0, 0}), drag(Layer::one, {8, 0}), release(), press(Layer::one, {0, 8}),
-                      release()},
-                     2,
-                     ActionKind::paint},
+        GroupingCase{
+            "two_strokes",
+            {press(Layer::one, {0, 0}), drag(Layer::one, {8, 0}), release(), press(Layer::one, {0, 8}), release()},
+            2,
+            ActionKind::paint},
         GroupingCase{"stroke_pressed_on_another_view",
                      {drag(Layer::one, {0, 0}), drag(Layer::one, {8, 0}), release()},
                      1,
@@ -149,16 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {slider_down(), slide(0, 4), slide(4, 9), slide(9, 20), slider_up()},
                      1,
                      ActionKind::colour},
-        GroupingCase{"slider_stepped_by_keys",
-                     {step_right(0), step_right(1), step_right(2)},
-                     3,
-                     ActionKind::colour},
+        GroupingCase{"slider_stepped_by_keys", {step_right(0), step_right(1), step_right(2)}, 3, ActionKind::colour},
         GroupingCase{"slider_pressed_twice",
                      {slider_down(), slide(0, 4), slider_up(), slider_down(), slide(4, 9), slider_up()},
                      2,
                      ActionKind::colour},
-        GroupingCase{"typing_into_a_box", {type_first_box("1"), type_first_box("1f"), box_left()}, 1,
-                     ActionKind::properties},
+        GroupingCase{
+            "typing_into_a_box", {type_first_box("1"), type_first_box("1f"), box_left()}, 1, ActionKind::properties},
         GroupingCase{"typing_into_a_box_twice",
                      {type_first_box("1"), type_first_box("1f"), box_left(), type_first_box("2")},
                      2,

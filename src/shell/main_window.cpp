@@ -69,6 +69,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     scroller->setWidget(client_area_);
     setCentralWidget(scroller);
     status_line_ = std::make_unique<StatusLine>(*statusBar());
+    block_commands_ = std::make_unique<BlockCommands>(state_, dialogs_);
+    status_line_->show_tile_usage(block_commands_->current_tile_usage());
 
     const auto left_drag = [this](QPointF global) { views_->drag_over(*client_area_, global); };
     client_area_->on_left_drag(left_drag);
@@ -117,6 +119,10 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
+    case CommandId::import_picture:
+    case CommandId::merge_duplicates:
+    case CommandId::next_use_of_tile:
+    case CommandId::previous_use_of_tile: block_command(id); break;
     case CommandId::smallest_streams:
         settings_.set_smallest_streams(menu_action(*menuBar(), CommandId::smallest_streams).isChecked());
         break;
@@ -255,6 +261,28 @@ void MainWindow::exchange_command(CommandId id) {
     show_history_state();
 }
 
+void MainWindow::block_command(CommandId id) {
+    bool changed = false;
+    switch (id) {
+    case CommandId::import_picture: changed = image_open() && block_commands_->import_picture(this); break;
+    case CommandId::merge_duplicates: changed = image_open() && block_commands_->merge_duplicates(this); break;
+    case CommandId::next_use_of_tile:
+    case CommandId::previous_use_of_tile: {
+        const auto direction = id == CommandId::next_use_of_tile ? scene::SearchDirection::forward
+                                                                 : scene::SearchDirection::backward;
+        changed = block_commands_->go_to_use(direction);
+        if (changed) {
+            views_->arrangements_strip().show_scroll_position();
+        } else {
+            status_line_->show_report(block_commands_->current_tile_usage());
+        }
+        break;
+    }
+    default: break;
+    }
+    if (changed) refresh_views();
+}
+
 void MainWindow::undo_command() {
     workspace::undo(state_);
     sync_sliders();
@@ -333,6 +361,7 @@ void MainWindow::refresh_views() {
     views_->property_grid().show_properties();
     show_history_state();
     status_line_->show_selection(views::selection_status(state_));
+    status_line_->show_tile_usage(block_commands_->current_tile_usage());
     views_->refresh_pointer_status();
     show_file_state();
 }

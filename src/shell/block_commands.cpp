@@ -1,0 +1,82 @@
+#include "shell/block_commands.hpp"
+
+#include <optional>
+
+#include "exchange/block_picture_png.hpp"
+#include "scene/duplicate_merge.hpp"
+#include "scene/next_use.hpp"
+#include "scene/picture_import.hpp"
+#include "scene/tile_states.hpp"
+
+namespace tessaloon::shell {
+
+namespace {
+
+const QStringList kPictureFilters = {"PNG Picture (*.png)", "All Files (*)"};
+
+Message refusal(const std::filesystem::path& path, const std::string& problem) {
+    return {{}, QString::fromStdString(path.filename().string() + ": " + problem)};
+}
+
+}  // namespace
+
+BlockCommands::BlockCommands(workspace::EditorState& state, Dialogs& dialogs) : state_(state), dialogs_(dialogs) {
+    usage_->attach(state_);
+}
+
+bool BlockCommands::import_picture(QWidget* owner) {
+    const auto chosen = dialogs_.choose_exchange_file(owner, {kImportPictureTitle, kPictureFilters, false});
+    if (!chosen) return false;
+    const auto picture = exchange::read_block_picture(chosen->path);
+    if (!picture.read()) {
+        dialogs_.show_message(owner, refusal(chosen->path, picture.problem));
+        return false;
+    }
+    std::optional<exchange::ReadResult<scene::BlockPicture>> layer2;
+    if (const auto second = dialogs_.choose_exchange_file(owner, {kLayer2PictureTitle, kPictureFilters, false})) {
+        layer2 = exchange::read_block_picture(second->path);
+        if (!layer2->read()) {
+            dialogs_.show_message(owner, refusal(second->path, layer2->problem));
+            return false;
+        }
+    }
+    const scene::PictureImportRequest request{state_.selection.tileset, state_.selection.arrangement, &picture.value,
+                                              layer2 ? &layer2->value : nullptr,
+                                              scene::palette_colours(state_.working_palette)};
+    const scene::PictureImportPlan plan = scene::plan_picture_import(state_, *usage_, request);
+    if (!plan.accepted()) {
+        dialogs_.show_message(owner, refusal(chosen->path, plan.refusal + "; nothing was imported."));
+        return false;
+    }
+    const Question question{kImportPictureTitle, QString::fromStdString(scene::import_summary(plan)), {"Import"}};
+    if (dialogs_.ask(owner, question) != 0) return false;
+    return scene::apply_picture_import(state_, plan);
+}
+
+bool BlockCommands::merge_duplicates(QWidget* owner) {
+    const workspace::TilesetNumber t = state_.selection.tileset;
+    const scene::MergePlan plan = scene::plan_duplicate_merge(state_.workspace.tileset(t), *usage_, t);
+    const QString summary = QString::fromStdString(scene::merge_summary(plan));
+    if (plan.merged == 0) {
+        dialogs_.show_message(owner, {kMergeDuplicatesTitle, summary});
+        return false;
+    }
+    if (dialogs_.ask(owner, {kMergeDuplicatesTitle, summary, {"Merge"}}) != 0) return false;
+    scene::apply_duplicate_merge(state_, plan);
+    return true;
+}
+
+bool BlockCommands::go_to_use(scene::SearchDirection direction) {
+    const workspace::ArrangementNumber before = state_.selection.arrangement;
+    const auto next = scene::go_to_next_use(state_, *usage_, direction);
+    return next && *next != before;
+}
+
+QString BlockCommands::current_tile_usage() const {
+    const workspace::TilesetNumber t = state_.selection.tileset;
+    const scene::TileUnit unit{state_.selection.tile.value};
+    return QString("tile %1: ").arg(unit.value) +
+           QString::fromStdString(scene::usage_text(*usage_, state_.workspace.tileset(t), t, unit));
+}
+
+}  // namespace tessaloon::shell

@@ -1,0 +1,145 @@
+// The block tools in the window: a picture imported into arrangements after its summary, the
+// duplicate merge after its summary, and Next Use of Tile, each one undoable action.
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+
+#include "exchange/block_picture_png.hpp"
+#include "exchange/exchange_files.hpp"
+#include "exchange/png_picture.hpp"
+#include "scene/block_render.hpp"
+#include "scene/duplicate_merge.hpp"
+#include "scene/picture_import.hpp"
+#include "scene/tile_usage.hpp"
+#include "shell/block_commands.hpp"
+#include "shell/menu_bar.hpp"
+#include "shell_fixture.hpp"
+#include "workspace/edit_operations.hpp"
+
+using tessaloon::shell::CommandId;
+using tessaloon::testing::EditorWindow;
+namespace exchange = tessaloon::exchange;
+namespace scene = tessaloon::scene;
+namespace workspace = tessaloon::workspace;
+
+namespace {
+
+std::vector<std::uint8_t> arrangement_bytes(EditorWindow& editor) {
+    const auto& bytes = editor.state().workspace.tileset(editor.state().selection.tileset).arrangements;
+    return {bytes.begin(), bytes.end()};
+}
+
+// Writes arrangements 0 and 1 of the current tileset as a picture of blocks, one per layer.
+std::array<std::filesystem::path, 2> write_first_blocks(EditorWindow& editor) {
+    const auto& state = editor.state();
+    const scene::BlockRange range{workspace::ArrangementNumber{0}, 2, 2};
+    const auto size = scene::block_picture_size(range);
+    std::array<std::filesystem::path, 2> paths = {editor.folder / "blocks.png", editor.folder / "blocks-layer2.png"};
+    for (const auto layer : {scene::PictureLayer::layer1, scene::PictureLayer::layer2}) {
+        const auto pixels = scene::render_blocks(state.workspace.tileset(state.selection.tileset),
+                                                 state.working_palette, range, layer);
+        const auto png = exchange::encode_rgb_png({size.width, size.height}, pixels);
+        exchange::write_exchange_file(paths[layer == scene::PictureLayer::layer1 ? 0 : 1], png);
+    }
+    return paths;
+}
+
+// What the core plans for the same request, with usage counted afresh.
+std::string planned_summary(EditorWindow& editor, const std::array<std::filesystem::path, 2>& files) {
+    auto usage = std::make_unique<scene::TileUsage>();
+    usage->count(editor.state().workspace);
+    const auto layer1 = exchange::read_block_picture(files[0]);
+    const auto layer2 = exchange::read_block_picture(files[1]);
+    const auto& state = editor.state();
+    const scene::PictureImportRequest request{state.selection.tileset, state.selection.arrangement, &layer1.value,
+                                              &layer2.value, scene::palette_colours(state.working_palette)};
+    return scene::import_summary(scene::plan_picture_import(state, *usage, request));
+}
+
+QString undo_text(EditorWindow& editor) {
+    return tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::undo).text();
+}
+
+}  // namespace
+
+class BlockCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void APictureImportShowsItsSummaryAndImportsAsOneAction() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        editor.state().selection.arrangement = workspace::ArrangementNumber{300};
+        const auto files = write_first_blocks(editor);
+        const std::vector<std::uint8_t> before = arrangement_bytes(editor);
+        const std::string summary = planned_summary(editor, files);
+        QVERIFY(summary.starts_with("2 blocks; 32 cells: 32 reuse existing tiles"));
+
+        // Cancel at the summary changes nothing.
+        editor.dialogs.exchange_files = {{files[0], 0}, {files[1], 0}};
+        editor.dialogs.answers = {std::nullopt};
+        editor.window().run_command(CommandId::import_picture);
+        QCOMPARE(editor.dialogs.questions.back().text, QString::fromStdString(summary));
+        QCOMPARE(editor.dialogs.questions.back().answers, QStringList({"Import"}));
+        QVERIFY(arrangement_bytes(editor) == before);
+
+        editor.dialogs.exchange_files = {{files[0], 0}, {files[1], 0}};
+        editor.dialogs.answers = {0};
+        editor.window().run_command(CommandId::import_picture);
+        // The blocks show what the pictures show, on both layers, though they may name lower
+        // tiles equal to the ones drawn.
+        const auto& state = editor.state();
+        const auto& tileset = state.workspace.tileset(state.selection.tileset);
+        for (const auto layer : {scene::PictureLayer::layer1, scene::PictureLayer::layer2}) {
+            QVERIFY(scene::render_blocks(tileset, state.working_palette, {workspace::ArrangementNumber{300}, 2, 2}, layer) ==
+                    scene::render_blocks(tileset, state.working_palette, {workspace::ArrangementNumber{0}, 2, 2}, layer));
+        }
+        QCOMPARE(undo_text(editor), QString("&Undo Import Picture"));
+        editor.window().run_command(CommandId::undo);
+        QVERIFY(arrangement_bytes(editor) == before);
+    }
+
+    void AMergeShowsItsSummaryAndMergesAsOneAction() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto usage = std::make_unique<scene::TileUsage>();
+        usage->count(editor.state().workspace);
+        const auto t = editor.state().selection.tileset;
+        const scene::MergePlan plan = scene::plan_duplicate_merge(editor.state().workspace.tileset(t), *usage, t);
+        QVERIFY(plan.merged > 0);
+
+        editor.dialogs.answers = {0};
+        editor.window().run_command(CommandId::merge_duplicates);
+        QCOMPARE(editor.dialogs.questions.back().text, QString::fromStdString(scene::merge_summary(plan)));
+        QCOMPARE(undo_text(editor), QString("&Undo Merge Duplicate Tiles"));
+        usage->count(editor.state().workspace);
+        const scene::MergePlan again = scene::plan_duplicate_merge(editor.state().workspace.tileset(t), *usage, t);
+        QCOMPARE(again.merged, 0);
+    }
+
+    void NextUseOfTileGoesToTheNextArrangementUsingTheCurrentTile() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        auto usage = std::make_unique<scene::TileUsage>();
+        usage->count(state.workspace);
+        const scene::TileUnit unit = scene::TileUnit::named_by(
+            state.workspace.tileset(state.selection.tileset).entry(workspace::ArrangementNumber{0}, {0, 0}));
+        state.selection.tile = unit.first_half();
+        state.selection.arrangement = workspace::ArrangementNumber{0};
+        const auto next = usage->next_use(state.selection.tileset, unit, workspace::ArrangementNumber{0},
+                                          scene::SearchDirection::forward);
+        QVERIFY(next.has_value());
+
+        QTest::keyClick(&editor.window(), Qt::Key_F3);
+        QCOMPARE(state.selection.arrangement.value, next->value);
+        QVERIFY(editor.window().status_line().tile_usage_text().startsWith(
+            QString("tile %1: used by ").arg(unit.value)));
+        QTest::keyClick(&editor.window(), Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(state.selection.arrangement.value, 0);
+    }
+};
+
+QTEST_MAIN(BlockCommandsTest)
+#include "block_commands_test.moc"

@@ -12,6 +12,9 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
+#include <system_error>
+
+#include "shell/absolute_path.hpp"
 #include "shell/document_title.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
@@ -150,7 +153,7 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
         dialogs_.show_message(this, open_failure(result, path));
         return false;
     }
-    current_file_ = std::filesystem::absolute(path);
+    current_file_ = absolute_or_as_given(path);
     recent_files_.add(*current_file_);
     fill_recent_files_menu();
     show_opened_image();
@@ -166,8 +169,11 @@ void MainWindow::show_opened_image() {
 }
 
 // A file that has gone since it was listed leaves the list, so that it is not offered again.
+// One that cannot be looked up (a link loop, a folder without permission) stays listed, and
+// opening it says why it cannot be read.
 void MainWindow::open_recent_file(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) {
+    std::error_code lookup;
+    if (!std::filesystem::exists(path, lookup) && !lookup) {
         recent_files_.remove(path);
         fill_recent_files_menu();
         dialogs_.show_message(this, recent_file_gone(path));
@@ -194,7 +200,7 @@ bool MainWindow::save_to(const std::filesystem::path& path) {
         settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
     const workspace::SaveResult result = workspace::save_rom_image(state_, path, compression);
     if (result.outcome == workspace::SaveOutcome::saved) {
-        current_file_ = std::filesystem::absolute(path);
+        current_file_ = absolute_or_as_given(path);
         recent_files_.add(*current_file_);
         fill_recent_files_menu();
     }

@@ -8,6 +8,7 @@
 #include "io/file_read.hpp"
 #include "io/replacing_file_writer.hpp"
 #include "patch/either_format.hpp"
+#include "shell/absolute_path.hpp"
 #include "workspace/image_as_saved.hpp"
 #include "workspace/open_rom_image.hpp"
 
@@ -38,12 +39,6 @@ std::variant<std::vector<std::uint8_t>, Message> read_whole(const std::filesyste
     return std::move(contents.bytes);
 }
 
-std::filesystem::path absolute_or_as_given(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute;
-}
-
 }  // namespace
 
 void PatchCommands::export_patch(QWidget* owner) {
@@ -55,7 +50,10 @@ void PatchCommands::export_patch(QWidget* owner) {
     }
 
     std::optional<std::filesystem::path> original_path = settings_.patch_original();
-    if (!original_path || !std::filesystem::is_regular_file(*original_path)) {
+    // A remembered original that cannot be looked up (gone, behind a link loop or a folder
+    // without permission) is asked for again.
+    std::error_code lookup;
+    if (!original_path || !std::filesystem::is_regular_file(*original_path, lookup)) {
         original_path = dialogs_.choose_original_image(owner, original_path);
         if (!original_path) return;
     }

@@ -1,12 +1,14 @@
 #include "shell/recent_files.hpp"
 
+#include "shell/absolute_path.hpp"
+
 namespace tessaloon::shell {
 
 namespace {
 
 // Stored absolute, so that the list still names the same files from another working folder.
 QString stored_form(const std::filesystem::path& path) {
-    return QString::fromStdString(std::filesystem::absolute(path).lexically_normal().string());
+    return QString::fromStdString(absolute_or_as_given(path).lexically_normal().string());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The window around its files: the title and its modified mark, the question before another
 // image replaces unsaved edits, Save to the open file, the recent files and a dropped file.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -312,6 +314,27 @@ private slots:
         QVERIFY(editor.dialogs.messages[0].text.startsWith(QString::fromStdString(gone.string()) + "\n"));
         QCOMPARE(recent_entries(editor.window()), QStringList({entry_text(1, kept)}));
         QCOMPARE(editor.window().current_file(), std::optional(gone));  // nothing else changed
+    }
+
+    // A link loop cannot be looked up at all: the file may well still be there, so it stays
+    // listed and the attempt to open it says why it was not read.
+    void ARecentFileBehindALinkLoopStaysListedAndIsReportedUnread() {
+        EditorWindow editor;
+        const std::filesystem::path kept = write_image(editor, "kept.smc");
+        const std::filesystem::path looped = write_image(editor, "looped.smc");
+        QVERIFY(editor.window().open_file(looped));
+        QVERIFY(editor.window().open_file(kept));
+        std::filesystem::remove(looped);
+        std::filesystem::create_symlink(looped.filename(), looped);  // a link to itself
+        const QStringList listed = recent_entries(editor.window());
+
+        recent_menu(editor.window()).actions()[1]->trigger();
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        const QString text = editor.dialogs.messages[0].text;
+        QVERIFY2(text.contains(QString::fromStdString(looped.string())), qPrintable(text));
+        QVERIFY2(text.contains(std::strerror(ELOOP)), qPrintable(text));
+        QCOMPARE(recent_entries(editor.window()), listed);
+        QCOMPARE(editor.window().current_file(), std::optional(kept));
     }
 
     void ClearMenuEmptiesTheList() {

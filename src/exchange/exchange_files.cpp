@@ -1,7 +1,6 @@
 #include "exchange/exchange_files.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 #include "io/file_read.hpp"
 #include "io/replacing_file_writer.hpp"
@@ -28,7 +27,7 @@ FileRead read_exchange_file(const std::filesystem::path& path, std::size_t large
 std::string write_exchange_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const io::FileWriteResult written = io::replace_file(path, bytes);
     if (written.written()) return {};
-    return "cannot be written: " + std::string(std::strerror(written.system_error));
+    return "cannot be written: " + io::write_failure_reason(written);
 }
 
 std::string write_exchange_file(const std::filesystem::path& path, std::string_view text) {

@@ -7,22 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/write_fully.hpp"
+
 namespace tessaloon::io {
 
 namespace {
-
-bool write_fully(int descriptor, std::span<const std::uint8_t> bytes) {
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-        const ssize_t put = ::write(descriptor, bytes.data() + total, bytes.size() - total);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        total += static_cast<std::size_t>(put);
-    }
-    return true;
-}
 
 // Pipes, sockets and most devices keep nothing to flush and say so; only a device that
 // does keep data can fail to flush it.
@@ -79,9 +68,14 @@ FileWriteResult ReplacingFileWriter::begin(StandardOutput) {
 }
 
 FileWriteResult ReplacingFileWriter::open_in_place() {
-    // As "wb" would: a FIFO waits here for its reader, and O_TRUNC means nothing to a device.
-    in_place_ = ::open(target_.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    // Opened without waiting, a FIFO that no program reads fails at once (ENXIO) instead of
+    // waiting for ever for a reader. The writes then wait as "wb" would, for a reader that
+    // reads slowly. O_TRUNC means nothing to a FIFO or a device.
+    in_place_ = ::open(target_.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (in_place_ < 0 && errno == ENXIO && target_.fifo) return fail(WriteStep::no_reader, errno);
     if (in_place_ < 0) return fail(WriteStep::create, errno);
+    const int flags = ::fcntl(in_place_, F_GETFL);
+    if (flags < 0 || ::fcntl(in_place_, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(WriteStep::create, errno);
     return {.target = target_.kind};
 }
 
@@ -147,8 +141,17 @@ FileWriteResult replace_file(StandardOutput, std::span<const std::uint8_t> bytes
     return writer.commit(bytes);
 }
 
+std::string write_failure_reason(const FileWriteResult& result) {
+    if (result.failed_step == WriteStep::no_reader) return "no program is reading it";
+    return std::strerror(result.system_error);
+}
+
 std::string write_failure_text(const std::filesystem::path& target, const FileWriteResult& result) {
     if (target.empty()) return "Could not save: no file name was given. No file was created.";
+    if (result.failed_step == WriteStep::no_reader) {
+        return "Could not save " + target.string() + ": no program is reading " + target.string() +
+               ". Start the program that reads it, then save again.";
+    }
     std::string text = "Could not save " + target.string() + ": " + std::strerror(result.system_error) + ".";
     switch (result.target) {
     case TargetKind::regular_file: return text + " The file on disk is unchanged.";

@@ -4,11 +4,11 @@
 
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.hpp"
+#include "support/fifo_reader.hpp"
 #include "support/generated_bytes.hpp"
 #include "support/synthetic_rom.hpp"
 
@@ -65,12 +65,12 @@ TEST_P(OutputTargetTest, AFifoAsOutputIsWrittenInPlaceAndStaysAFifo) {
     const auto expected = expected_output(GetParam());
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     const std::string fifo = path("fifo");
-    auto received = std::async(std::launch::async, [this] { return read_bytes("fifo"); });
+    testing::FifoReader received(fifo);
 
     const ProgramRun run = run_tiles(arguments_for(GetParam(), fifo));
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(received.get(), expected);
+    EXPECT_EQ(received.bytes(), expected);
     struct stat status {};
     ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));

@@ -28,13 +28,13 @@ class InPlaceTargetTest : public IoTest, public ::testing::WithParamInterface<In
 TEST_P(InPlaceTargetTest, AFifoIsWrittenInPlaceAndNeverReplaced) {
     const fs::path fifo = make_fifo("pipe");
     for (const auto& [name, points_to] : GetParam().links) fs::create_symlink(points_to, folder / name);
-    auto received = read_fifo_in_background(fifo);
+    testing::FifoReader received(fifo);
 
     const FileWriteResult result = replace_file(folder / GetParam().written, kNew);
 
     EXPECT_TRUE(result.written()) << std::strerror(result.system_error);
     EXPECT_EQ(result.target, TargetKind::in_place);
-    EXPECT_EQ(received.get(), kNew);
+    EXPECT_EQ(received.bytes(), kNew);
     EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
     for (const auto& link : GetParam().links) EXPECT_TRUE(fs::is_symlink(folder / link.first)) << link.first;
 }
@@ -45,6 +45,33 @@ INSTANTIATE_TEST_SUITE_P(Targets, InPlaceTargetTest,
                                            InPlaceCase{
                                                "a_chain_of_links", {{"first", "second"}, {"second", "pipe"}}, "first"}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Opening a FIFO for writing waits for a reader: with none the save would never end. (A
+// regression shows as this test hanging.)
+TEST_F(IoTest, AFifoThatNoProgramReadsIsRefusedAtOnceAndKept) {
+    const fs::path fifo = make_fifo("pipe");
+    fs::create_symlink("pipe", folder / "link");
+
+    for (const char* name : {"pipe", "link"}) {
+        const fs::path target = folder / name;
+        const FileWriteResult result = replace_file(target, kNew);
+
+        EXPECT_EQ(result.failed_step, WriteStep::no_reader) << name;
+        EXPECT_EQ(result.target, TargetKind::in_place) << name;
+        EXPECT_EQ(write_failure_text(target, result), "Could not save " + target.string() +
+                                                          ": no program is reading " + target.string() +
+                                                          ". Start the program that reads it, then save again.");
+        EXPECT_EQ(write_failure_reason(result), "no program is reading it");
+    }
+    EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"link", "pipe"}));
+
+    // Once a program reads it, the same FIFO takes the bytes, more than its buffer holds, so
+    // the writes wait for the reader as they should.
+    testing::FifoReader reader(fifo);
+    EXPECT_TRUE(replace_file(fifo, kNew).written());
+    EXPECT_EQ(reader.bytes(), kNew);
+}
 
 TEST_F(IoTest, ASocketThatCannotBeOpenedIsReportedAndKept) {
     const fs::path socket = make_socket("socket");

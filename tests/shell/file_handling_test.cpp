@@ -1,5 +1,7 @@
 // The window around its files: the title and its modified mark, the question before another
 // image replaces unsaved edits, Save to the open file, the recent files and a dropped file.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -256,6 +258,25 @@ private slots:
         editor.dialogs.files_to_save.push_back(editor.folder / "no such folder" / "other.smc");
         editor.window().run_command(CommandId::save);
         QCOMPARE(editor.dialogs.messages.back().text.section('\n', 0, 0), QString("wb"));
+        QCOMPARE(editor.window().current_file(), std::optional(image));
+        QVERIFY(editor.window().isWindowModified());
+    }
+
+    // Save... into a FIFO that no program reads is refused at once instead of freezing the
+    // window, and the edits stay unsaved.
+    void SavingIntoAFifoThatNoProgramReadsIsRefusedAtOnce() {
+        EditorWindow editor;
+        const std::filesystem::path image = write_image(editor, "kept.smc");
+        QVERIFY(editor.window().open_file(image));
+        paint_through_the_view(editor);
+        const std::filesystem::path fifo = editor.folder / "fifo.smc";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        editor.dialogs.files_to_save.push_back(fifo);
+        editor.window().run_command(CommandId::save);
+        const QString path = QString::fromStdString(fifo.string());
+        QCOMPARE(editor.dialogs.messages.back().text,
+                 "Could not save " + path + ": no program is reading " + path +
+                     ". Start the program that reads it, then save again.");
         QCOMPARE(editor.window().current_file(), std::optional(image));
         QVERIFY(editor.window().isWindowModified());
     }

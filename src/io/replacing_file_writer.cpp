@@ -5,13 +5,48 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <optional>
 
 #include "io/write_fully.hpp"
 
 namespace tessaloon::io {
 
 namespace {
+
+// While it lives, a write to a FIFO whose reader has gone fails with EPIPE instead of ending
+// the process with SIGPIPE (and the window with its edits unsaved). The SIGPIPE such a write
+// raises is directed at the writing thread, which blocks it here and takes it back before it
+// restores its mask, unless one was pending already.
+class BrokenPipeIsAnError {
+public:
+    BrokenPipeIsAnError() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+        was_pending_ = pending();
+    }
+    ~BrokenPipeIsAnError() {
+        if (!was_pending_ && pending()) {
+            const timespec at_once{};
+            ::sigtimedwait(&pipe_, nullptr, &at_once);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    BrokenPipeIsAnError(const BrokenPipeIsAnError&) = delete;
+    BrokenPipeIsAnError& operator=(const BrokenPipeIsAnError&) = delete;
+
+private:
+    static bool pending() {
+        sigset_t pending_signals;
+        return ::sigpending(&pending_signals) == 0 && sigismember(&pending_signals, SIGPIPE) == 1;
+    }
+
+    sigset_t pipe_{};
+    sigset_t previous_{};
+    bool was_pending_ = false;
+};
 
 // Pipes, sockets and most devices keep nothing to flush and say so; only a device that
 // does keep data can fail to flush it.
@@ -106,7 +141,11 @@ FileWriteResult ReplacingFileWriter::commit(std::span<const std::uint8_t> bytes)
     return fail(WriteStep::create, EBADF);
 }
 
+// Standard output keeps the usual SIGPIPE, which ends a command whose reader has had enough
+// (`| head`) quietly.
 FileWriteResult ReplacingFileWriter::write_in_place(std::span<const std::uint8_t> bytes) {
+    std::optional<BrokenPipeIsAnError> broken_pipe;
+    if (close_in_place_) broken_pipe.emplace();
     if (!write_fully(in_place_, bytes)) return fail(WriteStep::write, errno);
     if (!flush_in_place(in_place_)) return fail(WriteStep::flush, errno);
     const int closed = close_in_place_ ? ::close(in_place_) : 0;

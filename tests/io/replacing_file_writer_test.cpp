@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+
+#include <csignal>
+#include <future>
 
 #include "io/replacing_file_writer.hpp"
 #include "io_fixture.hpp"
@@ -71,6 +76,36 @@ TEST_F(IoTest, AFifoThatNoProgramReadsIsRefusedAtOnceAndKept) {
     testing::FifoReader reader(fifo);
     EXPECT_TRUE(replace_file(fifo, kNew).written());
     EXPECT_EQ(reader.bytes(), kNew);
+}
+
+// The reader takes the first bytes and goes away while the writer waits for room: the write
+// fails with EPIPE, and the SIGPIPE it raised neither ends the process nor stays pending.
+TEST_F(IoTest, AFifoWhoseReaderGoesAwayMidWriteIsAFailedWriteNotTheProcesssEnd) {
+    const fs::path fifo = make_fifo("pipe");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
+    auto first_bytes_then_gone = std::async(std::launch::async, [reader] {
+        pollfd wanted{.fd = reader, .events = POLLIN, .revents = 0};
+        ::poll(&wanted, 1, -1);
+        std::uint8_t some[100];
+        const ssize_t got = ::read(reader, some, sizeof some);
+        ::close(reader);
+        return got;
+    });
+
+    const std::vector<std::uint8_t> more_than_the_pipe_holds = patterned_bytes(std::size_t{1} << 20, 3);
+    const FileWriteResult result = replace_file(fifo, more_than_the_pipe_holds);
+
+    EXPECT_EQ(first_bytes_then_gone.get(), 100);
+    EXPECT_EQ(result.failed_step, WriteStep::write);
+    EXPECT_EQ(result.system_error, EPIPE);
+    sigset_t pending;
+    ASSERT_EQ(::sigpending(&pending), 0);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    sigset_t mask;
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &mask), 0);
+    EXPECT_EQ(sigismember(&mask, SIGPIPE), 0) << "the mask is as it was";
+    EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
 }
 
 TEST_F(IoTest, ASocketThatCannotBeOpenedIsReportedAndKept) {

@@ -24,7 +24,8 @@ ReadResult<scene::BlockPicture> decode_block_picture(std::span<const std::uint8_
 
 ReadResult<scene::BlockPicture> read_block_picture(const std::filesystem::path& path) {
     using Result = ReadResult<scene::BlockPicture>;
-    const FileRead file = read_exchange_file(path);
+    // A picture of blocks is read with the limits of a tile sheet, the other PNG an import reads.
+    const FileRead file = read_exchange_file(path, ExchangeFile::tile_sheet);
     switch (file.state) {
     case FileState::read: return decode_block_picture(file.bytes);
     case FileState::missing: return Result::refused("does not exist");

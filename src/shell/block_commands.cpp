@@ -72,6 +72,10 @@ bool BlockCommands::go_to_use(scene::SearchDirection direction) {
     return next && *next != before;
 }
 
+bool BlockCommands::unused(workspace::TileNumber tile) const {
+    return !usage_->used(state_.selection.tileset, scene::TileUnit{tile.value});
+}
+
 QString BlockCommands::current_tile_usage() const {
     const workspace::TilesetNumber t = state_.selection.tileset;
     const scene::TileUnit unit{state_.selection.tile.value};

@@ -26,6 +26,8 @@ public:
     // Whether another arrangement became current; when none uses the tile, nothing changes.
     bool go_to_use(scene::SearchDirection direction);
 
+    bool unused(workspace::TileNumber tile) const;
+
     // "tile 37: used by 3 arrangements (12, 40, 41)", "tile 37: unused" or "tile 37: free".
     QString current_tile_usage() const;
 

@@ -191,6 +191,12 @@ void EditorViews::add_pointer_status() {
 
 void EditorViews::add_overlays() {
     tile_sheet_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        if (marks_.unused && unused_tile_) {
+            for (int n = 0; n < workspace::kSheetTileCount; ++n) {
+                const workspace::TileNumber tile{n};
+                if (unused_tile_(tile)) draw_hatching(painter, views::tile_sheet_cell(tile), zoom);
+            }
+        }
         if (marks_.grid) draw_grid(painter, views::kTileSheetGrid, views::kTileSheetGrid, views::kTileSheetSize, zoom);
         if (marks_.selection) draw_selection_mark(painter, views::tile_sheet_cell(state_.selection.tile), zoom);
     });

@@ -83,6 +83,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     lists_ = std::make_unique<SelectionLists>(*client_area_,
                                               [this](ListId list, int position) { list_chosen(list, position); });
 
+    views_->on_unused_tile([this](workspace::TileNumber tile) { return block_commands_->unused(tile); });
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_, *status_line_);

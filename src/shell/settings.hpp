@@ -36,6 +36,9 @@ public:
     // view/show_grid: tile and pixel boundaries over the pictures, off unless set.
     bool show_grid() const;
     void set_show_grid(bool show);
+    // view/show_unused: tiles no stored arrangement uses hatched in Tiles, off unless set.
+    bool show_unused() const;
+    void set_show_unused(bool show);
 
     // save/smallest_streams: saves compress the streams to their smallest, off unless set.
     bool smallest_streams() const;

@@ -1,6 +1,7 @@
 // The block tools in the window: a picture imported into arrangements after its summary, the
 // duplicate merge after its summary, and Next Use of Tile, each one undoable action.
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "shell/block_commands.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell_fixture.hpp"
+#include "views/tile_sheet.hpp"
 #include "workspace/edit_operations.hpp"
 
 using tessaloon::shell::CommandId;
@@ -138,6 +140,40 @@ private slots:
             QString("tile %1: used by ").arg(unit.value)));
         QTest::keyClick(&editor.window(), Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(state.selection.arrangement.value, 0);
+    }
+
+    void ShowUnusedTilesHatchesTheUnusedTilesOnlyAndIsKeptInTheSettings() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        editor.hide_marks();
+        auto& state = editor.state();
+        auto usage = std::make_unique<scene::TileUsage>();
+        usage->count(state.workspace);
+        std::optional<int> used;
+        std::optional<int> unused;
+        for (int n = 0; n < workspace::kSheetTileCount; ++n) {
+            auto& found = usage->used(state.selection.tileset, scene::TileUnit{n}) ? used : unused;
+            if (!found) found = n;
+        }
+        QVERIFY(used && unused);
+        QWidget& tiles = editor.view("tiles");
+        const std::vector<std::uint32_t> before = tessaloon::testing::shown_pixels(tiles);
+
+        editor.window().run_command(CommandId::show_unused_tiles);
+        QVERIFY(tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::show_unused_tiles).isChecked());
+        const std::vector<std::uint32_t> after = tessaloon::testing::shown_pixels(tiles);
+        const auto pixel = [&](const std::vector<std::uint32_t>& shown, int tile, int x, int y) {
+            const auto cell = tessaloon::views::tile_sheet_cell(workspace::TileNumber{tile});
+            return shown[std::size_t((cell.top_left.y + y) * tiles.width() + cell.top_left.x + x)] & 0xFFFFFFu;
+        };
+        QCOMPARE(pixel(after, *unused, 0, 0), 0x000000u);
+        QCOMPARE(pixel(after, *unused, 1, 0), 0xFFFFFFu);
+        QCOMPARE(pixel(after, *unused, 2, 0), pixel(before, *unused, 2, 0));
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) QCOMPARE(pixel(after, *used, x, y), pixel(before, *used, x, y));
+        }
+        QSettings file(QString::fromStdString(editor.settings_file().string()), QSettings::IniFormat);
+        QCOMPARE(file.value("view/show_unused").toBool(), true);
     }
 };
 

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/command_line.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/patch_subcommands.hpp"
@@ -12,10 +11,7 @@ namespace tessaloon::cli {
 
 namespace {
 
-constexpr std::string_view kCommand = "patch info";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles patch info PATCH\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Prints a BPS or IPS patch's format and size; for BPS the sizes and checksums of the image\n"
     "it is made for and of the one it makes, its own checksum, its metadata and how many of\n"
     "each action it holds; for IPS its records, the bytes they write and the size it cuts the\n"
@@ -52,11 +48,7 @@ void print_ips(const patch::IpsSummary& ips) {
     }
 }
 
-}  // namespace
-
-int run_patch_info(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {});
-    if (const auto status = settle_command_line(kCommand, kHelp, line, 1)) return *status;
+int run_patch_info(const CommandLine& line) {
     const std::filesystem::path path(line.operands[0]);
 
     int status = kDone;
@@ -80,5 +72,19 @@ int run_patch_info(std::span<const std::string_view> words) {
     }
     return kDone;
 }
+
+}  // namespace
+
+const Command kPatchInfoCommand = {
+    .name = "patch info",
+    .operands = "PATCH",
+    .count = OperandCount::exactly(1),
+    .summary = "describe a patch: its format, sizes, checksums and records",
+    .description = kDescription,
+    .options = {},
+    .notes = {},
+    .run = run_patch_info,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cli/command_files.hpp"
-#include "cli/command_line.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/patch_subcommands.hpp"
@@ -15,35 +14,27 @@ namespace tessaloon::cli {
 namespace {
 
 constexpr std::string_view kCommand = "patch make";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles patch make ORIGINAL EDITED OUT [--format bps|ips]\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Writes to OUT a patch that turns the file ORIGINAL into the file EDITED, both taken as\n"
-    "they are on disk, and prints the patch's size and how many bytes of the image it changes.\n"
-    "\n"
-    "  --format bps|ips   the patch's format; by default OUT's extension, .bps or .ips\n"
-    "\n"
+    "they are on disk, and prints the patch's size and how many bytes of the image it changes.\n";
+constexpr std::string_view kNotes =
     "BPS records checksums of both images and of itself, so that applying it to the wrong\n"
     "image is refused; IPS is what older tools expect, and reaches only the first 16 MiB.\n";
 
-constexpr std::string_view kFormatOption = "--format";
-constexpr std::array kValueOptions = {kFormatOption};
+constexpr std::array<std::string_view, 2> kFormatNames = {"bps", "ips"};
+constexpr Option kFormat =
+    choice_option("--format", "bps|ips", kFormatNames, "the patch's format; by default OUT's extension, .bps or .ips");
+constexpr std::array kOptions = {kFormat};
 
-}  // namespace
-
-int run_patch_make(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {.with_value = kValueOptions, .switches = {}});
-    if (const auto status = settle_command_line(kCommand, kHelp, line, 3)) return *status;
+int run_patch_make(const CommandLine& line) {
     const std::filesystem::path original_path(line.operands[0]);
     const std::filesystem::path edited_path(line.operands[1]);
     const std::filesystem::path out(line.operands[2]);
 
-    const auto format_name = line.value(kFormatOption);
+    const auto format_name = line.value(kFormat);
     const auto format = format_name ? patch::format_for_file_name("." + std::string(*format_name))
                                     : patch::format_for_file_name(out.filename().string());
     if (!format) {
-        if (format_name)
-            return usage_error(kCommand, "--format is bps or ips, not '" + std::string(*format_name) + "'");
         return usage_error(kCommand, "cannot tell the format from '" + out.filename().string() +
                                          "': name it .bps or .ips, or give --format");
     }
@@ -66,5 +57,19 @@ int run_patch_make(std::span<const std::string_view> words) {
                  edited->size());
     return kDone;
 }
+
+}  // namespace
+
+const Command kPatchMakeCommand = {
+    .name = kCommand,
+    .operands = "ORIGINAL EDITED OUT",
+    .count = OperandCount::exactly(3),
+    .summary = "make a patch that turns one image into another",
+    .description = kDescription,
+    .options = kOptions,
+    .notes = kNotes,
+    .run = run_patch_make,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

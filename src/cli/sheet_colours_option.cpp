@@ -7,24 +7,11 @@
 #include "cli/command_files.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "exchange/palette_file.hpp"
 
 namespace tessaloon::cli {
 
-namespace {
-
-// The largest subpalette a 256-colour palette has.
-constexpr std::uint32_t kLargestSubpalette = exchange::kMostPaletteFileColours / workspace::kColoursPerSubpalette - 1;
-
-}  // namespace
-
 SheetColoursChoice sheet_colours_option(std::string_view command, const CommandLine& line) {
-    std::uint32_t subpalette = 0;
-    if (const auto text = line.value(kSheetSubpaletteOption)) {
-        const auto number = parse_number(*text, kLargestSubpalette);
-        if (!number) return {std::nullopt, usage_error(command, "--subpalette takes a number 0..15")};
-        subpalette = *number;
-    }
+    const std::uint32_t subpalette = line.number(kSheetSubpaletteOption).value_or(0);
     const auto palette_name = line.value(kSheetPaletteOption);
     if (!palette_name) {
         if (subpalette != 0) return {std::nullopt, usage_error(command, "--subpalette needs --palette")};

@@ -26,6 +26,9 @@ extern const Command kCompletionCommand;
 // Every command, in the order the program's help lists them.
 std::span<const Command* const> all_commands();
 
+// The options of the program itself, before any command.
+std::span<const Option> program_options();
+
 // The command named by the words, a group's subcommand included ("patch", "make"); nothing
 // when no command has that name.
 const Command* find_command(std::span<const std::string_view> names);

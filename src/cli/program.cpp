@@ -62,7 +62,8 @@ std::string operand_count_refusal(const OperandCount& count, std::size_t given) 
                std::to_string(given);
     }
     if (count.fewest == 1 && count.most == OperandCount::at_least_one().most) return "expects one file or more";
-    return "expects at most " + std::to_string(count.most) + " words, got " + std::to_string(given);
+    return "expects at most " + std::to_string(count.most) + (count.most == 1 ? " operand" : " operands") + ", got " +
+           std::to_string(given);
 }
 
 int run_group(const Command& group, std::span<const std::string_view> words) {
@@ -86,6 +87,8 @@ int with_standard_output_flushed(int status) {
 }  // namespace
 
 std::span<const Command* const> all_commands() { return kCommands; }
+
+std::span<const Option> program_options() { return kProgramOptions; }
 
 const Command* find_command(std::span<const std::string_view> names) {
     std::span<const Command* const> commands = kCommands;

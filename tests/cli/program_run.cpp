@@ -28,12 +28,14 @@ std::string contents_of(const std::filesystem::path& path) {
 
 }  // namespace
 
-ProgramRun run_tiles(const std::vector<std::string>& arguments) {
+ProgramRun run_tiles(const std::vector<std::string>& arguments) { return run_program(TESSALOON_TILES_PROGRAM, arguments); }
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments) {
     const testing::TemporaryDirectory streams;
     const std::string out_path = (streams / "out").string();
     const std::string err_path = (streams / "err").string();
 
-    std::vector<std::string> words = {TESSALOON_TILES_PROGRAM};
+    std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -44,7 +46,7 @@ ProgramRun run_tiles(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
 
     ProgramRun run;

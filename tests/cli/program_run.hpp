@@ -20,6 +20,9 @@ struct ProgramRun {
 // Runs the built tessaloon-tiles with the arguments, no shell in between.
 ProgramRun run_tiles(const std::vector<std::string>& arguments);
 
+// Runs another program, found on PATH, the same way.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments);
+
 // How a started run is set up: where its standard output and error go, and the most bytes
 // it may write into any file (with SIGXFSZ ignored, so that a longer write fails with EFBIG).
 struct StartOptions {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "workspace/image_file.hpp"
-#include "workspace/number_text.hpp"
+#include "text/number_text.hpp"
 #include "workspace/palette_catalogue.hpp"
 #include "workspace/property_lists.hpp"
 #include "workspace/tileset_streams.hpp"

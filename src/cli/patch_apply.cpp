@@ -8,6 +8,7 @@
 #include "cli/exit_codes.hpp"
 #include "cli/patch_subcommands.hpp"
 #include "patch/either_format.hpp"
+#include "text/number_text.hpp"
 
 namespace tessaloon::cli {
 
@@ -61,15 +62,16 @@ int run_patch_apply(const CommandLine& line) {
 
     const patch::PatchedImage patched = patch::apply_patch(*original, *patch_bytes);
     if (!patched.applied()) {
-        std::string message = patched.fault->message;
+        std::string message = "cannot apply '" + patch_path.string() + "' to '" + original_path.string() +
+                              "': " + patched.fault->message;
         if (const char* hint = header_hint(patched.fault->header)) message += std::string(" ") + hint;
         print_error(message);
         return kDataRefused;
     }
     if (!write_output(out, patched.bytes)) return kUsageOrFile;
-    std::fprintf(report_stream(out), "Applied the %s patch: wrote %zu bytes, %zu of them changed\n",
-                 patch::format_name(*patch::format_of(*patch_bytes)), patched.bytes.size(),
-                 patch::changed_byte_count(*original, patched.bytes));
+    std::fprintf(report_stream(out), "Applied the %s patch: wrote %s bytes, %s of them changed\n",
+                 patch::format_name(*patch::format_of(*patch_bytes)), with_thousands(patched.bytes.size()).c_str(),
+                 with_thousands(patch::changed_byte_count(*original, patched.bytes)).c_str());
     return kDone;
 }
 

@@ -8,6 +8,7 @@
 #include "cli/exit_codes.hpp"
 #include "cli/patch_subcommands.hpp"
 #include "patch/patch_fault.hpp"
+#include "text/number_text.hpp"
 
 namespace tessaloon::cli {
 
@@ -42,7 +43,7 @@ std::optional<std::vector<std::uint8_t>> read_patch_input(const std::filesystem:
         return std::nullopt;
     }
     if (contents->result.longer) {
-        print_error("'" + path.string() + "' is larger than the " + std::to_string(patch::kLargestPatchedFile) +
+        print_error("'" + path.string() + "' is larger than the " + with_thousands(patch::kLargestPatchedFile) +
                     " bytes a patch is made from or applied to");
         status = kDataRefused;
         return std::nullopt;

@@ -34,7 +34,7 @@ const std::vector<CommandOptions> kCommandOptions = {
     {{"png-to-tiles"}, {"--palette=colours.gpl", "--subpalette=15"}},
     {{"palette-convert"}, {"--to=jasc"}},
     {{"benchmark"}, {}},
-    {{"patch", "make"}, {"--format=ips"}},
+    {{"patch", "make"}, {"--format=ips", "--headerless", "--headered"}},
     {{"patch", "apply"}, {"--headerless", "--headered"}},
     {{"patch", "info"}, {}},
     {{"help"}, {}},

@@ -36,13 +36,13 @@ constexpr Option switch_option(std::string_view name, std::string_view help, std
 }
 
 constexpr Option number_option(std::string_view name, std::string_view value_name, std::uint32_t largest,
-                               std::string_view help) {
+                               std::string_view help, std::string_view group = {}) {
     return {.name = name,
             .value_name = value_name,
             .kind = ValueKind::number,
             .largest = largest,
             .choices = {},
-            .group = {},
+            .group = group,
             .help = help};
 }
 

@@ -24,7 +24,7 @@ struct CommandOptions {
 
 const std::vector<CommandOptions> kCommandOptions = {
     {{"compress"}, {"--smallest"}},
-    {{"decompress"}, {"--offset=0", "--limit=16"}},
+    {{"decompress"}, {"--offset=0", "--address=0xC00000", "--limit=16"}},
     {{"resave"}, {"--smallest"}},
     {{"info"}, {"--json"}},
     {{"demo"}, {}},
@@ -113,7 +113,7 @@ TEST_F(UsageTest, EveryCommandExplainsItselfOnHelp) {
     const std::vector<Case> cases = {
         {{"--help"}, "Usage: tessaloon-tiles COMMAND"},
         {{"compress", "--help"}, "Usage: tessaloon-tiles compress IN OUT"},
-        {{"decompress", "-h"}, "Usage: tessaloon-tiles decompress IN OUT [--offset N] [--limit N]"},
+        {{"decompress", "-h"}, "Usage: tessaloon-tiles decompress IN OUT [--offset N | --address A] [--limit N]"},
         {{"resave", "a", "--help"}, "Usage: tessaloon-tiles resave IN OUT"},
         {{"info", "--help"}, "Usage: tessaloon-tiles info ROM [--json]"},
     };

@@ -205,9 +205,7 @@ TEST_F(ImageCommandsTest, ResaveNamesTheFileItCouldNotReadOrWrite) {
     write_image("in.smc");
     const ProgramRun unreadable = run_tiles({"resave", path("missing.smc"), path("out.smc")});
     EXPECT_EQ(unreadable.status, 2);
-    EXPECT_THAT(unreadable.err, HasSubstr("rb"));
-    EXPECT_THAT(unreadable.err, HasSubstr("missing.smc"));
-    EXPECT_THAT(unreadable.err, HasSubstr("No such file or directory"));
+    EXPECT_EQ(unreadable.err, "tessaloon-tiles: Could not open " + path("missing.smc") + ": No such file or directory.\n");
 
     const ProgramRun unwritable = run_tiles({"resave", path("in.smc"), path("no-folder/out.smc")});
     EXPECT_EQ(unwritable.status, 2);

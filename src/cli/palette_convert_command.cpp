@@ -9,6 +9,7 @@
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
+#include "cli/palette_input.hpp"
 #include "exchange/palette_file.hpp"
 
 namespace tessaloon::cli {
@@ -58,18 +59,13 @@ int run_palette_convert(const CommandLine& line) {
     const auto format = output_format(line, out);
     if (!format) return usage_error(kCommand, "--to takes gpl, raw or jasc (needed unless OUT ends in .gpl or .pal)");
 
-    const auto file = read_input(in, exchange::kMostPaletteFileColours * 32 + 4096);
-    if (!file) return kUsageOrFile;
-    const auto colours = exchange::read_palette_file(file->bytes);
-    if (file->result.longer || !colours.read()) {
-        print_error("'" + in.string() +
-                    "': " + (file->result.longer ? "is larger than any palette file" : colours.problem));
-        return kDataRefused;
-    }
-    const std::vector<std::uint8_t> written = exchange::write_palette_file(colours.value, *format, in.stem().string());
+    int status = kDone;
+    const auto palette = read_palette_input(in, status);
+    if (!palette) return status;
+    const std::vector<std::uint8_t> written = exchange::write_palette_file(palette->colours, *format, in.stem().string());
     if (!write_output(out, written)) return kUsageOrFile;
-    std::fprintf(report_stream(out), "%zu colours, %s to %s\n", colours.value.size(),
-                 format_text(exchange::recognise_palette_file(file->bytes)), format_text(*format));
+    std::fprintf(report_stream(out), "%zu colours, %s to %s\n", palette->colours.size(), format_text(palette->format),
+                 format_text(*format));
     return kDone;
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/command_files.hpp"
+#include "cli/palette_input.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 
@@ -18,22 +18,19 @@ SheetColoursChoice sheet_colours_option(std::string_view command, const CommandL
         return {exchange::grey_ramp(), kDone};
     }
     const std::filesystem::path path(*palette_name);
-    const auto file = read_input(path, exchange::kMostPaletteFileColours * 32 + 4096);
-    if (!file) return {std::nullopt, kUsageOrFile};
-    const auto colours = exchange::read_palette_file(file->bytes);
-    if (!colours.read()) {
-        print_error("'" + path.string() + "': " + colours.problem);
-        return {std::nullopt, kDataRefused};
-    }
+    int status = kDone;
+    const auto palette = read_palette_input(path, status);
+    if (!palette) return {std::nullopt, status};
+    const exchange::ColourList& colours = palette->colours;
     const std::size_t first = subpalette * workspace::kColoursPerSubpalette;
-    if (colours.value.size() < first + workspace::kColoursPerSubpalette) {
-        print_error("'" + path.string() + "': holds " + std::to_string(colours.value.size()) + " colours; subpalette " +
+    if (colours.size() < first + workspace::kColoursPerSubpalette) {
+        print_error("'" + path.string() + "': holds " + std::to_string(colours.size()) + " colours; subpalette " +
                     std::to_string(subpalette) + " needs colours " + std::to_string(first) + ".." +
                     std::to_string(first + workspace::kColoursPerSubpalette - 1));
         return {std::nullopt, kDataRefused};
     }
     exchange::SheetColours sheet;
-    std::copy_n(colours.value.begin() + static_cast<std::ptrdiff_t>(first), sheet.colours.size(),
+    std::copy_n(colours.begin() + static_cast<std::ptrdiff_t>(first), sheet.colours.size(),
                 sheet.colours.begin());
     sheet.name = "subpalette " + std::to_string(subpalette) + " of " + path.filename().string();
     return {std::move(sheet), kDone};

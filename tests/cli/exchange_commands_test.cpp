@@ -138,6 +138,33 @@ TEST_F(ExchangeCommandsTest, APaletteFileChoosesTheSheetsColours) {
     EXPECT_THAT(short_palette.err, HasSubstr("holds 32 colours; subpalette 2 needs colours 32..47"));
 }
 
+// Such a file is text that went wrong, not raw colours: it is refused with the reason.
+TEST_F(ExchangeCommandsTest, APaletteNamedOrStartingAsGimpIsReadAsOneAndSaysWhyItIsNotValid) {
+    write_bytes("noise.gpl", testing::tile_like_bytes(4000, 6));
+    write_bytes("NOISE.GPL", testing::tile_like_bytes(4000, 7));
+    write_text("marked.pal", "GIMP Palette\nName: broken\n255 0\n");
+    write_bytes("tiles.bin", testing::tile_like_bytes(32, 2));
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"noise.gpl", "' is named as a GIMP palette but is not a valid one: line 1: "},
+        {"NOISE.GPL", "' is named as a GIMP palette but is not a valid one: line 1: "},
+        {"marked.pal", "' starts as a GIMP palette but is not a valid one: line 3: expected red, green and blue"},
+    };
+    const auto before = folder_entries();
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"palette-convert", path(c.file), path("out.pal")},
+              std::vector<std::string>{"tiles-to-png", path("tiles.bin"), path("out.png"), "--palette", path(c.file)}}) {
+            const ProgramRun run = run_tiles(arguments);
+            EXPECT_EQ(run.status, 1) << c.file << " " << arguments[0];
+            EXPECT_THAT(run.err, HasSubstr("'" + path(c.file) + c.says)) << arguments[0];
+        }
+    }
+    EXPECT_EQ(folder_entries(), before);
+}
+
 TEST_F(ExchangeCommandsTest, TileDataThatIsNotWholeTilesIsRefused) {
     write_bytes("tiles.bin", std::vector<std::uint8_t>(33));
     const ProgramRun run = run_tiles({"tiles-to-png", path("tiles.bin"), path("sheet.png")});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,12 +10,14 @@
 #include "cli/exit_codes.hpp"
 #include "cli/opened_image.hpp"
 #include "exchange/image_folder.hpp"
+#include "workspace/tileset_names.hpp"
 #include "workspace/selection.hpp"
 
 namespace tessaloon::cli {
 
 namespace {
 
+constexpr std::string_view kCommand = "export";
 constexpr std::string_view kDescription =
     "Opens the ROM image as the editor would and writes every tileset into the folder DIR,\n"
     "for scripts and version control:\n"
@@ -28,7 +31,8 @@ constexpr std::string_view kNotes = "'tessaloon-tiles import' reads the folder b
 
 constexpr Option kPalette = number_option("--palette", "K", workspace::kCatalogueCapacity - 1,
                                           "the palette entry (0 = the tileset's first) the tile sheets are\n"
-                                          "drawn with; a tileset with fewer entries uses its first (default 0)");
+                                          "drawn with (default 0); a tileset with fewer entries uses its\n"
+                                          "first, and the report names it");
 constexpr Option kSubpalette =
     number_option("--subpalette", "S", workspace::kSubpaletteCount - 1, "the subpalette 0..5 of that entry (default 0)");
 constexpr std::array kOptions = {kPalette, kSubpalette};
@@ -40,6 +44,34 @@ exchange::FolderExportOptions export_options(const CommandLine& line) {
     return options;
 }
 
+int palette_entries(const workspace::EditorState& state, int tileset) {
+    return state.workspace.tileset(workspace::TilesetNumber{tileset}).catalogue.count;
+}
+
+std::string entries_text(int count) {
+    if (count == 0) return "no palette entries";
+    return std::to_string(count) + (count == 1 ? " palette entry (0)" : " palette entries (0.." + std::to_string(count - 1) + ")");
+}
+
+// An entry no tileset has is a mistake: the refusal says how many the tilesets have.
+std::optional<std::string> entry_refusal(const workspace::EditorState& state, int entry) {
+    int most = 0;
+    for (int t = 0; t < workspace::kTilesetCount; ++t) most = std::max(most, palette_entries(state, t));
+    if (entry < most) return std::nullopt;
+    return "--palette " + std::to_string(entry) + ": no tileset of this image has that palette entry; the most any has is " +
+           entries_text(most);
+}
+
+// A tileset that lacks the entry asked for is drawn with its first, and the report says so.
+void print_tilesets_without_entry(const workspace::EditorState& state, int entry) {
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const int count = palette_entries(state, t);
+        if (entry < count) continue;
+        std::printf("Tileset %s has %s: its sheets are drawn with entry 0\n",
+                    std::string(workspace::kTilesetNames[std::size_t(t)]).c_str(), entries_text(count).c_str());
+    }
+}
+
 int run_export(const CommandLine& line) {
     exchange::FolderExportOptions options = export_options(line);
     const std::filesystem::path image(line.operands[0]);
@@ -47,6 +79,7 @@ int run_export(const CommandLine& line) {
 
     const OpenedImage opened = open_image(image);
     if (!opened.state) return opened.status;
+    if (const auto refusal = entry_refusal(*opened.state, options.palette_entry)) return usage_error(kCommand, *refusal);
     std::error_code error;
     options.image_file_bytes = std::filesystem::file_size(image, error);
     const exchange::FolderExportResult result = exchange::export_image_folder(*opened.state, folder, options);
@@ -55,13 +88,14 @@ int run_export(const CommandLine& line) {
         return kUsageOrFile;
     }
     std::printf("Wrote %d files to %s\n", result.files_written, folder.string().c_str());
+    print_tilesets_without_entry(*opened.state, options.palette_entry);
     return kDone;
 }
 
 }  // namespace
 
 const Command kExportCommand = {
-    .name = "export",
+    .name = kCommand,
     .operands = "IMAGE DIR",
     .count = OperandCount::exactly(2),
     .summary = "write every tileset of a ROM image into a folder of PNG, JSON and palettes",

@@ -54,12 +54,6 @@ struct StreamPlace {
 
 bool looks_like_an_address(std::uint32_t number) { return number >= kFirstAddress && number <= kLastAddress; }
 
-std::string hex_text(std::uint32_t number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", number);
-    return text;
-}
-
 // The form a file of this length holds an image in; a file that cannot be measured is left to
 // the read that follows to report.
 rom::ImageForm form_of_file(const std::filesystem::path& path) {

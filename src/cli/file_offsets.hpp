@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "rom/address.hpp"
 #include "rom/rom_image.hpp"
@@ -12,5 +13,8 @@ namespace tessaloon::cli {
 // copier header, or right at the start of a headerless file. Nothing for an address outside
 // the image.
 std::optional<std::uint32_t> file_offset_of(rom::HiromAddress address, rom::ImageForm form);
+
+// "0x038919": an address or a file offset as the reports show it, in six hexadecimal digits.
+std::string hex_text(std::uint32_t value);
 
 }  // namespace tessaloon::cli

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/file_offsets.hpp"
 #include "cli/image_report.hpp"
 #include "rom/game_tables.hpp"
 
@@ -12,19 +13,13 @@ namespace {
 // Members stay in the order written, so the report reads as documented.
 using Json = nlohmann::ordered_json;
 
-std::string hex_pointer(rom::HiromAddress pointer) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", pointer.value);
-    return text;
-}
-
 Json json_number(const std::optional<std::uint32_t>& number) { return number ? Json(*number) : Json(nullptr); }
 
 Json json_tileset(const TilesetReport& tileset) {
     return {{"number", tileset.number},
             {"name", tileset.name},
-            {"graphics_pointer", hex_pointer(tileset.graphics.address)},
-            {"arrangement_pointer", hex_pointer(tileset.arrangements.address)},
+            {"graphics_pointer", hex_text(tileset.graphics.address.value)},
+            {"arrangement_pointer", hex_text(tileset.arrangements.address.value)},
             {"graphics_file_offset", json_number(tileset.graphics.file_offset)},
             {"arrangement_file_offset", json_number(tileset.arrangements.file_offset)},
             {"graphics_stream_bytes", json_number(tileset.graphics.bytes)},

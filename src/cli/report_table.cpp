@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/file_offsets.hpp"
 #include "cli/image_report.hpp"
 #include "rom/game_tables.hpp"
 
@@ -17,12 +18,6 @@ void append(std::string& text, const char* format, Values... values) {
 
 std::string size_text(const std::optional<std::uint32_t>& bytes) {
     return bytes ? std::to_string(*bytes) : std::string("bad");
-}
-
-std::string hex_text(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", value);
-    return text;
 }
 
 std::string offset_text(const std::optional<std::uint32_t>& offset) { return offset ? hex_text(*offset) : "outside"; }

@@ -168,7 +168,6 @@ std::optional<FileFigures> measure_file(Benchmark& benchmark, const std::filesys
 }
 
 int run_benchmark(const CommandLine& line) {
-
     int name_width = 5;  // "total"
     for (const std::string_view operand : line.operands) name_width = std::max(name_width, int(operand.size()));
 

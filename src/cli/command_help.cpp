@@ -46,7 +46,8 @@ std::string usage_options(std::span<const Option> options) {
             if (&*first != &option) continue;
             std::string alternatives;
             for (const Option& member : options) {
-                if (member.group == option.group) alternatives += (alternatives.empty() ? "" : " | ") + option_label(member);
+                if (member.group == option.group)
+                    alternatives += (alternatives.empty() ? "" : " | ") + option_label(member);
             }
             text += " [" + alternatives + "]";
         } else {

@@ -15,12 +15,19 @@ const Option* find_option(std::span<const Option> options, std::string_view name
     return found == options.end() ? nullptr : &*found;
 }
 
+bool accepts(const Option& option, std::string_view value) {
+    switch (option.kind) {
+    case ValueKind::number: return parse_number(value, option.largest).has_value();
+    case ValueKind::choice: return std::ranges::find(option.choices, value) != option.choices.end();
+    case ValueKind::file:
+    case ValueKind::none: break;
+    }
+    return true;
+}
+
 // Why the value given with an option is refused, or nothing.
 std::optional<std::string> value_refusal(const Option& option, std::string_view value) {
-    const bool accepted = option.kind == ValueKind::number ? parse_number(value, option.largest).has_value()
-                          : option.kind == ValueKind::choice ? std::ranges::find(option.choices, value) != option.choices.end()
-                                                             : true;
-    if (accepted) return std::nullopt;
+    if (accepts(option, value)) return std::nullopt;
     return std::string(option.name) + " takes " + accepted_values(option) + ", not '" + std::string(value) + "'";
 }
 
@@ -127,7 +134,8 @@ std::string accepted_values(const Option& option) {
     switch (option.kind) {
     case ValueKind::number:
         if (option.largest <= kLargestListedRange) return "0.." + std::to_string(option.largest);
-        return (option.largest == kAnyNumber ? std::string("a number") : "a number up to " + std::to_string(option.largest)) +
+        return (option.largest == kAnyNumber ? std::string("a number")
+                                             : "a number up to " + std::to_string(option.largest)) +
                " (decimal, or hexadecimal after 0x)";
     case ValueKind::choice: return words_or(option.choices);
     case ValueKind::file: return "a file name";

@@ -121,7 +121,8 @@ void add_command(Tables& tables, const Command& command) {
     std::string names;
     for (const Option& option : command.options) {
         names = joined(names, option.name);
-        if (option.kind != ValueKind::none) tables.values += entry(key + " " + std::string(option.name), option_values(option));
+        if (option.kind != ValueKind::none)
+            tables.values += entry(key + " " + std::string(option.name), option_values(option));
     }
     tables.options += entry(key, joined(names, kHelpOption.name));
 }
@@ -145,8 +146,9 @@ std::string bash_completion_script(std::span<const Command* const> commands) {
     for (const Option& option : program_options()) names = joined(names, option.name);
     tables.options += entry(program, joined(names, kHelpOption.name));
     return "# bash completion for tessaloon-tiles, as 'tessaloon-tiles completion' writes it\n\n"
-           "_tessaloon_tiles_program=" + program + "\n_tessaloon_tiles_help=" +
-           std::string(kHelpCommand.name) + "\n_tessaloon_tiles_file=" + std::string(kFileValue) +
+           "_tessaloon_tiles_program=" +
+           program + "\n_tessaloon_tiles_help=" + std::string(kHelpCommand.name) +
+           "\n_tessaloon_tiles_file=" + std::string(kFileValue) +
            "\n"
            "declare -gA _tessaloon_tiles_subcommands=(\n" +
            tables.subcommands + ")\ndeclare -gA _tessaloon_tiles_options=(\n" + tables.options +

@@ -66,8 +66,8 @@ rom::ImageForm form_of_file(const std::filesystem::path& path) {
 std::optional<std::uint32_t> stream_start(const CommandLine& line, const std::filesystem::path& in) {
     const auto address = line.number(kAddress);
     if (!address) return line.number(kOffset).value_or(0);
-    const auto offset = looks_like_an_address(*address) ? file_offset_of(rom::HiromAddress{*address}, form_of_file(in))
-                                                        : std::nullopt;
+    const auto offset =
+        looks_like_an_address(*address) ? file_offset_of(rom::HiromAddress{*address}, form_of_file(in)) : std::nullopt;
     if (!offset) {
         usage_error(kCommand, "address " + hex_text(*address) +
                                   " lies outside the image, whose addresses run from 0xC00000 to 0xFFFFFF");

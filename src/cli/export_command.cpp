@@ -10,8 +10,8 @@
 #include "cli/exit_codes.hpp"
 #include "cli/opened_image.hpp"
 #include "exchange/image_folder.hpp"
-#include "workspace/tileset_names.hpp"
 #include "workspace/selection.hpp"
+#include "workspace/tileset_names.hpp"
 
 namespace tessaloon::cli {
 
@@ -33,8 +33,8 @@ constexpr Option kPalette = number_option("--palette", "K", workspace::kCatalogu
                                           "the palette entry (0 = the tileset's first) the tile sheets are\n"
                                           "drawn with (default 0); a tileset with fewer entries uses its\n"
                                           "first, and the report names it");
-constexpr Option kSubpalette =
-    number_option("--subpalette", "S", workspace::kSubpaletteCount - 1, "the subpalette 0..5 of that entry (default 0)");
+constexpr Option kSubpalette = number_option("--subpalette", "S", workspace::kSubpaletteCount - 1,
+                                             "the subpalette 0..5 of that entry (default 0)");
 constexpr std::array kOptions = {kPalette, kSubpalette};
 
 exchange::FolderExportOptions export_options(const CommandLine& line) {
@@ -50,7 +50,8 @@ int palette_entries(const workspace::EditorState& state, int tileset) {
 
 std::string entries_text(int count) {
     if (count == 0) return "no palette entries";
-    return std::to_string(count) + (count == 1 ? " palette entry (0)" : " palette entries (0.." + std::to_string(count - 1) + ")");
+    return std::to_string(count) +
+           (count == 1 ? " palette entry (0)" : " palette entries (0.." + std::to_string(count - 1) + ")");
 }
 
 // An entry no tileset has is a mistake: the refusal says how many the tilesets have.
@@ -58,8 +59,8 @@ std::optional<std::string> entry_refusal(const workspace::EditorState& state, in
     int most = 0;
     for (int t = 0; t < workspace::kTilesetCount; ++t) most = std::max(most, palette_entries(state, t));
     if (entry < most) return std::nullopt;
-    return "--palette " + std::to_string(entry) + ": no tileset of this image has that palette entry; the most any has is " +
-           entries_text(most);
+    return "--palette " + std::to_string(entry) +
+           ": no tileset of this image has that palette entry; the most any has is " + entries_text(most);
 }
 
 // A tileset that lacks the entry asked for is drawn with its first, and the report says so.
@@ -79,7 +80,8 @@ int run_export(const CommandLine& line) {
 
     const OpenedImage opened = open_image(image);
     if (!opened.state) return opened.status;
-    if (const auto refusal = entry_refusal(*opened.state, options.palette_entry)) return usage_error(kCommand, *refusal);
+    if (const auto refusal = entry_refusal(*opened.state, options.palette_entry))
+        return usage_error(kCommand, *refusal);
     std::error_code error;
     options.image_file_bytes = std::filesystem::file_size(image, error);
     const exchange::FolderExportResult result = exchange::export_image_folder(*opened.state, folder, options);

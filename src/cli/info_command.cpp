@@ -23,7 +23,6 @@ constexpr Option kJson = switch_option("--json", "the same as one JSON object, f
 constexpr std::array kOptions = {kJson};
 
 int run_info(const CommandLine& line) {
-
     const OpenedImage opened = open_image(std::filesystem::path(line.operands[0]));
     if (!opened.state) return opened.status;
     const ImageReport report = describe_image(*opened.state);

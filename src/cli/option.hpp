@@ -48,7 +48,12 @@ constexpr Option number_option(std::string_view name, std::string_view value_nam
 
 constexpr Option choice_option(std::string_view name, std::string_view value_name,
                                std::span<const std::string_view> choices, std::string_view help) {
-    return {.name = name, .value_name = value_name, .kind = ValueKind::choice, .choices = choices, .group = {}, .help = help};
+    return {.name = name,
+            .value_name = value_name,
+            .kind = ValueKind::choice,
+            .choices = choices,
+            .group = {},
+            .help = help};
 }
 
 constexpr Option file_option(std::string_view name, std::string_view value_name, std::string_view help) {

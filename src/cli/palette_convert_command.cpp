@@ -62,7 +62,8 @@ int run_palette_convert(const CommandLine& line) {
     int status = kDone;
     const auto palette = read_palette_input(in, status);
     if (!palette) return status;
-    const std::vector<std::uint8_t> written = exchange::write_palette_file(palette->colours, *format, in.stem().string());
+    const std::vector<std::uint8_t> written =
+        exchange::write_palette_file(palette->colours, *format, in.stem().string());
     if (!write_output(out, written)) return kUsageOrFile;
     std::fprintf(report_stream(out), "%zu colours, %s to %s\n", palette->colours.size(), format_text(palette->format),
                  format_text(*format));

@@ -62,8 +62,8 @@ int run_patch_apply(const CommandLine& line) {
 
     const patch::PatchedImage patched = patch::apply_patch(*original, *patch_bytes);
     if (!patched.applied()) {
-        std::string message = "cannot apply '" + patch_path.string() + "' to '" + original_path.string() +
-                              "': " + patched.fault->message;
+        std::string message =
+            "cannot apply '" + patch_path.string() + "' to '" + original_path.string() + "': " + patched.fault->message;
         if (const char* hint = header_hint(patched.fault->header)) message += std::string(" ") + hint;
         print_error(message);
         return kDataRefused;

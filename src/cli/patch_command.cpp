@@ -19,8 +19,8 @@ constexpr std::string_view kDescription =
     "Images are taken as they are on disk, with or without a copier header. Run\n"
     "'tessaloon-tiles patch make --help' (or apply, info) for each one's arguments.\n";
 
-constexpr std::array<const Command*, 3> kSubcommands = {&kPatchMakeCommand, &kPatchApplyCommand,
-                                                        &kPatchInfoCommand};
+constexpr auto kSubcommands =
+    std::to_array<const Command*>({&kPatchMakeCommand, &kPatchApplyCommand, &kPatchInfoCommand});
 
 }  // namespace
 

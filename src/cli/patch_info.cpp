@@ -42,8 +42,7 @@ void print_ips(const patch::IpsSummary& ips) {
                 with_thousands(ips.run_records).c_str());
     if (ips.records != 0) {
         std::printf("Writes:        %s bytes between 0x%zX and 0x%zX\n", with_thousands(ips.bytes_written).c_str(),
-                    ips.first_offset,
-                    ips.end_offset - 1);
+                    ips.first_offset, ips.end_offset - 1);
     }
     if (ips.truncated_size) {
         std::printf("Cuts image to: %s bytes\n", with_thousands(*ips.truncated_size).c_str());

@@ -61,7 +61,8 @@ std::string form_text(const PatchImage& image) {
 bool put_in_form(PatchImage& image, patch::HeaderForm form) {
     if (!image.form) {
         print_error("cannot tell whether '" + image.path.string() + "' has a copier header: it holds " +
-                    with_thousands(image.bytes.size()) + " bytes, neither a whole number of 32 KiB banks nor 512 "
+                    with_thousands(image.bytes.size()) +
+                    " bytes, neither a whole number of 32 KiB banks nor 512 "
                     "bytes more");
         return false;
     }

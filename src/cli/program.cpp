@@ -15,12 +15,22 @@ namespace tessaloon::cli {
 
 namespace {
 
-constexpr std::array<const Command*, 14> kCommands = {
-    &kCompressCommand,    &kDecompressCommand, &kResaveCommand,         &kInfoCommand,
-    &kDemoCommand,        &kExportCommand,     &kImportCommand,         &kTilesToPngCommand,
-    &kPngToTilesCommand,  &kPaletteConvertCommand, &kBenchmarkCommand,  &kPatchCommand,
-    &kHelpCommand,        &kCompletionCommand,
-};
+constexpr auto kCommands = std::to_array<const Command*>({
+    &kCompressCommand,
+    &kDecompressCommand,
+    &kResaveCommand,
+    &kInfoCommand,
+    &kDemoCommand,
+    &kExportCommand,
+    &kImportCommand,
+    &kTilesToPngCommand,
+    &kPngToTilesCommand,
+    &kPaletteConvertCommand,
+    &kBenchmarkCommand,
+    &kPatchCommand,
+    &kHelpCommand,
+    &kCompletionCommand,
+});
 
 constexpr Option kVersionOption = switch_option("--version", "print the program's name and version and exit");
 constexpr std::array kProgramOptions = {kVersionOption};

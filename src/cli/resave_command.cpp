@@ -32,8 +32,8 @@ int run_resave(const CommandLine& line) {
 
     const OpenedImage opened = open_image(in);
     if (!opened.state) return opened.status;
-    const auto compression = line.has(kSmallest) ? workspace::StreamCompression::smallest
-                                                              : workspace::StreamCompression::greedy;
+    const auto compression =
+        line.has(kSmallest) ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
     return save_image_and_report(*opened.state, out, compression);
 }
 

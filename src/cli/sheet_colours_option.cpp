@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/palette_input.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
+#include "cli/palette_input.hpp"
 
 namespace tessaloon::cli {
 
@@ -30,8 +30,7 @@ SheetColoursChoice sheet_colours_option(std::string_view command, const CommandL
         return {std::nullopt, kDataRefused};
     }
     exchange::SheetColours sheet;
-    std::copy_n(colours.begin() + static_cast<std::ptrdiff_t>(first), sheet.colours.size(),
-                sheet.colours.begin());
+    std::copy_n(colours.begin() + static_cast<std::ptrdiff_t>(first), sheet.colours.size(), sheet.colours.begin());
     sheet.name = "subpalette " + std::to_string(subpalette) + " of " + path.filename().string();
     return {std::move(sheet), kDone};
 }

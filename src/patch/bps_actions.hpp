@@ -35,10 +35,10 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
         const std::uint64_t distance = *offset >> 1;
         const bool backwards = (*offset & 1) != 0;
         if (backwards ? distance > relative : distance > limit - relative) {
-            return malformed_at(
-                start, formatted("a %s moves %s%s bytes from 0x%zX, outside the %s bytes it copies from", what,
-                                 backwards ? "-" : "+", with_thousands(distance).c_str(), relative,
-                                 with_thousands(limit).c_str()));
+            return malformed_at(start,
+                                formatted("a %s moves %s%s bytes from 0x%zX, outside the %s bytes it copies from", what,
+                                          backwards ? "-" : "+", with_thousands(distance).c_str(), relative,
+                                          with_thousands(limit).c_str()));
         }
         relative = backwards ? relative - distance : relative + distance;
         return std::nullopt;
@@ -51,10 +51,10 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
         const auto kind = static_cast<BpsAction>(*command & ((1u << kBpsActionBits) - 1));
         const std::uint64_t length = (*command >> kBpsActionBits) + 1;
         if (length > header.target_size - output) {
-            return malformed_at(start, formatted("an action of %s bytes at target byte 0x%zX runs past the target's "
-                                                 "%s bytes",
-                                                 with_thousands(length).c_str(), output,
-                                                 with_thousands(header.target_size).c_str()));
+            return malformed_at(
+                start, formatted("an action of %s bytes at target byte 0x%zX runs past the target's "
+                                 "%s bytes",
+                                 with_thousands(length).c_str(), output, with_thousands(header.target_size).c_str()));
         }
         const auto count = static_cast<std::size_t>(length);
         switch (kind) {
@@ -69,7 +69,8 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
             break;
         case BpsAction::target_read:
             if (count > actions.size() - position) {
-                return malformed_at(start, formatted("a target read of %s bytes runs into the checksums", with_thousands(count).c_str()));
+                return malformed_at(start, formatted("a target read of %s bytes runs into the checksums",
+                                                     with_thousands(count).c_str()));
             }
             sink.target_read(output, actions.subspan(position, count));
             position += count;
@@ -98,9 +99,9 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
         output += count;
     }
     if (output != header.target_size) {
-        return malformed_at(actions.size(), formatted("the actions end after %s of the target's %s bytes",
-                                                      with_thousands(output).c_str(),
-                                                      with_thousands(header.target_size).c_str()));
+        return malformed_at(actions.size(),
+                            formatted("the actions end after %s of the target's %s bytes",
+                                      with_thousands(output).c_str(), with_thousands(header.target_size).c_str()));
     }
     return std::nullopt;
 }

@@ -40,10 +40,9 @@ std::variant<BpsHeader, PatchFault> read_bps_header(std::span<const std::uint8_t
     if (!is_bps_patch(patch))
         return fault(FaultKind::not_a_patch, "This is not a BPS patch: it does not start with BPS1.");
     if (patch.size() < kSmallestBpsPatch) {
-        return malformed_at(
-            patch.size(),
-            formatted("the patch ends: it is cut short, a BPS patch has at least %s bytes",
-                      with_thousands(kSmallestBpsPatch).c_str()));
+        return malformed_at(patch.size(),
+                            formatted("the patch ends: it is cut short, a BPS patch has at least %s bytes",
+                                      with_thousands(kSmallestBpsPatch).c_str()));
     }
     BpsHeader header;
     header.actions_end = patch.size() - kBpsFooterSize;
@@ -66,7 +65,8 @@ std::variant<BpsHeader, PatchFault> read_bps_header(std::span<const std::uint8_t
     const std::size_t metadata_size = next_size("metadata size");
     if (failure) return *failure;
     if (metadata_size > head.size() - position) {
-        return malformed_at(metadata_start, formatted("%s bytes of metadata run into the checksums", with_thousands(metadata_size).c_str()));
+        return malformed_at(metadata_start, formatted("%s bytes of metadata run into the checksums",
+                                                      with_thousands(metadata_size).c_str()));
     }
     header.metadata = head.subspan(position, metadata_size);
     header.actions_start = position + metadata_size;

@@ -28,8 +28,8 @@ protected:
     }
 
     std::string completions(const std::vector<std::string>& words) const {
-        std::vector<std::string> arguments = {"--norc", "--noprofile", "-c", kCompleteInBash, "complete",
-                                              path("completion.bash")};
+        std::vector<std::string> arguments = {"--norc",        "--noprofile", "-c",
+                                              kCompleteInBash, "complete",    path("completion.bash")};
         arguments.insert(arguments.end(), words.begin(), words.end());
         const ProgramRun run = run_program("bash", arguments);
         EXPECT_EQ(run.status, 0) << run.err;

@@ -158,7 +158,8 @@ TEST_F(ExchangeCommandsTest, APaletteNamedOrStartingAsGimpIsReadAsOneAndSaysWhyI
     for (const auto& c : cases) {
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"palette-convert", path(c.file), path("out.pal")},
-              std::vector<std::string>{"tiles-to-png", path("tiles.bin"), path("out.png"), "--palette", path(c.file)}}) {
+              std::vector<std::string>{"tiles-to-png", path("tiles.bin"), path("out.png"), "--palette",
+                                       path(c.file)}}) {
             const ProgramRun run = run_tiles(arguments);
             EXPECT_EQ(run.status, 1) << c.file << " " << arguments[0];
             EXPECT_THAT(run.err, HasSubstr("'" + path(c.file) + c.says)) << arguments[0];
@@ -194,9 +195,10 @@ TEST_F(ExchangeCommandsTest, ExportNamesTheTilesetsThatLackThePaletteEntryAskedF
 
     const ProgramRun refused = run_tiles({"export", path("in.smc"), path("none"), "--palette", std::to_string(most)});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_THAT(refused.err, HasSubstr("--palette " + std::to_string(most) +
-                                       ": no tileset of this image has that palette entry; the most any has is " +
-                                       std::to_string(most) + " palette entries (0.." + std::to_string(most - 1) + ")"));
+    EXPECT_THAT(refused.err,
+                HasSubstr("--palette " + std::to_string(most) +
+                          ": no tileset of this image has that palette entry; the most any has is " +
+                          std::to_string(most) + " palette entries (0.." + std::to_string(most - 1) + ")"));
     EXPECT_FALSE(std::filesystem::exists(folder / "none"));
 }
 

@@ -170,7 +170,8 @@ TEST_F(FileTargetsTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaitingOnTh
     for (const auto& arguments : cases) {
         const ProgramRun run = run_tiles(arguments);
         EXPECT_EQ(run.status, 2) << arguments[0];
-        EXPECT_EQ(run.err, "tessaloon-tiles: Could not open " + path("fifo") + ": not a regular file.\n") << arguments[0];
+        EXPECT_EQ(run.err, "tessaloon-tiles: Could not open " + path("fifo") + ": not a regular file.\n")
+            << arguments[0];
     }
     EXPECT_EQ(folder_entries(), before);
 }

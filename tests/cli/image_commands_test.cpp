@@ -114,7 +114,8 @@ TEST_F(ImageCommandsTest, InfoGivesEachStreamsFileOffsetWhichDecompressTakesAsWe
     headerless.erase(headerless.begin(), headerless.begin() + rom::kCopierHeaderSize);
     write_bytes("headerless.sfc", headerless);
 
-    for (const auto& [file, header] : {std::pair{"headered.smc", 0u}, std::pair{"headerless.sfc", rom::kCopierHeaderSize}}) {
+    for (const auto& [file, header] :
+         {std::pair{"headered.smc", 0u}, std::pair{"headerless.sfc", rom::kCopierHeaderSize}}) {
         SCOPED_TRACE(file);
         const ProgramRun json = run_tiles({"info", path(file), "--json"});
         const std::optional<JsonValue> parsed = parse_json(json.out);
@@ -134,8 +135,7 @@ TEST_F(ImageCommandsTest, InfoGivesEachStreamsFileOffsetWhichDecompressTakesAsWe
             for (const std::vector<std::string>& place : std::vector<std::vector<std::string>>{
                      {"--offset", std::to_string(offset)}, {"--address", hex_pointer(pointer)}}) {
                 std::filesystem::remove(folder / "graphics.bin");
-                const ProgramRun run =
-                    run_tiles({"decompress", path(file), path("graphics.bin"), place[0], place[1]});
+                const ProgramRun run = run_tiles({"decompress", path(file), path("graphics.bin"), place[0], place[1]});
                 ASSERT_EQ(run.status, 0) << t << " " << place[0] << ": " << run.err;
                 EXPECT_TRUE(read_bytes("graphics.bin") == expected.graphics) << t << " " << place[0];
             }
@@ -149,11 +149,11 @@ TEST_F(ImageCommandsTest, AnOffsetPastTheEndThatLooksLikeAnAddressIsShownWhereIt
     const std::uint32_t offset = rom::to_file_offset(rom::HiromAddress{pointer}).value;
     const ProgramRun run = run_tiles({"decompress", path("in.smc"), path("out.bin"), "--offset", hex_pointer(pointer)});
     EXPECT_EQ(run.status, 2);
-    EXPECT_THAT(run.err, HasSubstr("offset " + std::to_string(pointer) + " lies past the end of '" + path("in.smc") +
-                                   "' (4,194,816 bytes; the largest offset is 4194815). " + hex_pointer(pointer) +
-                                   " looks like a game address: it is at offset " + std::to_string(offset) + " (" +
-                                   hex_pointer(offset) + ") of the image; give it with --address " +
-                                   hex_pointer(pointer)));
+    EXPECT_THAT(run.err,
+                HasSubstr("offset " + std::to_string(pointer) + " lies past the end of '" + path("in.smc") +
+                          "' (4,194,816 bytes; the largest offset is 4194815). " + hex_pointer(pointer) +
+                          " looks like a game address: it is at offset " + std::to_string(offset) + " (" +
+                          hex_pointer(offset) + ") of the image; give it with --address " + hex_pointer(pointer)));
 
     const ProgramRun outside = run_tiles({"decompress", path("in.smc"), path("out.bin"), "--address", "0xBFFFFF"});
     EXPECT_EQ(outside.status, 2);
@@ -205,7 +205,8 @@ TEST_F(ImageCommandsTest, ResaveNamesTheFileItCouldNotReadOrWrite) {
     write_image("in.smc");
     const ProgramRun unreadable = run_tiles({"resave", path("missing.smc"), path("out.smc")});
     EXPECT_EQ(unreadable.status, 2);
-    EXPECT_EQ(unreadable.err, "tessaloon-tiles: Could not open " + path("missing.smc") + ": No such file or directory.\n");
+    EXPECT_EQ(unreadable.err,
+              "tessaloon-tiles: Could not open " + path("missing.smc") + ": No such file or directory.\n");
 
     const ProgramRun unwritable = run_tiles({"resave", path("in.smc"), path("no-folder/out.smc")});
     EXPECT_EQ(unwritable.status, 2);

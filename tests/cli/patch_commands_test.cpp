@@ -228,8 +228,8 @@ TEST_F(PatchFormsTest, APatchIsMadeInTheFormAskedForWhateverTheFilesHold) {
 }
 
 TEST_F(PatchFormsTest, AnImageWhoseLengthTellsNoFormIsRefusedWhenAFormIsAsked) {
-    const ProgramRun run = run_tiles({"patch", "make", path("original.smc"), path("bare-edited.smc"),
-                                      path("hack.bps"), "--headerless"});
+    const ProgramRun run =
+        run_tiles({"patch", "make", path("original.smc"), path("bare-edited.smc"), path("hack.bps"), "--headerless"});
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, HasSubstr("cannot tell whether '" + path("original.smc") +
                                    "' has a copier header: it holds 200,000 bytes"));

@@ -29,7 +29,9 @@ std::string contents_of(const std::filesystem::path& path) {
 
 }  // namespace
 
-ProgramRun run_tiles(const std::vector<std::string>& arguments) { return run_program(TESSALOON_TILES_PROGRAM, arguments); }
+ProgramRun run_tiles(const std::vector<std::string>& arguments) {
+    return run_program(TESSALOON_TILES_PROGRAM, arguments);
+}
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments) {
     const testing::TemporaryDirectory streams;
@@ -100,8 +102,8 @@ ProgramRun run_tiles_limited(const std::vector<std::string>& arguments, std::uin
     ProgramRun run;
     if (::mkfifo((streams / "err").c_str(), 0600) != 0) return run;
     auto errors = std::async(std::launch::async, [&streams] { return contents_of(streams / "err"); });
-    const pid_t child =
-        start_tiles(arguments, {.out = streams / "out", .err = streams / "err", .file_size_limit = file_size_limit, .user = {}});
+    const pid_t child = start_tiles(
+        arguments, {.out = streams / "out", .err = streams / "err", .file_size_limit = file_size_limit, .user = {}});
     if (child < 0) {
         std::ofstream release_the_reader(streams / "err");
         return run;
@@ -116,7 +118,8 @@ ProgramRun run_tiles_limited(const std::vector<std::string>& arguments, std::uin
 ProgramRun run_tiles_as(const std::vector<std::string>& arguments, uid_t user) {
     const testing::TemporaryDirectory streams;
     ProgramRun run;
-    const pid_t child = start_tiles(arguments, {.out = streams / "out", .err = streams / "err", .file_size_limit = {}, .user = user});
+    const pid_t child =
+        start_tiles(arguments, {.out = streams / "out", .err = streams / "err", .file_size_limit = {}, .user = user});
     if (child < 0) return run;
     const int wait_status = wait_for(child);
     if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 127) run.status = WEXITSTATUS(wait_status);

@@ -69,7 +69,8 @@ TEST_F(UsageTest, EveryCommandsHelpNamesExactlyTheOptionsItAccepts) {
         std::set<std::string> accepted = {"--help"};
         for (const std::string& option : entry.options) {
             accepted.insert(option_name(option));
-            EXPECT_THAT(help.out, HasSubstr("  " + option_name(option) + " ")) << name << " does not explain " << option;
+            EXPECT_THAT(help.out, HasSubstr("  " + option_name(option) + " "))
+                << name << " does not explain " << option;
             // Asking for help after the option shows that the option was taken.
             const ProgramRun taken = run_tiles(with(entry.command, {option, "--help"}));
             EXPECT_EQ(taken.status, 0) << name << " refuses " << option << ": " << taken.err;

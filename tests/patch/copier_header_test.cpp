@@ -15,8 +15,12 @@ TEST(CopierHeaderTest, AFilesLengthTellsWhetherItHasACopierHeader) {
         std::optional<HeaderForm> form;
     };
     const Case cases[] = {
-        {0x400000, HeaderForm::headerless}, {0x400200, HeaderForm::headered}, {0x300200, HeaderForm::headered},
-        {0x8000, HeaderForm::headerless},   {0x8100, std::nullopt},           {0x400201, std::nullopt},
+        {0x400000, HeaderForm::headerless},
+        {0x400200, HeaderForm::headered},
+        {0x300200, HeaderForm::headered},
+        {0x8000, HeaderForm::headerless},
+        {0x8100, std::nullopt},
+        {0x400201, std::nullopt},
         {200000, std::nullopt},
     };
     for (const Case& test : cases) EXPECT_EQ(header_form(test.size), test.form) << test.size;

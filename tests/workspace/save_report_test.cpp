@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "workspace/arrangement_count.hpp"
 #include "text/number_text.hpp"
+#include "workspace/arrangement_count.hpp"
 #include "workspace/open_save_fixture.hpp"
 #include "workspace/save_report.hpp"
 #include "workspace/save_rom_image.hpp"

@@ -14,10 +14,11 @@ namespace {
 
 constexpr std::string_view kDescription =
     "Opens the ROM image as the editor would and lists, for each of the 20 tilesets, its\n"
-    "name, the addresses of its graphics and arrangement streams and their compressed\n"
-    "lengths, how many arrangements a save stores, its palettes (group/index) and whether\n"
-    "the next save stores it again; then whether the file holds the 512-byte copier header\n"
-    "and how much of the relocation area and of the property bank a save would use.\n";
+    "name, the game's addresses of its graphics and arrangement streams, where each starts\n"
+    "in the file (where 'tessaloon-tiles decompress' finds it by offset) and its compressed\n"
+    "length, how many arrangements a save stores, its palettes (group/index) and whether the\n"
+    "next save stores it again; then whether the file holds the 512-byte copier header and\n"
+    "how much of the relocation area and of the property bank a save would use.\n";
 
 constexpr Option kJson = switch_option("--json", "the same as one JSON object, for scripts");
 constexpr std::array kOptions = {kJson};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,12 +47,17 @@ std::vector<std::string> with(std::vector<std::string> words, const std::vector<
     return words;
 }
 
-// The options a help text names.
+// The options a help text names: each "--" followed by a lowercase word, hyphens included.
 std::set<std::string> options_named_in(const std::string& help) {
-    const std::regex option("--[a-z][a-z-]*");
+    const auto in_name = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
     std::set<std::string> names;
-    for (auto match = std::sregex_iterator(help.begin(), help.end(), option); match != std::sregex_iterator(); ++match)
-        names.insert(match->str());
+    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        if (end == help.size() || help[end] < 'a' || help[end] > 'z') continue;
+        while (end < help.size() && in_name(help[end])) ++end;
+        names.insert(help.substr(at, end - at));
+        at = end - 2;
+    }
     return names;
 }
 

@@ -1,7 +1,9 @@
 #include "shell/messages.hpp"
 
+#include <cmath>
 #include <cstring>
 
+#include "rom/game_tables.hpp"
 #include "version.hpp"
 
 namespace tessaloon::shell {
@@ -43,15 +45,28 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
     return {{}, QString::fromStdString(text)};
 }
 
+bool save_needs_a_box(const workspace::SaveResult& result) {
+    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest;
+}
+
+QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {
+    const std::uint32_t used = result.store_end - rom::kRelocationAreaStart;
+    const auto offset_text = [](std::uint32_t offset) {
+        return QString("%1").arg(offset, 6, 16, QChar('0')).toUpper();
+    };
+    return QString("Saved %1: stored from %2 to %3; %4 % of the relocation area")
+        .arg(QString::fromStdString(path.filename().string()), offset_text(rom::kRelocationAreaStart.value),
+             offset_text(result.store_end.value - 1))
+        .arg(std::lround(100.0 * used / rom::kRelocationAreaSize));
+}
+
 Message recent_file_gone(const std::filesystem::path& path) {
     return {{},
             QString::fromStdString(path.string()) +
                 "\nThe file is no longer there, so it has been taken off the recent files."};
 }
 
-Message nothing_to_undo() { return {{}, "Nothing to undo"}; }
-
-QString history_tip(const QString& verb, std::optional<workspace::ActionKind> next) {
+QString history_item_text(const QString& verb, std::optional<workspace::ActionKind> next) {
     if (!next) return verb;
     const std::string_view name = workspace::action_name(*next);
     return verb + ' ' + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));

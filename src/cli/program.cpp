@@ -139,7 +139,8 @@ int run_program(std::span<const std::string_view> words) {
         return with_standard_output_flushed(print_text(std::string(kProgramName) + " " + kVersion + "\n"));
     if (const Command* command = subcommand_named(kCommands, first))
         return with_standard_output_flushed(run_command(*command, words.subspan(1)));
-    print_error((first.starts_with('-') ? "unknown option '" : "unknown command '") + std::string(first) + "'");
+    print_error(first.starts_with('-') ? "unknown option " + std::string(first)
+                                       : "unknown command '" + std::string(first) + "'");
     std::fprintf(stderr, "Try '%.*s --help'.\n", static_cast<int>(kProgramName.size()), kProgramName.data());
     return kUsageOrFile;
 }

@@ -166,7 +166,7 @@ TEST_F(UsageTest, WrongCommandLinesAreRefusedWithAPointerToHelp) {
         {{"patch", "apply", in, in, out, "--headered", "--headerless"}, "give --headered or --headerless, not both"},
         {{"help", "squash"}, "there is no command 'squash'"},
         {{"help", "patch", "mend"}, "there is no command 'patch mend'"},
-        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--frobnicate"}, "tessaloon-tiles: unknown option --frobnicate\n"},
     };
     for (const Case& test : cases) {
         const ProgramRun run = run_tiles(test.arguments);

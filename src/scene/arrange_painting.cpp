@@ -96,6 +96,31 @@ ArrangePaintResult paint_in_arrangement(workspace::EditorState& state, const Til
     return result;
 }
 
+std::optional<BlockPixel> arrange_editor_block_pixel(views::ClientPoint point) {
+    if (!views::kArrangeEditorSize.contains(point)) return std::nullopt;
+    const int x = point.x % views::kArrangeEditorPitch / views::kArrangeEditorScale;
+    const int y = point.y % views::kArrangeEditorPitch / views::kArrangeEditorScale;
+    if (x >= kTileSide || y >= kTileSide) return std::nullopt;
+    return BlockPixel{point.x / views::kArrangeEditorPitch * kTileSide + x,
+                      point.y / views::kArrangeEditorPitch * kTileSide + y};
+}
+
+std::optional<ArrangePaintResult> arrange_paint_press(workspace::EditorState& state, const TileUsage& usage,
+                                                      views::ClientPoint point, CopyFirst copy) {
+    state.undo_history.begin_action(workspace::ActionKind::paint);
+    const auto pixel = arrange_editor_block_pixel(point);
+    if (!pixel) return std::nullopt;
+    return paint_in_arrangement(state, usage, *pixel, copy);
+}
+
+std::optional<ArrangePaintResult> arrange_paint_drag(workspace::EditorState& state, const TileUsage& usage,
+                                                     views::ClientPoint point, CopyFirst copy) {
+    const auto pixel = arrange_editor_block_pixel(point);
+    if (!pixel) return std::nullopt;
+    state.undo_history.continue_action(workspace::ActionKind::paint);
+    return paint_in_arrangement(state, usage, *pixel, copy);
+}
+
 std::string arrange_paint_text(const ArrangePaintResult& result) {
     const std::string tile = "tile " + std::to_string(result.tile.value);
     if (result.no_free_slot) return "no free slot for a private copy of " + tile;

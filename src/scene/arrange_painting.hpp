@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scene/tile_usage.hpp"
+#include "views/view_geometry.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::scene {
@@ -33,6 +34,18 @@ struct ArrangePaintResult {
 // tile editors are.
 ArrangePaintResult paint_in_arrangement(workspace::EditorState& state, const TileUsage& usage, BlockPixel pixel,
                                         CopyFirst copy);
+
+// The block pixel a point of the Arrange editor shows; none on a gap line or off the editor.
+std::optional<BlockPixel> arrange_editor_block_pixel(views::ClientPoint point);
+
+// A stroke in the Arrange editor, as strokes in the tile editors go: the press opens a paint
+// action and paints, each move with the button held paints into the open action (opening one
+// when the stroke began elsewhere), and the release that ends every stroke closes it. Nothing
+// happens off the block's pixels.
+std::optional<ArrangePaintResult> arrange_paint_press(workspace::EditorState& state, const TileUsage& usage,
+                                                      views::ClientPoint point, CopyFirst copy);
+std::optional<ArrangePaintResult> arrange_paint_drag(workspace::EditorState& state, const TileUsage& usage,
+                                                     views::ClientPoint point, CopyFirst copy);
 
 // "tile 37 is shared by 4 arrangements", or nothing when only one arrangement uses it; "no free
 // slot for a private copy of tile 37" when a copy was asked for and could not be made.

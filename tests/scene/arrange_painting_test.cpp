@@ -114,5 +114,35 @@ TEST_F(ArrangeSharing, ACopyFirstWithNoFreeSlotSaysSoAndPaintsNothing) {
     EXPECT_TRUE(state->undo_history.empty());
 }
 
+TEST(ArrangeEditorPoints, MapToTheBlockPixelTheyShowAndGapLinesToNone) {
+    struct Case {
+        views::ClientPoint point;
+        std::optional<std::pair<int, int>> pixel;
+    };
+    for (const Case& test : {Case{{0, 0}, std::pair{0, 0}}, Case{{15, 1}, std::pair{7, 0}}, Case{{16, 0}, std::nullopt},
+                            Case{{17, 34}, std::pair{8, 16}}, Case{{66, 66}, std::pair{31, 31}},
+                            Case{{67, 0}, std::nullopt}, Case{{-1, 3}, std::nullopt}}) {
+        const auto pixel = arrange_editor_block_pixel(test.point);
+        ASSERT_EQ(pixel.has_value(), test.pixel.has_value()) << test.point.x << ", " << test.point.y;
+        if (pixel) {
+            EXPECT_EQ(std::pair(pixel->x, pixel->y), *test.pixel) << test.point.x << ", " << test.point.y;
+        }
+    }
+}
+
+TEST_F(ArrangeSharing, AStrokeFromPressToReleaseIsOnePaintAction) {
+    set_entry(3, {0, 0}, 0x0825);
+    set_entry(3, {0, 1}, 0x0825);
+    arrange_paint_press(*state, *usage, {0, 0}, CopyFirst::no);
+    arrange_paint_drag(*state, *usage, {2, 0}, CopyFirst::no);
+    arrange_paint_drag(*state, *usage, {16, 0}, CopyFirst::no);  // a gap line: nothing
+    arrange_paint_drag(*state, *usage, {22, 0}, CopyFirst::no);  // cell (0, 1): tile pixel (0, 2)
+    state->undo_history.end_action(workspace::ActionKind::paint);
+    EXPECT_EQ(state->undo_history.size(), 1);
+    EXPECT_EQ(state->undo_history.record_count(), 3);
+    workspace::undo(*state);
+    EXPECT_EQ(tile_pixels(tileset().tile(TileNumber{37})), asymmetric_tile(37));
+}
+
 }  // namespace
 }  // namespace tessaloon::scene

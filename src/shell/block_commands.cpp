@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "exchange/block_picture_png.hpp"
+#include "scene/arrange_painting.hpp"
 #include "scene/duplicate_merge.hpp"
 #include "scene/next_use.hpp"
 #include "scene/picture_import.hpp"
@@ -70,6 +71,14 @@ bool BlockCommands::go_to_use(scene::SearchDirection direction) {
     const workspace::ArrangementNumber before = state_.selection.arrangement;
     const auto next = scene::go_to_next_use(state_, *usage_, direction);
     return next && *next != before;
+}
+
+BlockCommands::ArrangePaint BlockCommands::paint_in_arrange(views::ClientPoint point, bool pressed, bool shift) {
+    const scene::CopyFirst copy = shift ? scene::CopyFirst::when_shared : scene::CopyFirst::no;
+    const auto result = pressed ? scene::arrange_paint_press(state_, *usage_, point, copy)
+                                : scene::arrange_paint_drag(state_, *usage_, point, copy);
+    if (!result) return {};
+    return {result->changed, QString::fromStdString(scene::arrange_paint_text(*result))};
 }
 
 bool BlockCommands::unused(workspace::TileNumber tile) const {

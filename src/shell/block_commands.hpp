@@ -6,6 +6,7 @@
 
 #include "scene/tile_usage.hpp"
 #include "shell/dialogs.hpp"
+#include "views/view_geometry.hpp"
 #include "workspace/editor_state.hpp"
 
 class QWidget;
@@ -27,6 +28,15 @@ public:
     bool go_to_use(scene::SearchDirection direction);
 
     bool unused(workspace::TileNumber tile) const;
+
+    // A press (or a drag) in Arrange that paints the block's pixels; Shift asks for a private
+    // copy of a shared tile first. What the status bar should say ("tile 37 is shared by 4
+    // arrangements") goes to `report`.
+    struct ArrangePaint {
+        bool changed = false;
+        QString report;
+    };
+    ArrangePaint paint_in_arrange(views::ClientPoint point, bool pressed, bool shift);
 
     // "tile 37: used by 3 arrangements (12, 40, 41)", "tile 37: unused" or "tile 37: free".
     QString current_tile_usage() const;

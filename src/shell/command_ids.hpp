@@ -24,6 +24,7 @@ enum class CommandId : int {
     reset_view_positions = 45,
     smallest_streams = 46,
     show_unused_tiles = 47,
+    paint_in_arrange = 48,
     export_tile_sheet = 50,
     export_palette = 51,
     export_arrangements = 52,

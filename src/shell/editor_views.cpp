@@ -1,5 +1,7 @@
 #include "shell/editor_views.hpp"
 
+#include <QGuiApplication>
+
 #include "shell/frame_metrics.hpp"
 #include "shell/view_overlays.hpp"
 #include "shell/window_texts.hpp"
@@ -101,7 +103,9 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     arrange_editor_->on_press(
         [this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers modifiers) {
             const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-            if (button == Qt::LeftButton) {
+            if (button == Qt::LeftButton && arrange_painter_) {
+                apply_update_(arrange_painter_(point, true, shift));
+            } else if (button == Qt::LeftButton) {
                 apply_update_(views::arrange_editor_press(state_, views::PointerButton::left, point, shift));
             } else if (button == Qt::RightButton) {
                 apply_update_(views::arrange_editor_press(state_, views::PointerButton::right, point, shift));
@@ -262,6 +266,10 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     const views::ClientPoint local = client_point(client_area.mapFromGlobal(global));
     // The view on top at that point: a frame dragged over an editor hides that part of it.
     const QWidget* under = client_area.childAt(local.x, local.y);
+    if (under == arrange_editor_ && arrange_painter_) {
+        const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        apply_update_(arrange_painter_(arrange_editor_->picture_point(arrange_editor_->mapFromGlobal(global)), false, shift));
+    }
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {

@@ -64,6 +64,10 @@ public:
     void refresh_pointer_status() const;
     void show_marks(Marks marks);
     void on_unused_tile(UnusedTile unused) { unused_tile_ = std::move(unused); }
+    // With a painter set, a left press or drag in Arrange paints the block's pixels through it
+    // instead of placing or picking tiles; `pressed` tells a press from a drag.
+    using ArrangePainter = std::function<views::ViewUpdate(views::ClientPoint, bool pressed, bool shift)>;
+    void paint_in_arrange(ArrangePainter painter) { arrange_painter_ = std::move(painter); }
     Marks marks() const { return marks_; }
     // Magnifies every view and frame and puts the frames at their places at that factor.
     void set_zoom(views::ZoomFactor zoom);
@@ -94,6 +98,7 @@ private:
     StatusAt hovered_status_;
     Marks marks_;
     UnusedTile unused_tile_;
+    ArrangePainter arrange_painter_;
     std::unique_ptr<views::ViewBuffers> buffers_;
     PictureView* tile_sheet_ = nullptr;
     PictureView* layer_one_ = nullptr;

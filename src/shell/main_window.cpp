@@ -89,6 +89,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_, *status_line_);
     menu_action(*menuBar(), CommandId::smallest_streams).setChecked(settings_.smallest_streams());
     patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
+    set_paint_in_arrange(settings_.paint_in_arrange());
     QCoreApplication::instance()->installEventFilter(this);
     // Typing into a property box refreshes nothing; the Edit menu looks again when it opens.
     if (auto* edit_menu = qobject_cast<QMenu*>(menu_action(*menuBar(), CommandId::undo).parent())) {
@@ -128,6 +129,7 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::merge_duplicates:
     case CommandId::next_use_of_tile:
     case CommandId::previous_use_of_tile: block_command(id); break;
+    case CommandId::paint_in_arrange: set_paint_in_arrange(!settings_.paint_in_arrange()); break;
     case CommandId::smallest_streams:
         settings_.set_smallest_streams(menu_action(*menuBar(), CommandId::smallest_streams).isChecked());
         break;
@@ -289,6 +291,20 @@ void MainWindow::block_command(CommandId id) {
     default: break;
     }
     if (changed) refresh_views();
+}
+
+void MainWindow::set_paint_in_arrange(bool paint) {
+    if (settings_.paint_in_arrange() != paint) settings_.set_paint_in_arrange(paint);
+    menu_action(*menuBar(), CommandId::paint_in_arrange).setChecked(paint);
+    if (!paint) {
+        views_->paint_in_arrange({});
+        return;
+    }
+    views_->paint_in_arrange([this](views::ClientPoint point, bool pressed, bool shift) {
+        const BlockCommands::ArrangePaint painted = block_commands_->paint_in_arrange(point, pressed, shift);
+        if (!painted.report.isEmpty()) status_line_->show_report(painted.report);
+        return painted.changed ? views::ViewUpdate::refresh_views : views::ViewUpdate::nothing;
+    });
 }
 
 void MainWindow::undo_command() {

@@ -99,6 +99,8 @@ private:
     void exchange_command(CommandId id);
     // The block tools: each repaints what it changed.
     void block_command(CommandId id);
+    // View → Paint in Arrange: how a left drag in Arrange acts, kept in the settings.
+    void set_paint_in_arrange(bool paint);
     void undo_command();
     void redo_command();
     void copy_command();

@@ -98,6 +98,7 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*view, "Show &Selection", CommandId::show_selection, run_command)->setCheckable(true);
     add_command(*view, "Show &Grid", CommandId::show_grid, run_command)->setCheckable(true);
     add_command(*view, "Show &Unused Tiles", CommandId::show_unused_tiles, run_command)->setCheckable(true);
+    add_command(*view, "&Paint in Arrange", CommandId::paint_in_arrange, run_command)->setCheckable(true);
     view->addSeparator();
     add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
 

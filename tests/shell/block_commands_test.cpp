@@ -18,6 +18,7 @@
 #include "shell_fixture.hpp"
 #include "views/tile_sheet.hpp"
 #include "workspace/edit_operations.hpp"
+#include "workspace/tile.hpp"
 
 using tessaloon::shell::CommandId;
 using tessaloon::testing::EditorWindow;
@@ -174,6 +175,41 @@ private slots:
         }
         QSettings file(QString::fromStdString(editor.settings_file().string()), QSettings::IniFormat);
         QCOMPARE(file.value("view/show_unused").toBool(), true);
+    }
+
+    void PaintInArrangePaintsTheBlockThroughItsEntriesAsOneStroke() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        editor.window().run_command(CommandId::paint_in_arrange);
+        QVERIFY(tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::paint_in_arrange).isChecked());
+        auto& tileset = state.workspace.tileset(state.selection.tileset);
+        const workspace::TilemapEntry entry = tileset.entry(state.selection.arrangement, {0, 0});
+        const workspace::TileNumber tile = entry.tile();
+        // The block's top-left pixel is the tile's corner its flips bring there.
+        const workspace::CellPosition corner{entry.vertical_flip() ? 7 : 0, entry.horizontal_flip() ? 7 : 0};
+        const int old = workspace::read_pixel(tileset.tile(tile), corner);
+        state.selection.colour = (old + 1) % 16;
+        const std::vector<std::uint8_t> arrangements = arrangement_bytes(editor);
+
+        QWidget& arrange = editor.view("aedit");
+        tessaloon::testing::press(arrange, {0, 0});
+        tessaloon::testing::release(arrange, {0, 0});
+        QCOMPARE(workspace::read_pixel(tileset.tile(tile), corner), (old + 1) % 16);
+        QVERIFY(arrangement_bytes(editor) == arrangements);  // no tile placed
+        QCOMPARE(undo_text(editor), QString("&Undo Paint"));
+        auto usage = std::make_unique<scene::TileUsage>();
+        usage->count(state.workspace);
+        const int sharing = usage->arrangements_using(state.selection.tileset, scene::TileUnit{tile.value});
+        // The generated arrangements share their tiles.
+        QVERIFY(sharing > 1);
+        QCOMPARE(editor.window().status_line().report_text(),
+                 QString("tile %1 is shared by %2 arrangements").arg(tile.value).arg(sharing));
+        editor.window().run_command(CommandId::undo);
+        QCOMPARE(workspace::read_pixel(tileset.tile(tile), corner), old);
+
+        QSettings file(QString::fromStdString(editor.settings_file().string()), QSettings::IniFormat);
+        QCOMPARE(file.value("view/paint_in_arrange").toBool(), true);
     }
 };
 

@@ -85,11 +85,14 @@ bool BlockCommands::unused(workspace::TileNumber tile) const {
     return !usage_->used(state_.selection.tileset, scene::TileUnit{tile.value});
 }
 
-QString BlockCommands::current_tile_usage() const {
+std::string BlockCommands::tile_usage(workspace::TileNumber tile) const {
     const workspace::TilesetNumber t = state_.selection.tileset;
-    const scene::TileUnit unit{state_.selection.tile.value};
-    return QString("tile %1: ").arg(unit.value) +
-           QString::fromStdString(scene::usage_text(*usage_, state_.workspace.tileset(t), t, unit));
+    return scene::usage_text(*usage_, state_.workspace.tileset(t), t, scene::TileUnit{tile.value});
+}
+
+QString BlockCommands::current_tile_usage() const {
+    return QString("tile %1: ").arg(state_.selection.tile.value) +
+           QString::fromStdString(tile_usage(state_.selection.tile));
 }
 
 }  // namespace tessaloon::shell

@@ -38,6 +38,8 @@ public:
     };
     ArrangePaint paint_in_arrange(views::ClientPoint point, bool pressed, bool shift);
 
+    // "used by 3 arrangements (12, 40, 41)", "unused" or "free".
+    std::string tile_usage(workspace::TileNumber tile) const;
     // "tile 37: used by 3 arrangements (12, 40, 41)", "tile 37: unused" or "tile 37: free".
     QString current_tile_usage() const;
 

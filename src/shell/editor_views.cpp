@@ -176,7 +176,13 @@ void EditorViews::add_pointer_status() {
             report_pointer(point, status);
         });
     };
-    hover(*tile_sheet_, [](views::ClientPoint point) { return views::tile_sheet_status(point); });
+    hover(*tile_sheet_, [this](views::ClientPoint point) {
+        const views::StatusText text = views::tile_sheet_status(point);
+        const std::optional<workspace::TileNumber> tile = views::tile_sheet_tile_at(point);
+        if (!tile || !tile_usage_text_) return text;
+        const std::string usage = tile_usage_text_(*tile);
+        return views::StatusText::formatted("%.*s, %s", int(text.view().size()), text.view().data(), usage.c_str());
+    });
     hover(*layer_one_,
           [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::one, point); });
     hover(*layer_two_,

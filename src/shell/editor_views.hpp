@@ -68,6 +68,10 @@ public:
     // instead of placing or picking tiles; `pressed` tells a press from a drag.
     using ArrangePainter = std::function<views::ViewUpdate(views::ClientPoint, bool pressed, bool shift)>;
     void paint_in_arrange(ArrangePainter painter) { arrange_painter_ = std::move(painter); }
+    // What uses a tile of the sheet ("used by 3 arrangements (12, 40, 41)"), which the pointer
+    // status adds over Tiles.
+    using TileUsageText = std::function<std::string(workspace::TileNumber)>;
+    void on_tile_usage_text(TileUsageText text) { tile_usage_text_ = std::move(text); }
     Marks marks() const { return marks_; }
     // Magnifies every view and frame and puts the frames at their places at that factor.
     void set_zoom(views::ZoomFactor zoom);
@@ -99,6 +103,7 @@ private:
     Marks marks_;
     UnusedTile unused_tile_;
     ArrangePainter arrange_painter_;
+    TileUsageText tile_usage_text_;
     std::unique_ptr<views::ViewBuffers> buffers_;
     PictureView* tile_sheet_ = nullptr;
     PictureView* layer_one_ = nullptr;

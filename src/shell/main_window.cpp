@@ -84,6 +84,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
                                               [this](ListId list, int position) { list_chosen(list, position); });
 
     views_->on_unused_tile([this](workspace::TileNumber tile) { return block_commands_->unused(tile); });
+    views_->on_tile_usage_text([this](workspace::TileNumber tile) { return block_commands_->tile_usage(tile); });
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_, *status_line_);

@@ -12,7 +12,7 @@ namespace {
 constexpr int kReportMilliseconds = 10'000;
 
 QString text_of(const views::StatusText& text) {
-    return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
+    return QString::fromUtf8(text.view().data(), static_cast<qsizetype>(text.view().size()));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The block tools in the window: a picture imported into arrangements after its summary, the
 // duplicate merge after its summary, and Next Use of Tile, each one undoable action.
+#include <QApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTest>
 
@@ -141,6 +143,17 @@ private slots:
             QString("tile %1: used by ").arg(unit.value)));
         QTest::keyClick(&editor.window(), Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(state.selection.arrangement.value, 0);
+
+        // Over Tiles the pointer's part says the same of the tile under it.
+        QWidget& tiles = editor.view("tiles");
+        const auto cell = tessaloon::views::tile_sheet_cell(unit.first_half());
+        const QPoint at(cell.top_left.x + 2, cell.top_left.y + 2);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(tiles.mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&tiles, &move);
+        const QString used_by = editor.window().status_line().tile_usage_text().section(": ", 1);
+        QVERIFY2(editor.window().status_line().pointer_text().endsWith(", " + used_by),
+                 qPrintable(editor.window().status_line().pointer_text()));
     }
 
     void ShowUnusedTilesHatchesTheUnusedTilesOnlyAndIsKeptInTheSettings() {

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "scene/block_edits.hpp"
 #include "scene/tile_states.hpp"
-#include "workspace/byte_stores.hpp"
 #include "workspace/edit_operations.hpp"
 
 namespace tessaloon::scene {
@@ -15,9 +15,6 @@ using workspace::kTileSide;
 using workspace::TilemapEntry;
 
 namespace {
-
-constexpr int kCellsPerBlock = workspace::kEntriesPerArrangement;
-constexpr std::uint16_t kTileNumberBits = 0x1FF;
 
 std::optional<TileUnit> slot_for_copy(const TileUsage& usage, const workspace::Tileset& tileset,
                                       workspace::TilesetNumber t, TileUnit unit) {
@@ -31,36 +28,28 @@ std::optional<TileUnit> slot_for_copy(const TileUsage& usage, const workspace::T
 }
 
 void copy_tile(workspace::EditorState& state, workspace::TileNumber from, workspace::TileNumber to) {
-    constexpr auto kTileBytes = std::uint32_t(workspace::kTileBytes);
     std::array<std::uint8_t, workspace::kTileBytes> bytes{};
     const workspace::TileBytes source = state.workspace.tileset(state.selection.tileset).tile(from);
     std::copy(source.begin(), source.end(), bytes.begin());
-    workspace::replace_bytes(
-        state, workspace::ActionKind::paint,
-        {workspace::ByteStore::graphics, state.selection.tileset, std::uint32_t(to.value) * kTileBytes, kTileBytes},
-        bytes);
+    replace_tile(state, workspace::ActionKind::paint, state.selection.tileset, to, bytes);
 }
 
 // The unit's halves go to the slot, and the current arrangement's cells that named the unit name
-// the slot, their other bits kept.
+// the slot, their other bits kept. A slot without a partner only takes a unit whose second half
+// is blank, as the slot's counts.
 void move_to_copy(workspace::EditorState& state, TileUnit unit, TileUnit slot) {
     copy_tile(state, unit.first_half(), slot.first_half());
-    if (const auto partner = unit.second_half()) copy_tile(state, *partner, *slot.second_half());
+    const auto partner = unit.second_half();
+    const auto slot_partner = slot.second_half();
+    if (partner && slot_partner) copy_tile(state, *partner, *slot_partner);
 
     const workspace::Tileset& tileset = state.workspace.tileset(state.selection.tileset);
     std::array<std::uint8_t, kCellsPerBlock * workspace::kTilemapEntryBytes> entries{};
     for (int i = 0; i < kCellsPerBlock; ++i) {
-        TilemapEntry entry = tileset.entry(state.selection.arrangement, {i / kArrangementSide, i % kArrangementSide});
-        if (TileUnit::named_by(entry) == unit)
-            entry = TilemapEntry{static_cast<std::uint16_t>((entry.value & ~kTileNumberBits) | unsigned(slot.value))};
-        entries[std::size_t(2 * i)] = static_cast<std::uint8_t>(entry.value & 0xFF);
-        entries[std::size_t(2 * i + 1)] = static_cast<std::uint8_t>(entry.value >> 8);
+        const TilemapEntry entry = tileset.entry(state.selection.arrangement, {i / kArrangementSide, i % kArrangementSide});
+        put_entry(entries, i, TileUnit::named_by(entry) == unit ? with_tile(entry, slot) : entry);
     }
-    workspace::replace_bytes(state, workspace::ActionKind::paint,
-                             {workspace::ByteStore::arrangements, state.selection.tileset,
-                              std::uint32_t(state.selection.arrangement.value) * std::uint32_t(entries.size()),
-                              std::uint32_t(entries.size())},
-                             entries);
+    replace_entries(state, workspace::ActionKind::paint, state.selection.tileset, state.selection.arrangement, entries);
 }
 
 }  // namespace

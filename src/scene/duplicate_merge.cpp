@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "scene/block_edits.hpp"
 #include "scene/tile_states.hpp"
 #include "workspace/arrangement_count.hpp"
-#include "workspace/byte_stores.hpp"
 #include "workspace/edit_operations.hpp"
 
 namespace tessaloon::scene {
@@ -16,9 +16,6 @@ using workspace::kArrangementSide;
 using workspace::TilemapEntry;
 
 namespace {
-
-constexpr int kCellsPerBlock = workspace::kEntriesPerArrangement;
-constexpr std::uint16_t kTileNumberBits = 0x1FF;
 
 // The same for a unit under every flip: the least hash of its four flipped pictures, so that
 // units equal under a flip share it.
@@ -38,8 +35,7 @@ std::optional<Flip> flip_between(const UnitPixels& merged, const UnitPixels& kep
 CellPosition cell_of(int i) { return {i / kArrangementSide, i % kArrangementSide}; }
 
 TilemapEntry rewritten(TilemapEntry entry, const MergeTarget& target) {
-    const TilemapEntry renamed{static_cast<std::uint16_t>((entry.value & ~kTileNumberBits) | unsigned(target.kept.value))};
-    return with_flip(renamed, combined(flip_of(entry), target.flip));
+    return with_flip(with_tile(entry, target.kept), combined(flip_of(entry), target.flip));
 }
 
 }  // namespace
@@ -96,10 +92,6 @@ std::string merge_summary(const MergePlan& plan) {
 
 void apply_duplicate_merge(workspace::EditorState& state, const MergePlan& plan) {
     if (plan.merged == 0) return;
-    using workspace::ByteRegion;
-    using workspace::ByteStore;
-    constexpr auto kTileBytes = std::uint32_t(workspace::kTileBytes);
-    constexpr auto kArrangementBytes = std::uint32_t(kCellsPerBlock * workspace::kTilemapEntryBytes);
     const auto kind = workspace::ActionKind::merge_duplicates;
     const workspace::Tileset& tileset = state.workspace.tileset(plan.tileset);
     // The count cannot change: every rewritten entry names a tile and so stays non-zero, or was
@@ -108,7 +100,7 @@ void apply_duplicate_merge(workspace::EditorState& state, const MergePlan& plan)
 
     state.undo_history.begin_action(kind);
     for (int a = 0; a < stored; ++a) {
-        std::array<std::uint8_t, kArrangementBytes> bytes{};
+        std::array<std::uint8_t, kCellsPerBlock * workspace::kTilemapEntryBytes> entries{};
         bool changed = false;
         for (int i = 0; i < kCellsPerBlock; ++i) {
             TilemapEntry entry = tileset.entry(ArrangementNumber{a}, cell_of(i));
@@ -116,21 +108,16 @@ void apply_duplicate_merge(workspace::EditorState& state, const MergePlan& plan)
                 entry = rewritten(entry, *target);
                 changed = true;
             }
-            bytes[std::size_t(2 * i)] = static_cast<std::uint8_t>(entry.value & 0xFF);
-            bytes[std::size_t(2 * i + 1)] = static_cast<std::uint8_t>(entry.value >> 8);
+            put_entry(entries, i, entry);
         }
-        if (!changed) continue;
-        workspace::replace_bytes(state, kind, ByteRegion{ByteStore::arrangements, plan.tileset, std::uint32_t(a) * kArrangementBytes, kArrangementBytes}, bytes);
+        if (changed) replace_entries(state, kind, plan.tileset, ArrangementNumber{a}, entries);
     }
     constexpr std::array<std::uint8_t, workspace::kTileBytes> kBlankTile{};
-    const auto clear = [&](workspace::TileNumber n) {
-        workspace::replace_bytes(state, kind, ByteRegion{ByteStore::graphics, plan.tileset, std::uint32_t(n.value) * kTileBytes, kTileBytes}, kBlankTile);
-    };
     for (int u = 0; u < kUnitCount; ++u) {
         if (!plan.targets[std::size_t(u)]) continue;
         const TileUnit unit{u};
-        clear(unit.first_half());
-        if (const auto second = unit.second_half()) clear(*second);
+        replace_tile(state, kind, plan.tileset, unit.first_half(), kBlankTile);
+        if (const auto second = unit.second_half()) replace_tile(state, kind, plan.tileset, *second, kBlankTile);
     }
     state.undo_history.end_action();
 }

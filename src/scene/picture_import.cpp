@@ -5,8 +5,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "scene/block_edits.hpp"
 #include "scene/tile_states.hpp"
-#include "workspace/byte_stores.hpp"
 #include "workspace/edit_operations.hpp"
 
 namespace tessaloon::scene {
@@ -21,7 +21,6 @@ using workspace::TilemapEntry;
 
 namespace {
 
-constexpr int kCellsPerBlock = workspace::kEntriesPerArrangement;
 constexpr int kPaletteNumberShift = 10;
 constexpr std::uint16_t kColourBits = 0x7FFF;
 
@@ -330,33 +329,16 @@ std::string import_summary(const PictureImportPlan& plan) {
 
 bool apply_picture_import(workspace::EditorState& state, const PictureImportPlan& plan) {
     if (!plan.accepted()) return false;
-    using workspace::ByteRegion;
-    using workspace::ByteStore;
-    constexpr auto kTileBytes = std::uint32_t(workspace::kTileBytes);
-    constexpr auto kEntryBytes = std::uint32_t(workspace::kTilemapEntryBytes);
     const auto kind = workspace::ActionKind::import_picture;
-
     state.undo_history.begin_action(kind);
-    const auto write_tile = [&](workspace::TileNumber n, const TilePixels& pixels) {
-        const auto bytes = tile_bytes(pixels);
-        workspace::replace_bytes(state, kind,
-                                 ByteRegion{ByteStore::graphics, plan.tileset, std::uint32_t(n.value) * kTileBytes, kTileBytes},
-                                 bytes);
-    };
     for (const NewUnit& unit : plan.new_units) {
-        write_tile(unit.slot.first_half(), unit.pixels.first);
-        if (const auto second = unit.slot.second_half()) write_tile(*second, unit.pixels.second);
+        replace_tile(state, kind, plan.tileset, unit.slot.first_half(), tile_bytes(unit.pixels.first));
+        if (const auto second = unit.slot.second_half())
+            replace_tile(state, kind, plan.tileset, *second, tile_bytes(unit.pixels.second));
     }
-    std::vector<std::uint8_t> entries;
-    entries.reserve(plan.entries.size() * kEntryBytes);
-    for (const TilemapEntry entry : plan.entries) {
-        entries.push_back(static_cast<std::uint8_t>(entry.value & 0xFF));
-        entries.push_back(static_cast<std::uint8_t>(entry.value >> 8));
-    }
-    const std::uint32_t offset = std::uint32_t(plan.first.value) * kCellsPerBlock * kEntryBytes;
-    workspace::replace_bytes(state, kind,
-                             ByteRegion{ByteStore::arrangements, plan.tileset, offset, std::uint32_t(entries.size())},
-                             entries);
+    std::vector<std::uint8_t> entries(plan.entries.size() * workspace::kTilemapEntryBytes);
+    for (std::size_t i = 0; i < plan.entries.size(); ++i) put_entry(entries, int(i), plan.entries[i]);
+    replace_entries(state, kind, plan.tileset, plan.first, entries);
     state.undo_history.end_action();
     return true;
 }

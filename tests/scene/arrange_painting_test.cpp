@@ -101,6 +101,25 @@ TEST_F(ArrangeSharing, ACopyFirstMovesTheArrangementToAPrivateCopyInOneAction) {
     EXPECT_EQ(usage->arrangements_using(kTileset, TileUnit{37}), 2);
 }
 
+TEST_F(ArrangeSharing, ATileWithABlankPartnerMayBeCopiedIntoASlotWithoutOne) {
+    for (int u = 0; u < kPairedTileCount; ++u) {
+        if (u != 37) set_tile(TileNumber{u}, asymmetric_tile(300 + u));
+    }
+    set_entry(5, {0, 0}, 0x0825);
+    set_entry(3, {0, 0}, 0x0825);
+    const ArrangePaintResult result = paint_in_arrangement(*state, *usage, {0, 0}, CopyFirst::when_shared);
+    EXPECT_EQ(result.tile, TileNumber{kPairedTileCount});
+    EXPECT_EQ(tileset().entry(ArrangementNumber{3}, {0, 0}).value, 0x0800 | kPairedTileCount);
+    EXPECT_TRUE(result.changed);
+
+    // With a drawn partner it must go below 384, and there is no room there.
+    set_tile(TileNumber{5 + kPartnerDistance}, asymmetric_tile(5));
+    set_entry(5, {1, 0}, 0x0805);
+    set_entry(3, {1, 0}, 0x0805);
+    const ArrangePaintResult refused = paint_in_arrangement(*state, *usage, {0, 8}, CopyFirst::when_shared);
+    EXPECT_EQ(arrange_paint_text(refused), "no free slot for a private copy of tile 5");
+}
+
 TEST_F(ArrangeSharing, ACopyFirstWithNoFreeSlotSaysSoAndPaintsNothing) {
     for (int u = 0; u < kUnitCount; ++u) set_tile(TileNumber{u}, asymmetric_tile(300 + u));
     set_tile(TileNumber{37}, asymmetric_tile(37));

@@ -130,6 +130,9 @@ public:
             existing_[unit_pixels(tileset, unit)].push_back(unit);
             free_[std::size_t(u)] = free_slot(usage, tileset, request.tileset, unit);
         }
+        // Arrangements between the stored ones and the first block become stored with zero
+        // entries, which name tile 0: it must keep showing what it shows now.
+        if (request.first.value > usage.stored_arrangements(request.tileset)) free_[0] = false;
     }
 
     // The cell's entry, or the refusal naming it.

@@ -177,6 +177,18 @@ TEST_F(PictureImportTest, RepeatsOfANewTileShareItWithTheirFlips) {
     EXPECT_EQ(planned.entries[1].value, 0x0800 | 21);
 }
 
+TEST_F(PictureImportTest, BlocksPastTheStoredArrangementsLeaveTileZeroToTheZeroEntriesBeforeThem) {
+    BlockPicture picture = empty_picture(1);
+    for (int i = 0; i < 16; ++i) draw_cell(picture, i % 4, i / 4, asymmetric_tile(800 + i), 0);
+    const PictureImportPlan planned = plan(picture);
+    ASSERT_TRUE(planned.accepted()) << planned.refusal;
+    EXPECT_EQ(planned.new_units.front().slot.value, 1);
+    ASSERT_TRUE(apply_picture_import(*state, planned));
+    EXPECT_TRUE(blank_unit(tileset(), TileUnit{0}));
+    EXPECT_EQ(usage->cells_using(kTileset, TileUnit{0}), kFirst * 16);
+    EXPECT_EQ(tally_usage(*usage, tileset(), kTileset).free, planned.tally.free_after);
+}
+
 TEST_F(PictureImportTest, ABlankCellThatTakesAFreeSlotKeepsItFromNewTiles) {
     use_first_tiles();
     BlockPicture picture = empty_picture(1);

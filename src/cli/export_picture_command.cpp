@@ -24,8 +24,9 @@ constexpr std::string_view kDescription =
     "palette entry: the layout 'import-picture' reads back, so that blocks can go out to an\n"
     "image editor and come back. Room after the last block is black.\n";
 constexpr std::string_view kNotes =
-    "With --layer2, OUT2.png shows what Layer 2 shows for the same cells: each tile's partner\n"
-    "t + 512 (blank for tiles 384..511) with the cell's flips and subpalette.\n";
+    "--tileset, --from, --count and --across are required. With --layer2, OUT2.png shows\n"
+    "what Layer 2 shows for the same cells: each tile's partner t + 512 (blank for tiles\n"
+    "384..511) with the cell's flips and subpalette.\n";
 
 constexpr Option kFrom = number_option("--from", "A", workspace::kArrangementsPerTileset - 1, "the first arrangement");
 constexpr Option kCount = number_option("--count", "N", workspace::kArrangementsPerTileset, "how many arrangements");

@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::string_view kCommand = "import-picture";
 constexpr std::string_view kDescription =
-    "Opens the ROM image IMAGE and places PICTURE, a PNG (indexed, RGB or RGBA) whose width\n"
-    "and height are multiples of 32, into consecutive arrangements of the tileset from A on,\n"
+    "Opens the ROM image IMAGE and places PICTURE, an RGB or RGBA PNG whose width and\n"
+    "height are multiples of 32, into consecutive arrangements of the tileset from A on,\n"
     "block by block, row by row; arrangements past the tileset's count extend it. Then saves\n"
     "the result to OUT as the editor's Save does.\n"
     "\n"
@@ -31,8 +31,9 @@ constexpr std::string_view kDescription =
     "the lowest free slot (unused and blank on both layers), or reuses the new tile an earlier\n"
     "cell made. Nothing else is ever overwritten.\n";
 constexpr std::string_view kNotes =
-    "The summary comes first. A cell no subpalette holds, or more new tiles than free slots,\n"
-    "refuses the import with exit status 1 and writes nothing.\n";
+    "--tileset and --at are required. The summary comes first. A cell no subpalette holds,\n"
+    "or more new tiles than free slots, refuses the import with exit status 1 and writes\n"
+    "nothing.\n";
 
 constexpr Option kAt = number_option("--at", "A", workspace::kArrangementsPerTileset - 1,
                                      "the arrangement the picture's first block goes into");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,13 @@ TEST_F(BlockCommandsTest, ARefusedImportNamesTheCellAndWritesNothing) {
     EXPECT_THAT(run.err, HasSubstr("block 0 (arrangement 0), cell row 0, column 0, at x 0, y 0: no subpalette holds"));
     EXPECT_THAT(run.err, HasSubstr("nothing was imported"));
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"in.smc", "white.png"}));
+
+    std::array<workspace::DisplayColour, 16> grey{};
+    write_bytes("indexed.png", exchange::encode_indexed_png({32, 32}, std::vector<std::uint8_t>(32 * 32, 1), grey));
+    const ProgramRun indexed = run_tiles(
+        {"import-picture", path("in.smc"), path("indexed.png"), path("out.smc"), "--tileset", "2", "--at", "0"});
+    EXPECT_EQ(indexed.status, 1);
+    EXPECT_THAT(indexed.err, HasSubstr("is an indexed PNG"));
 
     const ProgramRun without_tileset =
         run_tiles({"import-picture", path("in.smc"), path("white.png"), path("out.smc"), "--at", "0"});

@@ -37,13 +37,6 @@ struct TileUnit {
         if (!has_partner()) return std::nullopt;
         return workspace::TileNumber{value + kPartnerDistance};
     }
-    // The unit a tile belongs to: its own for 0..511, its first half's for a stored partner;
-    // none for the unstored tiles past 895.
-    static constexpr std::optional<TileUnit> of(workspace::TileNumber n) {
-        if (n.value < kUnitCount) return TileUnit{n.value};
-        if (n.value < kPairedTileCount + kPartnerDistance) return TileUnit{n.value - kPartnerDistance};
-        return std::nullopt;
-    }
     static constexpr TileUnit named_by(workspace::TilemapEntry entry) { return TileUnit{entry.tile().value}; }
 };
 

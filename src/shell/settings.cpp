@@ -10,6 +10,8 @@ constexpr const char* kApplication = "tile-editor";
 constexpr const char* kZoomKey = "view/zoom";
 constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
+constexpr const char* kShowUnusedKey = "view/show_unused";
+constexpr const char* kPaintInArrangeKey = "view/paint_in_arrange";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
 constexpr const char* kPatchOriginalKey = "patch/original";
 constexpr const char* kRecentFilesKey = "files/recent";
@@ -38,6 +40,14 @@ void Settings::set_show_selection(bool show) { file_.setValue(kShowSelectionKey,
 bool Settings::show_grid() const { return file_.value(kShowGridKey, false).toBool(); }
 
 void Settings::set_show_grid(bool show) { file_.setValue(kShowGridKey, show); }
+
+bool Settings::show_unused() const { return file_.value(kShowUnusedKey, false).toBool(); }
+
+void Settings::set_show_unused(bool show) { file_.setValue(kShowUnusedKey, show); }
+
+bool Settings::paint_in_arrange() const { return file_.value(kPaintInArrangeKey, false).toBool(); }
+
+void Settings::set_paint_in_arrange(bool paint) { file_.setValue(kPaintInArrangeKey, paint); }
 
 bool Settings::smallest_streams() const { return file_.value(kSmallestStreamsKey, false).toBool(); }
 

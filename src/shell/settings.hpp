@@ -36,6 +36,12 @@ public:
     // view/show_grid: tile and pixel boundaries over the pictures, off unless set.
     bool show_grid() const;
     void set_show_grid(bool show);
+    // view/show_unused: tiles no stored arrangement uses hatched in Tiles, off unless set.
+    bool show_unused() const;
+    void set_show_unused(bool show);
+    // view/paint_in_arrange: a left drag in Arrange paints the block's pixels, off unless set.
+    bool paint_in_arrange() const;
+    void set_paint_in_arrange(bool paint);
 
     // save/smallest_streams: saves compress the streams to their smallest, off unless set.
     bool smallest_streams() const;

@@ -90,6 +90,8 @@ std::optional<ExchangeFileChoice> QtDialogs::choose_exchange_file(QWidget* owner
     dialog.setAcceptMode(wanted.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(wanted.saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(wanted.filters);
+    if (wanted.folder) dialog.setDirectory(QString::fromStdString(wanted.folder->string()));
+    if (!wanted.name.empty()) dialog.selectFile(QString::fromStdString(wanted.name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return ExchangeFileChoice{
         std::filesystem::path(dialog.selectedFiles().constFirst().toStdString()),

@@ -5,17 +5,19 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace tessaloon::exchange {
 
 // PNG files the exporters never write, made straight with the PNG library: any colour type
 // and bit depth (rows packed as the format packs them), with a palette of 0xRRGGBB colours
-// whose first `transparent` entries are see-through.
+// whose first `transparent` entries are see-through, or for RGB files one see-through colour.
 inline std::vector<std::uint8_t> png_file(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth,
                                           std::uint8_t colour_type, const std::vector<std::uint8_t>& rows,
                                           const std::vector<std::uint32_t>& palette = {},
-                                          std::uint32_t transparent = 0) {
+                                          std::uint32_t transparent = 0,
+                                          std::optional<std::uint32_t> transparent_colour = std::nullopt) {
     spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
     spng_set_option(context, SPNG_ENCODE_TO_BUFFER, 1);
     spng_ihdr header{};
@@ -32,9 +34,14 @@ inline std::vector<std::uint8_t> png_file(std::uint32_t width, std::uint32_t hei
                                0xFF};
         spng_set_plte(context, &plte);
     }
-    if (transparent > 0) {
+    if (transparent > 0 || transparent_colour) {
         spng_trns trns{};
         trns.n_type3_entries = transparent;
+        if (transparent_colour) {
+            trns.red = std::uint16_t(*transparent_colour >> 16 & 0xFF);
+            trns.green = std::uint16_t(*transparent_colour >> 8 & 0xFF);
+            trns.blue = std::uint16_t(*transparent_colour & 0xFF);
+        }
         spng_set_trns(context, &trns);
     }
     std::vector<std::uint8_t> file;

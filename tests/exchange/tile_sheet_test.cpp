@@ -236,7 +236,14 @@ TEST(SheetColourTest, TransparentPixelsAreIndexZeroWhateverTheirColour) {
     for (const Bgr555 colour : colours.colours) palette.push_back(rgb_of(colour));
     std::vector<std::uint8_t> indices(256 * 8, 2);
     indices[0] = 0;
-    for (const auto& png : {rgba_png(256, 8, pixels), indexed_png_with_palette(256, 8, indices, palette, 1)}) {
+    // An RGB file's see-through colour, again one of no subpalette.
+    std::vector<std::uint8_t> rgb;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t colour = i == 0 ? 0x123456 : pixels[i] >> 8;
+        rgb.insert(rgb.end(), {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour)});
+    }
+    for (const auto& png : {rgba_png(256, 8, pixels), indexed_png_with_palette(256, 8, indices, palette, 1),
+                            png_file(256, 8, 8, SPNG_COLOR_TYPE_TRUECOLOR, rgb, {}, 0, 0x123456)}) {
         const auto read = decode_tile_sheet(png, colours, {});
         ASSERT_TRUE(read.read()) << read.problem;
         EXPECT_EQ(read.value.reading, SheetReading::by_colour);

@@ -11,15 +11,9 @@ constexpr const char* kZoomKey = "view/zoom";
 constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
+constexpr const char* kExchangeFolderKey = "exchange/folder";
 constexpr const char* kPatchOriginalKey = "patch/original";
 constexpr const char* kRecentFilesKey = "files/recent";
-constexpr const char* kExchangeFolderKey = "exchange/folder";
-
-std::optional<std::filesystem::path> path_value(const QSettings& file, const char* key) {
-    const QString path = file.value(key).toString();
-    if (path.isEmpty()) return std::nullopt;
-    return std::filesystem::path(path.toStdString());
-}
 
 }  // namespace
 
@@ -45,13 +39,21 @@ bool Settings::smallest_streams() const { return file_.value(kSmallestStreamsKey
 
 void Settings::set_smallest_streams(bool smallest) { file_.setValue(kSmallestStreamsKey, smallest); }
 
-std::optional<std::filesystem::path> Settings::patch_original() const { return path_value(file_, kPatchOriginalKey); }
+std::optional<std::filesystem::path> Settings::patch_original() const {
+    const QString original = file_.value(kPatchOriginalKey).toString();
+    if (original.isEmpty()) return std::nullopt;
+    return std::filesystem::path(original.toStdString());
+}
 
 void Settings::set_patch_original(const std::filesystem::path& original) {
     file_.setValue(kPatchOriginalKey, QString::fromStdString(original.string()));
 }
 
-std::optional<std::filesystem::path> Settings::exchange_folder() const { return path_value(file_, kExchangeFolderKey); }
+std::optional<std::filesystem::path> Settings::exchange_folder() const {
+    const QString folder = file_.value(kExchangeFolderKey).toString();
+    if (folder.isEmpty()) return std::nullopt;
+    return std::filesystem::path(folder.toStdString());
+}
 
 void Settings::set_exchange_folder(const std::filesystem::path& folder) {
     file_.setValue(kExchangeFolderKey, QString::fromStdString(folder.string()));

@@ -20,11 +20,12 @@ struct Message {
 enum class CloseAnswer { save, discard, cancel };
 
 // A file dialog of File → Export or File → Import: its title, the filters it offers ("GIMP
-// Palette (*.gpl)"), whether it chooses a file to write, and the folder it starts in with, for
-// a file to write, the name filled in.
+// Palette (*.gpl)") with each one's suffix ("gpl"), whether it chooses a file to write, and the
+// folder it starts in with, for a file to write, the name filled in.
 struct ExchangeDialog {
     QString title;
     QStringList filters;
+    QStringList suffixes;
     bool saving = false;
     std::optional<std::filesystem::path> folder;
     std::string name;

@@ -69,11 +69,15 @@ std::string suggested_name(const workspace::EditorState& state, Subject subject)
 std::optional<ExchangeFileChoice> choose_file(const ExchangeContext& context, Subject subject, bool saving) {
     ExchangeDialog dialog{.title = title_of(subject, saving),
                           .filters = {},
+                          .suffixes = {},
                           .saving = saving,
                           .folder = context.settings.exchange_folder(),
                           .name = saving ? suggested_name(context.state, subject) : std::string()};
     const std::vector<Filter> filters = filters_of(subject, saving);
-    for (const Filter& filter : filters) dialog.filters << filter.text;
+    for (const Filter& filter : filters) {
+        dialog.filters << filter.text;
+        dialog.suffixes << filter.suffix;
+    }
     auto choice = context.dialogs.choose_exchange_file(context.owner, dialog);
     if (!choice) return choice;
     choice->filter = std::clamp(choice->filter, 0, static_cast<int>(filters.size()) - 1);

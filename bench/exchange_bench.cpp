@@ -69,7 +69,8 @@ void BM_ImportAllTilesetsReadByColour(benchmark::State& run) {
     const std::filesystem::path folder = image.folder / "import-rgb";
     if (!exchange::export_image_folder(*image.state, folder, {}).exported()) std::abort();
     for (int t = 0; t < workspace::kTilesetCount; ++t) {
-        const auto sheet = folder / exchange::tileset_folder_name(workspace::TilesetNumber{t}) / exchange::kTileSheetName;
+        const auto sheet =
+            folder / exchange::tileset_folder_name(workspace::TilesetNumber{t}) / exchange::kTileSheetName;
         const auto file = exchange::read_exchange_file(sheet);
         const auto picture = exchange::decode_png(file.bytes, exchange::read_png_size(file.bytes).value);
         std::vector<std::uint32_t> rgb;

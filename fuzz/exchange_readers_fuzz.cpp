@@ -33,8 +33,8 @@ void check_tile_sheet(std::span<const std::uint8_t> file, const exchange::SheetS
     require(tiles.size() % workspace::kTileBytes == 0);
     if (shape.tile_count) require(tiles.size() == std::size_t(*shape.tile_count) * workspace::kTileBytes);
     // Written out as the export writes it, the sheet reads back by index to the same tiles.
-    const auto again = exchange::decode_tile_sheet(
-        exchange::encode_tile_sheet(tiles, colours, sheet.value.columns), colours, shape, current);
+    const auto again = exchange::decode_tile_sheet(exchange::encode_tile_sheet(tiles, colours, sheet.value.columns),
+                                                   colours, shape, current);
     require(again.read() && again.value.tiles == tiles && again.value.reading == exchange::SheetReading::by_index &&
             again.value.columns == sheet.value.columns);
 }

@@ -249,8 +249,9 @@ ArrangementChanges apply_arrangements(workspace::EditorState& state, workspace::
     changes.entries = arrangements_with_other_entries(tileset, table, std::min(changes.count_before, table.count));
     changes.properties = arrangements_with_other_properties(tileset, table);
     workspace::replace_bytes(state, workspace::ActionKind::import, entries, table.entries);
-    workspace::replace_bytes(state, workspace::ActionKind::import, properties,
-                             std::span(reinterpret_cast<const std::uint8_t*>(property_bytes.data()), property_bytes.size()));
+    workspace::replace_bytes(
+        state, workspace::ActionKind::import, properties,
+        std::span(reinterpret_cast<const std::uint8_t*>(property_bytes.data()), property_bytes.size()));
     return changes;
 }
 

@@ -69,8 +69,8 @@ Report import_current_tile_sheet(workspace::EditorState& state, std::span<const 
                                          stored_tiles(current_tileset(state)));
     if (!sheet.read()) return Report::refused(sheet.problem);
     return as_one_action(state, [&] {
-        const int changed = apply_stored_tiles(state, state.selection.tileset,
-                                               std::span(sheet.value.tiles).first<kStoredTileBytes>());
+        const int changed =
+            apply_stored_tiles(state, state.selection.tileset, std::span(sheet.value.tiles).first<kStoredTileBytes>());
         return sheet_import_text({sheet.value.reading, changed});
     });
 }
@@ -106,7 +106,8 @@ std::string current_tile_sheet_name(const workspace::EditorState& state) {
 std::string current_palette_name(const workspace::EditorState& state, std::string_view suffix) {
     const workspace::PaletteCatalogue& catalogue = current_tileset(state).catalogue;
     const int position = state.selection.palette_entry;
-    if (position < 0 || position >= catalogue.count) return tileset_folder_name(state.selection.tileset) + "." + std::string(suffix);
+    if (position < 0 || position >= catalogue.count)
+        return tileset_folder_name(state.selection.tileset) + "." + std::string(suffix);
     return palette_file_stem(catalogue.entries[std::size_t(position)]) + "." + std::string(suffix);
 }
 

@@ -25,8 +25,7 @@ std::vector<std::uint8_t> export_current_arrangements(const workspace::EditorSta
 
 ReadResult<std::string> import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file);
 ReadResult<std::string> import_current_palette(workspace::EditorState& state, std::span<const std::uint8_t> file);
-ReadResult<std::string> import_current_arrangements(workspace::EditorState& state,
-                                                    std::span<const std::uint8_t> file);
+ReadResult<std::string> import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file);
 
 // The names an export's file dialog starts with: "tileset-06.png", "palette-06-1.gpl" (group
 // and index of the current palette entry, with the format's suffix), "tileset-06-arrangements.json".

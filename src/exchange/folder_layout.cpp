@@ -16,6 +16,8 @@ std::string palette_file_stem(const workspace::PaletteCatalogueEntry& entry) {
     return name;
 }
 
-std::string palette_file_name(const workspace::PaletteCatalogueEntry& entry) { return palette_file_stem(entry) + ".gpl"; }
+std::string palette_file_name(const workspace::PaletteCatalogueEntry& entry) {
+    return palette_file_stem(entry) + ".gpl";
+}
 
 }  // namespace tessaloon::exchange

@@ -54,9 +54,9 @@ struct FolderImportResult {
 };
 
 // Reads every file of the folder the manifest lists before it changes anything; a file that is
-// missing leaves its part as it is, and a sheet of either layout is read, told by its size. Then applies what differs as the window's edits would, as
-// one action that one Undo takes back: a tileset whose tiles or arrangements are unchanged
-// keeps its modified flags.
+// missing leaves its part as it is, and a sheet of either layout is read, told by its size.
+// Then applies what differs as the window's edits would, as one action that one Undo takes
+// back: a tileset whose tiles or arrangements are unchanged keeps its modified flags.
 FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder);
 
 }  // namespace tessaloon::exchange

@@ -200,9 +200,9 @@ void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImp
             if (write_palette_entry(state, t, position, colours)) ++changes.palettes;
         }
         if (tileset.tiles) {
-            changes.tiles = SheetImport{
-                tileset.tiles->reading,
-                apply_stored_tiles(state, t, std::span(tileset.tiles->tiles).first<kStoredTileBytes>())};
+            changes.tiles =
+                SheetImport{tileset.tiles->reading,
+                            apply_stored_tiles(state, t, std::span(tileset.tiles->tiles).first<kStoredTileBytes>())};
         }
         if (tileset.arrangements) changes.arrangements = apply_arrangements(state, t, *tileset.arrangements);
     }

@@ -120,7 +120,8 @@ std::vector<std::uint8_t> palette_of(spng_ctx* context) {
     for (std::uint32_t i = 0; i < plte.n_entries; ++i) {
         const spng_plte_entry& entry = plte.entries[i];
         const bool listed = has_trns && i < trns.n_type3_entries;
-        palette.insert(palette.end(), {entry.red, entry.green, entry.blue, listed ? trns.type3_alpha[i] : std::uint8_t{0xFF}});
+        palette.insert(palette.end(),
+                       {entry.red, entry.green, entry.blue, listed ? trns.type3_alpha[i] : std::uint8_t{0xFF}});
     }
     return palette;
 }
@@ -164,7 +165,8 @@ ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file) {
     const Context context = decoder(file);
     if (!context) return Result::refused("could not be read: out of memory");
     spng_ihdr header{};
-    if (const int error = spng_get_ihdr(context.get(), &header); error != 0) return Result::refused(header_problem(error));
+    if (const int error = spng_get_ihdr(context.get(), &header); error != 0)
+        return Result::refused(header_problem(error));
     return {{static_cast<int>(header.width), static_cast<int>(header.height)}, {}};
 }
 
@@ -173,7 +175,8 @@ ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, Pictur
     const Context context = decoder(file);
     if (!context) return Result::refused("could not be read: out of memory");
     spng_ihdr header{};
-    if (const int error = spng_get_ihdr(context.get(), &header); error != 0) return Result::refused(header_problem(error));
+    if (const int error = spng_get_ihdr(context.get(), &header); error != 0)
+        return Result::refused(header_problem(error));
     if (header.width > static_cast<std::uint32_t>(largest.width) ||
         header.height > static_cast<std::uint32_t>(largest.height))
         return Result::refused(

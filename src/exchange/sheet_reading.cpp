@@ -58,8 +58,9 @@ int distance(Bgr555 a, Bgr555 b) {
 std::string nearest_colours_text(const SheetColours& colours, Bgr555 wanted) {
     std::vector<int> indices;
     for (int i = 0; i < kIndexCount; ++i) {
-        const bool seen = std::ranges::any_of(
-            indices, [&](int j) { return same_colour(colours.colours[std::size_t(j)], colours.colours[std::size_t(i)]); });
+        const bool seen = std::ranges::any_of(indices, [&](int j) {
+            return same_colour(colours.colours[std::size_t(j)], colours.colours[std::size_t(i)]);
+        });
         if (!seen) indices.push_back(i);
     }
     std::ranges::stable_sort(indices, {}, [&](int i) { return distance(colours.colours[std::size_t(i)], wanted); });
@@ -111,7 +112,8 @@ bool palette_is(const DecodedPicture& picture, const SubpaletteColours& colours)
 
 bool readable_by_index(const DecodedPicture& picture, const SheetColours& colours) {
     if (!picture.indexed) return false;
-    if (!palette_is(picture, colours.colours) && !(colours.exported_with && palette_is(picture, *colours.exported_with)))
+    if (!palette_is(picture, colours.colours) &&
+        !(colours.exported_with && palette_is(picture, *colours.exported_with)))
         return false;
     const std::size_t usable = std::min(palette_entries(picture), std::size_t{kIndexCount});
     return !first_index_beyond(picture, usable);
@@ -133,8 +135,8 @@ ReadResult<SheetIndices> read_by_colour(const DecodedPicture& picture, const She
     result.value.reading = SheetReading::by_colour;
     result.value.indices.resize(pixels);
     for (std::size_t at = 0; at < pixels; ++at) {
-        const FileColour colour = picture.indexed ? FileColour::at(picture.palette, picture.indices[at])
-                                                  : FileColour::at(picture.rgba, at);
+        const FileColour colour =
+            picture.indexed ? FileColour::at(picture.palette, picture.indices[at]) : FileColour::at(picture.rgba, at);
         if (colour.alpha == 0) continue;
         const auto index = matcher.index_of(colour.reduced(), at < current.size() ? current[at] : kNoCurrentIndex);
         if (!index) {

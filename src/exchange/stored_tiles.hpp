@@ -20,6 +20,6 @@ std::span<const std::uint8_t, kStoredTileBytes> stored_tiles(const workspace::Ti
 // undone. The byte of tile 896 that the graphics stream also stores stays as it is. Returns
 // how many tiles changed.
 int apply_stored_tiles(workspace::EditorState& state, workspace::TilesetNumber t,
-                        std::span<const std::uint8_t, kStoredTileBytes> tiles);
+                       std::span<const std::uint8_t, kStoredTileBytes> tiles);
 
 }  // namespace tessaloon::exchange

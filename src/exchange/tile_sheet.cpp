@@ -70,11 +70,11 @@ std::size_t sheet_pixel(PictureSize size, SheetColumns columns, int tile, int ro
 }
 
 // The colour index of every sheet pixel the tiles cover; the rest are `uncovered`.
-std::vector<std::uint8_t> indices_of_tiles(std::span<const std::uint8_t> tiles, PictureSize size,
-                                           SheetColumns columns, std::uint8_t uncovered = 0) {
+std::vector<std::uint8_t> indices_of_tiles(std::span<const std::uint8_t> tiles, PictureSize size, SheetColumns columns,
+                                           std::uint8_t uncovered = 0) {
     std::vector<std::uint8_t> indices(std::size_t(size.width) * std::size_t(size.height), uncovered);
-    const int tile_count = std::min(static_cast<int>(tiles.size() / kTileBytes),
-                                    (size.height / kTileSide) * tiles_across(columns));
+    const int tile_count =
+        std::min(static_cast<int>(tiles.size() / kTileBytes), (size.height / kTileSide) * tiles_across(columns));
     for (int n = 0; n < tile_count; ++n) {
         const workspace::TileBytes tile(tiles.data() + std::size_t(n) * kTileBytes, kTileBytes);
         for (int row = 0; row < kTileSide; ++row) {
@@ -151,9 +151,9 @@ ReadResult<ReadSheet> decode_tile_sheet(std::span<const std::uint8_t> png, const
                            tiles_across(*columns));
     if (!indices.read()) return Result::refused(indices.problem);
     const int tile_count = shape.tile_count.value_or((size.value.height / kTileSide) * tiles_across(*columns));
-    return {{tiles_of_indices(indices.value.indices, size.value, *columns, tile_count), *columns,
-             indices.value.reading},
-            {}};
+    return {
+        {tiles_of_indices(indices.value.indices, size.value, *columns, tile_count), *columns, indices.value.reading},
+        {}};
 }
 
 }  // namespace tessaloon::exchange

@@ -97,7 +97,8 @@ std::optional<ExchangeFileChoice> QtDialogs::choose_exchange_file(QWidget* owner
         const qsizetype chosen = wanted.filters.indexOf(filter);
         if (!wanted.saving || chosen < 0 || chosen >= wanted.suffixes.size() || dialog.selectedFiles().isEmpty())
             return;
-        std::filesystem::path name = std::filesystem::path(dialog.selectedFiles().constFirst().toStdString()).filename();
+        std::filesystem::path name =
+            std::filesystem::path(dialog.selectedFiles().constFirst().toStdString()).filename();
         if (name.empty()) return;
         name.replace_extension(wanted.suffixes[chosen].toStdString());
         dialog.selectFile(QString::fromStdString(name.string()));

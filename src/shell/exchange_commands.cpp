@@ -101,7 +101,7 @@ exchange::ReadResult<Bytes> exported(const workspace::EditorState& state, Subjec
 }
 
 exchange::ReadResult<std::string> imported(workspace::EditorState& state, Subject subject,
-                                          std::span<const std::uint8_t> file) {
+                                           std::span<const std::uint8_t> file) {
     switch (subject) {
     case Subject::tile_sheet: return exchange::import_current_tile_sheet(state, file);
     case Subject::palette: return exchange::import_current_palette(state, file);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/command_ids.hpp"
 #include <QString>
+#include "shell/command_ids.hpp"
 
 #include "shell/dialogs.hpp"
 #include "shell/settings.hpp"

@@ -52,10 +52,14 @@ TEST_F(ExchangeCommandsTest, ExportThenImportOfAnUntouchedFolderGivesTheBytesOfR
     };
     const std::vector<Case> cases = {
         {"a 3 MiB image", {.size = ImageSize::three_megabytes, .seed = 2}, {}, "\x00\x00\x01\x00\x00\x00\x00\xe0"},
-        {"an image an earlier save relocated", {.seed = 3, .relocated_tileset = 11}, {"--columns", "16"},
+        {"an image an earlier save relocated",
+         {.seed = 3, .relocated_tileset = 11},
+         {"--columns", "16"},
          "\x00\x00\x00\x80\x00\x00\x01\xc0"},
         {"sheets 32 across without pictures", {.seed = 4}, {"--no-pictures"}, "\x00\x00\x01\x00\x00\x00\x00\xe0"},
-        {"sheets 16 across without pictures", {.seed = 5}, {"--no-pictures", "--columns", "16"},
+        {"sheets 16 across without pictures",
+         {.seed = 5},
+         {"--no-pictures", "--columns", "16"},
          "\x00\x00\x00\x80\x00\x00\x01\xc0"},
     };
     for (const Case& test : cases) {

@@ -44,8 +44,7 @@ protected:
     }
 };
 
-constexpr std::string_view kEntry =
-    R"({"tile": 1, "palette": 2, "priority": false, "flip_x": false, "flip_y": true})";
+constexpr std::string_view kEntry = R"({"tile": 1, "palette": 2, "priority": false, "flip_x": false, "flip_y": true})";
 
 std::string arrangement_with(std::string_view first_entry,
                              std::string_view properties = "\"00112233445566778899aabbccddeeff\"", int number = 0,
@@ -69,9 +68,9 @@ TEST_F(ArrangementsJsonTest, TheArrangementsASaveWritesComeBackWithEveryBitAndTh
 
 TEST_F(ArrangementsJsonTest, AVersionOneFileReadsItsSubpaletteFieldAsThePaletteNumber) {
     const std::string entry = R"({"tile": 1, "subpalette": 3, "priority": false, "flip_x": false, "flip_y": true})";
-    const auto table = read_arrangements_json(R"({"version": 1, "arrangements": [)" +
-                                              arrangement_with(entry, "\"00112233445566778899aabbccddeeff\"", 0, entry) +
-                                              "]}");
+    const auto table =
+        read_arrangements_json(R"({"version": 1, "arrangements": [)" +
+                               arrangement_with(entry, "\"00112233445566778899aabbccddeeff\"", 0, entry) + "]}");
     ASSERT_TRUE(table.read()) << table.problem;
     EXPECT_EQ(table.value.entries[0] | table.value.entries[1] << 8, 0x8C01);
 }
@@ -83,8 +82,7 @@ TEST_F(ArrangementsJsonTest, AnEntryIsWrittenWithItsFieldsDecoded) {
     const std::string text = write_arrangements_json(tileset(), kTileset);
     EXPECT_THAT(
         text,
-        HasSubstr(
-            R"({"number":0,"entries":[{"tile":291,"palette":2,"priority":true,"flip_x":true,"flip_y":true},)"));
+        HasSubstr(R"({"number":0,"entries":[{"tile":291,"palette":2,"priority":true,"flip_x":true,"flip_y":true},)"));
     EXPECT_THAT(text, HasSubstr(R"("properties":"fe000000000000000000000000000000"})"));
     EXPECT_THAT(text, HasSubstr("\"tileset\": 6"));
     EXPECT_THAT(text, HasSubstr("\"version\": 2"));
@@ -160,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "]}",
                      "\"subpalette\" of arrangement 0, cell 0 is the field of version 1; version 2 names the "
                      "palette number 0..7 \"palette\" (subpalette = palette − 2)"},
-        RefusedTable{"version_two_field_in_version_one", R"({"version": 1, "arrangements": [)" + arrangement_with(kEntry) + "]}",
+        RefusedTable{"version_two_field_in_version_one",
+                     R"({"version": 1, "arrangements": [)" + arrangement_with(kEntry) + "]}",
                      "lacks \"subpalette\" of arrangement 0, cell 0"},
         RefusedTable{"version_three", R"({"version": 3, "arrangements": []})",
                      "\"version\" is 3; this program reads arrangements files of version 1 and 2"},
@@ -168,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                      listing(arrangement_with(
                          R"({"tile": -1, "palette": 2, "priority": false, "flip_x": false, "flip_y": true})")),
                      "\"tile\" of arrangement 0, cell 0 is -1"},
-        RefusedTable{"flip_not_a_flag",
-                     listing(arrangement_with(
-                         R"({"tile": 1, "palette": 2, "priority": false, "flip_x": 1, "flip_y": true})")),
-                     "\"flip_x\" of arrangement 0, cell 0 is not true or false"},
+        RefusedTable{
+            "flip_not_a_flag",
+            listing(arrangement_with(R"({"tile": 1, "palette": 2, "priority": false, "flip_x": 1, "flip_y": true})")),
+            "\"flip_x\" of arrangement 0, cell 0 is not true or false"},
         RefusedTable{"missing_field",
                      listing(arrangement_with(R"({"tile": 1, "palette": 2, "priority": false, "flip_x": false})")),
                      "lacks \"flip_y\" of arrangement 0, cell 0"},

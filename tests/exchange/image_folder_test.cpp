@@ -399,8 +399,9 @@ TEST_F(ImageFolderTest, AFolderOfEitherLayoutWithOrWithoutPicturesComesBackUncha
 }
 
 TEST_F(ImageFolderTest, AVersionOneManifestReadsItsSheetsSixteenAcross) {
-    ASSERT_TRUE(export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2, .columns = SheetColumns::sixteen})
-                    .exported());
+    ASSERT_TRUE(
+        export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2, .columns = SheetColumns::sixteen})
+            .exported());
     auto manifest = Json::parse(file_bytes(folder / kManifestName));
     manifest["version"] = 1;
     manifest.erase("pictures");
@@ -433,7 +434,8 @@ TEST_F(ImageFolderTest, ASheetResavedAsRgbKeepsTheIndicesOfAColourTheSubpaletteH
     EXPECT_EQ(result.changes[kEditedTileset].tiles->reading, SheetReading::by_colour);
     EXPECT_EQ(result.changes[kEditedTileset].tiles->tiles_changed, 0);
     EXPECT_EQ(state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics, tiles_before);
-    EXPECT_EQ(tileset_changes_text(result.changes[kEditedTileset]), "read by colour, 0 tiles changed; 1 palette changed");
+    EXPECT_EQ(tileset_changes_text(result.changes[kEditedTileset]),
+              "read by colour, 0 tiles changed; 1 palette changed");
 }
 
 TEST_F(ImageFolderTest, AnEmptyArrangementsListSaysHowManyArrangementsWentAway) {

@@ -15,8 +15,7 @@ namespace tessaloon::exchange {
 // whose first `transparent` entries are see-through, or for RGB files one see-through colour.
 inline std::vector<std::uint8_t> png_file(std::uint32_t width, std::uint32_t height, std::uint8_t bit_depth,
                                           std::uint8_t colour_type, const std::vector<std::uint8_t>& rows,
-                                          const std::vector<std::uint32_t>& palette = {},
-                                          std::uint32_t transparent = 0,
+                                          const std::vector<std::uint32_t>& palette = {}, std::uint32_t transparent = 0,
                                           std::optional<std::uint32_t> transparent_colour = std::nullopt) {
     spng_ctx* context = spng_ctx_new(SPNG_CTX_ENCODER);
     spng_set_option(context, SPNG_ENCODE_TO_BUFFER, 1);

@@ -26,9 +26,7 @@ constexpr SheetShape kTilesetSheet{.tile_count = kStoredTileCount, .columns = st
 constexpr std::uint8_t kFirstOfTwins = 4;
 constexpr std::uint8_t kSecondOfTwins = 9;
 
-PictureSize size_of(SheetColumns columns) {
-    return columns == SheetColumns::thirty_two ? kWideSheet : kNarrowSheet;
-}
+PictureSize size_of(SheetColumns columns) { return columns == SheetColumns::thirty_two ? kWideSheet : kNarrowSheet; }
 
 // Sixteen distinct colours; the 8-bit files below set the low three bits of each channel, so
 // that the reduction to 5 bits shows.
@@ -58,13 +56,13 @@ std::vector<std::uint8_t> sheet_indices(const std::vector<std::uint8_t>& tiles, 
 // How a sheet went out and came back: as exported, or re-saved by another program.
 enum class Drawing {
     exported,
-    palette_with_low_bits,          // indexed, the subpalette's colours with 3 more bits a channel
-    permuted_palette,               // indexed, the palette reordered and the pixels remapped
-    palette_beyond_sixteen,         // indexed, pixels use entries 16..31 that repeat the colours
-    rgb,                            // 8 bits a channel
-    rgba,                           // 8 bits a channel and opaque alpha
-    rgb_sixteen_bits,               // 16 bits a channel
-    grey,                           // 8-bit grey levels
+    palette_with_low_bits,   // indexed, the subpalette's colours with 3 more bits a channel
+    permuted_palette,        // indexed, the palette reordered and the pixels remapped
+    palette_beyond_sixteen,  // indexed, pixels use entries 16..31 that repeat the colours
+    rgb,                     // 8 bits a channel
+    rgba,                    // 8 bits a channel and opaque alpha
+    rgb_sixteen_bits,        // 16 bits a channel
+    grey,                    // 8-bit grey levels
 };
 
 // Index i of the subpalette sits at palette entry (7 i + 3) mod 16 of a permuted file.
@@ -143,10 +141,10 @@ namespace {
 struct ReadingCase {
     const char* name;
     Drawing drawing;
-    bool twins;             // the subpalette holds one colour at two indices
-    bool knows_current;     // the import is given the tiles as they are now
+    bool twins;          // the subpalette holds one colour at two indices
+    bool knows_current;  // the import is given the tiles as they are now
     SheetReading reading;
-    bool twins_join;        // without the current tiles, the second twin reads as the first
+    bool twins_join;  // without the current tiles, the second twin reads as the first
 };
 
 void PrintTo(const ReadingCase& test, std::ostream* out) { *out << test.name; }
@@ -175,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                         SheetReading::by_colour, true}),
         ::testing::Values(SheetColumns::thirty_two, SheetColumns::sixteen)),
     [](const auto& test) {
-        return std::string(std::get<0>(test.param).name) + "_" +
-               std::to_string(tiles_across(std::get<1>(test.param))) + "_across";
+        return std::string(std::get<0>(test.param).name) + "_" + std::to_string(tiles_across(std::get<1>(test.param))) +
+               "_across";
     });
 
 TEST_P(SheetReadingTest, ReadsEveryPixelAsItsIndexOrByColourWithoutMovingDuplicates) {
@@ -187,9 +185,9 @@ TEST_P(SheetReadingTest, ReadsEveryPixelAsItsIndexOrByColourWithoutMovingDuplica
         << "the tiles must use both twin indices for the case to show anything";
     const SheetColours colours = test.twins ? colours_with_twins() : test_colours();
 
-    const auto read = decode_tile_sheet(drawn(test.drawing, tiles, colours, columns), colours, kTilesetSheet,
-                                        test.knows_current ? std::span<const std::uint8_t>(tiles)
-                                                           : std::span<const std::uint8_t>());
+    const auto read =
+        decode_tile_sheet(drawn(test.drawing, tiles, colours, columns), colours, kTilesetSheet,
+                          test.knows_current ? std::span<const std::uint8_t>(tiles) : std::span<const std::uint8_t>());
     ASSERT_TRUE(read.read()) << read.problem;
     EXPECT_EQ(read.value.reading, test.reading);
     EXPECT_EQ(read.value.columns, columns);
@@ -198,8 +196,8 @@ TEST_P(SheetReadingTest, ReadsEveryPixelAsItsIndexOrByColourWithoutMovingDuplica
 
 TEST(SheetColourTest, AGreySheetIsReadByItsLevelsAgainstTheGreyRamp) {
     const std::vector<std::uint8_t> tiles = testing::tile_like_bytes(kStoredTileCount * 32, 9);
-    const auto read = decode_tile_sheet(drawn(Drawing::grey, tiles, grey_ramp(), kDefaultSheetColumns), grey_ramp(),
-                                        kTilesetSheet);
+    const auto read =
+        decode_tile_sheet(drawn(Drawing::grey, tiles, grey_ramp(), kDefaultSheetColumns), grey_ramp(), kTilesetSheet);
     ASSERT_TRUE(read.read()) << read.problem;
     EXPECT_EQ(read.value.reading, SheetReading::by_colour);
     EXPECT_TRUE(read.value.tiles == tiles);
@@ -216,7 +214,8 @@ TEST(SheetColourTest, AChangedPixelOfADuplicateColourTakesTheLowestIndexAndTheOt
     std::vector<std::uint32_t> pixels(std::size_t(kWideSheet.width) * std::size_t(kWideSheet.height),
                                       rgba_of(colours.colours[0]));
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) pixels[std::size_t(y * kWideSheet.width + x)] = rgba_of(colours.colours[kFirstOfTwins]);
+        for (int x = 0; x < 8; ++x)
+            pixels[std::size_t(y * kWideSheet.width + x)] = rgba_of(colours.colours[kFirstOfTwins]);
 
     const auto read = decode_tile_sheet(rgba_png(256, 224, pixels), colours, kTilesetSheet, tiles);
     ASSERT_TRUE(read.read()) << read.problem;
@@ -229,7 +228,7 @@ TEST(SheetColourTest, AChangedPixelOfADuplicateColourTakesTheLowestIndexAndTheOt
 TEST(SheetColourTest, TransparentPixelsAreIndexZeroWhateverTheirColour) {
     const SheetColours colours = test_colours();
     std::vector<std::uint32_t> pixels(256 * 8, rgba_of(colours.colours[1]));
-    pixels[0] = 0x12345600;  // fully transparent, a colour of no subpalette
+    pixels[0] = 0x12345600;                                // fully transparent, a colour of no subpalette
     pixels[1] = rgba_of(colours.colours[3]) & 0xFFFFFF01;  // nearly transparent: its colour counts
     // Entry 0 of an indexed file is see-through, and holds a colour of no subpalette.
     std::vector<std::uint32_t> palette = {0x123456};
@@ -291,7 +290,8 @@ TEST(TileSheetTest, ASheetIsDrawnWithTheSubpaletteAndIndexZeroIsTransparent) {
 
 TEST(TileSheetTest, RawTilesOfAnyCountFillWholeRowsPaddedWithIndexZero) {
     const std::vector<std::uint8_t> tiles = testing::tile_like_bytes(17 * 32, 3);
-    for (const auto& [columns, padded] : {std::pair{SheetColumns::sixteen, 32}, std::pair{SheetColumns::thirty_two, 32}}) {
+    for (const auto& [columns, padded] :
+         {std::pair{SheetColumns::sixteen, 32}, std::pair{SheetColumns::thirty_two, 32}}) {
         const std::vector<std::uint8_t> png = encode_tile_sheet(tiles, grey_ramp(), columns);
         const auto back = decode_tile_sheet(png, grey_ramp(), {.tile_count = std::nullopt, .columns = columns});
         ASSERT_TRUE(back.read()) << back.problem;
@@ -363,7 +363,9 @@ std::vector<std::uint8_t> indexed_with_index(std::uint8_t index) {
     return indexed_png_with_palette(128, 448, indices, palette);
 }
 
-std::vector<std::uint8_t> small_sheet() { return encode_tile_sheet(std::vector<std::uint8_t>(32), grey_ramp(), SheetColumns::sixteen); }
+std::vector<std::uint8_t> small_sheet() {
+    return encode_tile_sheet(std::vector<std::uint8_t>(32), grey_ramp(), SheetColumns::sixteen);
+}
 
 const std::string kTilesetSizes =
     "a sheet of 896 tiles is 256 × 224 pixels (32 tiles across) or 128 × 448 pixels (16 tiles across)";
@@ -382,12 +384,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "has a width or height of 0 or beyond what a PNG file may have; " + kTilesetSizes},
         RefusedSheet{"huge_header", with_header_size(small_sheet(), 60000, 60000), kTilesetSheet,
                      "is 60000 × 60000 pixels; " + kTilesetSizes},
-        RefusedSheet{"raw_tiles_too_wide", indexed_png(200, 8, std::vector<std::uint8_t>(200 * 8)), {},
+        RefusedSheet{"raw_tiles_too_wide",
+                     indexed_png(200, 8, std::vector<std::uint8_t>(200 * 8)),
+                     {},
                      "is 200 × 8 pixels; " + kRawSizes},
-        RefusedSheet{"raw_tiles_past_the_most", with_header_size(small_sheet(), 128, 8200), {},
+        RefusedSheet{"raw_tiles_past_the_most",
+                     with_header_size(small_sheet(), 128, 8200),
+                     {},
                      "is 128 × 8200 pixels; " + kRawSizes},
-        RefusedSheet{"another_layout_than_asked", encode_tile_sheet(std::vector<std::uint8_t>(64 * 32), grey_ramp(),
-                                                                    SheetColumns::thirty_two),
+        RefusedSheet{"another_layout_than_asked",
+                     encode_tile_sheet(std::vector<std::uint8_t>(64 * 32), grey_ramp(), SheetColumns::thirty_two),
                      {.tile_count = std::nullopt, .columns = SheetColumns::sixteen},
                      "is 256 × 16 pixels; a tile sheet is a multiple of 8 pixels high and 128 pixels wide"},
         RefusedSheet{"colour_not_in_the_subpalette", rgba_with_foreign_pixel(), kTilesetSheet,
@@ -395,9 +401,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "nearest colours it holds are #C09860 (index 12) and #D09068 (index 13)"},
         RefusedSheet{"index_beyond_the_palette", indexed_with_index(16), kTilesetSheet,
                      "pixel (5, 300) of tile 592 has colour index 16, beyond the 16 colours of the file's palette"},
-        RefusedSheet{"truncated", truncated(encode_tile_sheet(testing::tile_like_bytes(896 * 32, 2), grey_ramp(),
-                                                              kDefaultSheetColumns)),
-                     kTilesetSheet, "is not a readable PNG file"},
+        RefusedSheet{
+            "truncated",
+            truncated(encode_tile_sheet(testing::tile_like_bytes(896 * 32, 2), grey_ramp(), kDefaultSheetColumns)),
+            kTilesetSheet, "is not a readable PNG file"},
         RefusedSheet{"not_a_png", std::vector<std::uint8_t>(64, 'x'), kTilesetSheet, "is not a readable PNG file"}),
     [](const auto& test) { return std::string(test.param.name); });
 

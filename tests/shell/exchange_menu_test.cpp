@@ -7,13 +7,13 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "exchange/folder_layout.hpp"
 #include "exchange/image_palettes.hpp"
 #include "exchange/palette_file.hpp"
 #include "exchange/png_picture.hpp"
 #include "shell/command_ids.hpp"
 #include "shell_fixture.hpp"
 #include "support/whole_file.hpp"
-#include "exchange/folder_layout.hpp"
 #include "workspace/arrangement_count.hpp"
 #include "workspace/edit_operations.hpp"
 
@@ -177,8 +177,8 @@ private slots:
 
         const auto& dialogs = editor.dialogs.exchange_dialogs;
         QCOMPARE(dialogs.size(), std::size_t{4});
-        QCOMPARE(dialogs[0].filters, QStringList({"PNG Tile Sheet, 32 Tiles Across (*.png)",
-                                                  "PNG Tile Sheet, 16 Tiles Across (*.png)"}));
+        QCOMPARE(dialogs[0].filters,
+                 QStringList({"PNG Tile Sheet, 32 Tiles Across (*.png)", "PNG Tile Sheet, 16 Tiles Across (*.png)"}));
         QCOMPARE(dialogs[0].name, std::string("tileset-00.png"));
         QCOMPARE(dialogs[1].name, palette);
         QCOMPARE(dialogs[2].name, std::string("tileset-00-arrangements.json"));
@@ -222,10 +222,10 @@ private slots:
     void AnEmptyArrangementsListSaysHowManyArrangementsWentAway() {
         EditorWindow editor;
         editor.open_synthetic_image();
-        const int count = tessaloon::workspace::arrangement_count(
-            editor.state().workspace.tileset(editor.state().selection.tileset));
-        write_file_bytes(editor.folder / "none.json", {'{', '"', 'a', 'r', 'r', 'a', 'n', 'g', 'e', 'm', 'e', 'n',
-                                                       't', 's', '"', ':', '[', ']', '}'});
+        const int count =
+            tessaloon::workspace::arrangement_count(editor.state().workspace.tileset(editor.state().selection.tileset));
+        write_file_bytes(editor.folder / "none.json", {'{', '"', 'a', 'r', 'r', 'a', 'n', 'g', 'e', 'm', 'e', 'n', 't',
+                                                       's', '"', ':', '[', ']', '}'});
         run(editor, CommandId::import_arrangements, editor.folder / "none.json");
         QCOMPARE(editor.window().statusBar()->currentMessage(),
                  QString::fromUtf8("Imported none.json: %1 arrangements \u2192 0").arg(count));

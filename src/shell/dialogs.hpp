@@ -19,6 +19,15 @@ struct Message {
 
 enum class CloseAnswer { save, discard, cancel };
 
+// A question with the answers it offers, the first of them the default, and the button that
+// answers none of them, which Escape presses too.
+struct Question {
+    QString caption;
+    QString text;
+    QStringList answers;
+    QString cancel = "Cancel";
+};
+
 // A file dialog of File → Export or File → Import: its title, the filters it offers ("GIMP
 // Palette (*.gpl)") with each one's suffix ("gpl"), whether it chooses a file to write, and the
 // folder it starts in with, for a file to write, the name filled in.
@@ -62,6 +71,9 @@ public:
     virtual CloseAnswer ask_save_before_closing(QWidget* owner) = 0;
     // The same question before another image replaces the open one.
     virtual CloseAnswer ask_save_before_opening(QWidget* owner) = 0;
+    // The position of the answer chosen among question.answers, or nothing for the cancel
+    // button and a box closed without an answer.
+    virtual std::optional<int> ask(QWidget* owner, const Question& question) = 0;
 };
 
 // The real dialogs: Qt's own file dialog (not the desktop's, so that it behaves the same on
@@ -79,6 +91,7 @@ public:
     void show_message(QWidget* owner, const Message& message) override;
     CloseAnswer ask_save_before_closing(QWidget* owner) override;
     CloseAnswer ask_save_before_opening(QWidget* owner) override;
+    std::optional<int> ask(QWidget* owner, const Question& question) override;
 
 private:
     static CloseAnswer ask_save_changes(QWidget* owner, const char* question);

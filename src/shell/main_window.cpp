@@ -28,9 +28,6 @@ namespace tessaloon::shell {
 
 namespace {
 
-// How long the status bar says what an import did.
-constexpr int kImportReportMilliseconds = 10000;
-
 // The one local file a drag carries, if it carries exactly one.
 std::optional<std::filesystem::path> dragged_file(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile()) {
@@ -243,7 +240,7 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
 void MainWindow::exchange_command(CommandId id) {
     const ExchangeOutcome outcome = run_exchange_command({state_, dialogs_, settings_, this}, id);
     if (!outcome.changed) return;
-    statusBar()->showMessage(outcome.report, kImportReportMilliseconds);
+    status_line_->show_report(outcome.report);
     workspace::reload_working_palette(state_);
     sync_sliders();
     refresh_views();

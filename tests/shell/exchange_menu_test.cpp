@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
-#include <QStatusBar>
 #include <QTest>
 
 #include "exchange/folder_layout.hpp"
@@ -126,7 +125,7 @@ private slots:
 
         run(editor, CommandId::import_tile_sheet, editor.folder / "tiles.png");
         QVERIFY(editor.dialogs.messages.empty());
-        QVERIFY(editor.window().statusBar()->currentMessage().startsWith("Imported tiles.png: read by index, "));
+        QVERIFY(editor.window().status_line().report_text().startsWith("Imported tiles.png: read by index, "));
         QVERIFY(!(Snapshot(state) == before));
         QVERIFY(state.unsaved_changes);
         QVERIFY(state.workspace.tileset(state.selection.tileset).graphics_modified);
@@ -208,7 +207,7 @@ private slots:
 
         run(editor, CommandId::import_tile_sheet, editor.folder / "rgb.png");
         QVERIFY(editor.dialogs.messages.empty());
-        QCOMPARE(editor.window().statusBar()->currentMessage(),
+        QCOMPARE(editor.window().status_line().report_text(),
                  QString("Imported rgb.png: read by colour, 0 tiles changed"));
         run(editor, CommandId::import_tile_sheet, editor.folder / "foreign.png");
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
@@ -227,7 +226,7 @@ private slots:
         write_file_bytes(editor.folder / "none.json", {'{', '"', 'a', 'r', 'r', 'a', 'n', 'g', 'e', 'm', 'e', 'n', 't',
                                                        's', '"', ':', '[', ']', '}'});
         run(editor, CommandId::import_arrangements, editor.folder / "none.json");
-        QCOMPARE(editor.window().statusBar()->currentMessage(),
+        QCOMPARE(editor.window().status_line().report_text(),
                  QString::fromUtf8("Imported none.json: %1 arrangements \u2192 0").arg(count));
     }
 

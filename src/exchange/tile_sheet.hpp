@@ -9,6 +9,7 @@
 #include "exchange/png_picture.hpp"
 #include "exchange/read_result.hpp"
 #include "exchange/sheet_reading.hpp"
+#include "workspace/workspace.hpp"
 
 namespace tessaloon::exchange {
 
@@ -27,7 +28,7 @@ SheetColumns default_sheet_columns(int tile_count);
 
 // The whole tiles a tileset's graphics stream holds; the one byte of tile 896 it also stores
 // is no pixel row and stays out of the sheet.
-inline constexpr int kStoredTileCount = 896;
+using workspace::kStoredTileCount;
 // The most tiles a sheet of raw tile data may hold: 1,024 rows of 16.
 inline constexpr int kMostSheetTiles = 16384;
 

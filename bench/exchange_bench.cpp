@@ -71,7 +71,7 @@ void BM_ImportAllTilesetsReadByColour(benchmark::State& run) {
     for (int t = 0; t < workspace::kTilesetCount; ++t) {
         const auto sheet =
             folder / exchange::tileset_folder_name(workspace::TilesetNumber{t}) / exchange::kTileSheetName;
-        const auto file = exchange::read_exchange_file(sheet);
+        const auto file = exchange::read_exchange_file(sheet, exchange::ExchangeFile::tile_sheet);
         const auto picture = exchange::decode_png(file.bytes, exchange::read_png_size(file.bytes).value);
         std::vector<std::uint32_t> rgb;
         for (const std::uint8_t index : picture.value.indices) {

@@ -65,8 +65,10 @@ Bytes export_current_arrangements(const workspace::EditorState& state) {
 Report import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file) {
     const auto colours = current_sheet_colours(state);
     if (!colours) return Report::refused(no_palette_text(state));
-    const auto sheet = decode_tile_sheet(file, *colours, {.tile_count = kStoredTileCount, .columns = std::nullopt},
-                                         stored_tiles(current_tileset(state)));
+    const auto sheet = refused_when_out_of_memory([&] {
+        return decode_tile_sheet(file, *colours, {.tile_count = kStoredTileCount, .columns = std::nullopt},
+                                 stored_tiles(current_tileset(state)));
+    });
     if (!sheet.read()) return Report::refused(sheet.problem);
     return as_one_action(state, [&] {
         const int changed =
@@ -92,7 +94,8 @@ Report import_current_palette(workspace::EditorState& state, std::span<const std
 }
 
 Report import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file) {
-    const auto table = read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()});
+    const auto table = refused_when_out_of_memory(
+        [file] { return read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()}); });
     if (!table.read()) return Report::refused(table.problem);
     return as_one_action(state, [&] {
         return arrangement_changes_text(apply_arrangements(state, state.selection.tileset, table.value));

@@ -170,7 +170,9 @@ ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file) {
     return {{static_cast<int>(header.width), static_cast<int>(header.height)}, {}};
 }
 
-ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest) {
+namespace {
+
+ReadResult<DecodedPicture> decode_within_memory(std::span<const std::uint8_t> file, PictureSize largest) {
     using Result = ReadResult<DecodedPicture>;
     const Context context = decoder(file);
     if (!context) return Result::refused("could not be read: out of memory");
@@ -204,6 +206,12 @@ ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, Pictur
         picture.rgba = std::move(pixels);
     }
     return result;
+}
+
+}  // namespace
+
+ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest) {
+    return refused_when_out_of_memory([&] { return decode_within_memory(file, largest); });
 }
 
 }  // namespace tessaloon::exchange

@@ -100,6 +100,15 @@ exchange::ReadResult<Bytes> exported(const workspace::EditorState& state, Subjec
     return {};
 }
 
+exchange::ExchangeFile file_kind(Subject subject) {
+    switch (subject) {
+    case Subject::tile_sheet: return exchange::ExchangeFile::tile_sheet;
+    case Subject::palette: return exchange::ExchangeFile::palette;
+    case Subject::arrangements: return exchange::ExchangeFile::arrangements;
+    }
+    return exchange::ExchangeFile::tile_sheet;
+}
+
 exchange::ReadResult<std::string> imported(workspace::EditorState& state, Subject subject,
                                            std::span<const std::uint8_t> file) {
     switch (subject) {
@@ -125,7 +134,7 @@ void export_file(const ExchangeContext& context, Subject subject) {
 ExchangeOutcome import_file(const ExchangeContext& context, Subject subject) {
     const auto choice = choose_file(context, subject, false);
     if (!choice) return {};
-    const exchange::FileRead file = exchange::read_exchange_file(choice->path);
+    const exchange::FileRead file = exchange::read_exchange_file(choice->path, file_kind(subject));
     if (file.state != exchange::FileState::read) {
         show_problem(context.dialogs, context.owner, choice->path,
                      file.state == exchange::FileState::missing ? "cannot be read: it does not exist" : file.problem);

@@ -38,13 +38,13 @@ constexpr Option kPalette = number_option("--palette", "K", workspace::kCatalogu
                                           "first, and the report names it");
 constexpr Option kSubpalette = number_option("--subpalette", "S", workspace::kSubpaletteCount - 1,
                                              "the subpalette 0..5 of that entry (default 0)");
-constexpr Option kColumns = sheet_columns_option("tiles across the sheets: 32, as the Tiles view lays them out\n"
-                                                  "(default), or 16");
-constexpr Option kNoPictures =
-    switch_option("--no-pictures",
-                  "leave out arrangements.png, which is for looking at only and\n"
-                  "changes with every edit (one an earlier export left is removed);\n"
-                  "the manifest says whether pictures were written");
+constexpr Option kColumns = sheet_columns_option(
+    "tiles across the sheets: 32, as the Tiles view lays them out\n"
+    "(default), or 16");
+constexpr Option kNoPictures = switch_option("--no-pictures",
+                                             "leave out arrangements.png, which is for looking at only and\n"
+                                             "changes with every edit (one an earlier export left is removed);\n"
+                                             "the manifest says whether pictures were written");
 constexpr std::array kOptions = {kPalette, kSubpalette, kColumns, kNoPictures};
 
 exchange::FolderExportOptions export_options(const CommandLine& line) {

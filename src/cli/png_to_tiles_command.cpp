@@ -26,8 +26,9 @@ constexpr std::string_view kDescription =
     "colour reduced to 5 bits a channel, which must be one of those colours: the lowest index\n"
     "of it, and fully transparent pixels index 0.\n";
 
-constexpr Option kColumns = sheet_columns_option("the sheet's tiles across, 32 or 16, refusing the other layout;\n"
-                                                  "without it the width tells (256 pixels: 32, 128: 16)");
+constexpr Option kColumns = sheet_columns_option(
+    "the sheet's tiles across, 32 or 16, refusing the other layout;\n"
+    "without it the width tells (256 pixels: 32, 128: 16)");
 constexpr std::array kOptions = {kSheetPaletteOption, kSheetSubpaletteOption, kColumns};
 
 int run_png_to_tiles(const CommandLine& line) {

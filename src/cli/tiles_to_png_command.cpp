@@ -22,8 +22,9 @@ constexpr std::string_view kDescription =
     "an indexed PNG 32 tiles across (256 pixels wide) or 16 (128 wide), each pixel its colour\n"
     "index 0..15 and index 0 transparent. A last row that is not full is padded with index 0.\n";
 
-constexpr Option kColumns = sheet_columns_option("tiles across the sheet, 32 or 16; without it 32 when the tile\n"
-                                                  "count is a multiple of 32, otherwise 16");
+constexpr Option kColumns = sheet_columns_option(
+    "tiles across the sheet, 32 or 16; without it 32 when the tile\n"
+    "count is a multiple of 32, otherwise 16");
 constexpr std::array kOptions = {kSheetPaletteOption, kSheetSubpaletteOption, kColumns};
 
 int run_tiles_to_png(const CommandLine& line) {

@@ -108,6 +108,14 @@ std::string header_problem(int error) {
     return png_problem(error);
 }
 
+ReadResult<spng_ihdr> header_of(const Context& context) {
+    if (!context) return ReadResult<spng_ihdr>::refused("could not be read: out of memory");
+    spng_ihdr header{};
+    if (const int error = spng_get_ihdr(context.get(), &header); error != 0)
+        return ReadResult<spng_ihdr>::refused(header_problem(error));
+    return {header, {}};
+}
+
 // The palette entries as red, green, blue and alpha; entries past the transparency list are
 // opaque.
 std::vector<std::uint8_t> palette_of(spng_ctx* context) {
@@ -163,11 +171,9 @@ std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::
 ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file) {
     using Result = ReadResult<PictureSize>;
     const Context context = decoder(file);
-    if (!context) return Result::refused("could not be read: out of memory");
-    spng_ihdr header{};
-    if (const int error = spng_get_ihdr(context.get(), &header); error != 0)
-        return Result::refused(header_problem(error));
-    return {{static_cast<int>(header.width), static_cast<int>(header.height)}, {}};
+    const auto header = header_of(context);
+    if (!header.read()) return Result::refused(header.problem);
+    return {{static_cast<int>(header.value.width), static_cast<int>(header.value.height)}, {}};
 }
 
 namespace {
@@ -175,10 +181,9 @@ namespace {
 ReadResult<DecodedPicture> decode_within_memory(std::span<const std::uint8_t> file, PictureSize largest) {
     using Result = ReadResult<DecodedPicture>;
     const Context context = decoder(file);
-    if (!context) return Result::refused("could not be read: out of memory");
-    spng_ihdr header{};
-    if (const int error = spng_get_ihdr(context.get(), &header); error != 0)
-        return Result::refused(header_problem(error));
+    const auto read_header = header_of(context);
+    if (!read_header.read()) return Result::refused(read_header.problem);
+    const spng_ihdr& header = read_header.value;
     if (header.width > static_cast<std::uint32_t>(largest.width) ||
         header.height > static_cast<std::uint32_t>(largest.height))
         return Result::refused(

@@ -356,7 +356,8 @@ TEST_F(ExchangeCommandsTest, PaletteFilesAreReadUpToTheSizeAnImportReads) {
 
 TEST_F(ExchangeCommandsTest, EachCommandExplainsItselfOnHelp) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"export", "Usage: tessaloon-tiles export IMAGE DIR [--palette K] [--subpalette S] [--columns C] [--no-pictures]"},
+        {"export",
+         "Usage: tessaloon-tiles export IMAGE DIR [--palette K] [--subpalette S] [--columns C] [--no-pictures]"},
         {"import", "Usage: tessaloon-tiles import IMAGE DIR OUT"},
         {"tiles-to-png", "Usage: tessaloon-tiles tiles-to-png TILES PNG"},
         {"png-to-tiles", "Usage: tessaloon-tiles png-to-tiles PNG TILES"},

@@ -265,7 +265,9 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
 }
 
 void MainWindow::exchange_command(CommandId id) {
-    if (!run_exchange_command(state_, dialogs_, this, id)) return;
+    const ExchangeOutcome outcome = run_exchange_command({state_, dialogs_, settings_, this}, id);
+    if (!outcome.changed) return;
+    status_line_->show_report(outcome.report);
     workspace::reload_working_palette(state_);
     sync_sliders();
     refresh_views();

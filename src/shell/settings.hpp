@@ -50,6 +50,11 @@ public:
     std::optional<std::filesystem::path> patch_original() const;
     void set_patch_original(const std::filesystem::path& original);
 
+    // exchange/folder: the folder the last File → Export wrote into, where the export and
+    // import dialogs start.
+    std::optional<std::filesystem::path> exchange_folder() const;
+    void set_exchange_folder(const std::filesystem::path& folder);
+
     // Writes pending changes to the file now rather than when the object goes.
     void sync();
 

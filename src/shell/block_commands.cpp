@@ -15,6 +15,10 @@ namespace {
 
 const QStringList kPictureFilters = {"PNG Picture (*.png)", "All Files (*)"};
 
+ExchangeDialog picture_dialog(const QString& title) {
+    return {.title = title, .filters = kPictureFilters, .suffixes = {"png", ""}, .saving = false, .folder = {}, .name = {}};
+}
+
 Message refusal(const std::filesystem::path& path, const std::string& problem) {
     return {{}, QString::fromStdString(path.filename().string() + ": " + problem)};
 }
@@ -26,7 +30,7 @@ BlockCommands::BlockCommands(workspace::EditorState& state, Dialogs& dialogs) : 
 }
 
 bool BlockCommands::import_picture(QWidget* owner) {
-    const auto chosen = dialogs_.choose_exchange_file(owner, {kImportPictureTitle, kPictureFilters, false});
+    const auto chosen = dialogs_.choose_exchange_file(owner, picture_dialog(kImportPictureTitle));
     if (!chosen) return false;
     const auto picture = exchange::read_block_picture(chosen->path);
     if (!picture.read()) {
@@ -34,7 +38,7 @@ bool BlockCommands::import_picture(QWidget* owner) {
         return false;
     }
     std::optional<exchange::ReadResult<scene::BlockPicture>> layer2;
-    if (const auto second = dialogs_.choose_exchange_file(owner, {kLayer2PictureTitle, kPictureFilters, false})) {
+    if (const auto second = dialogs_.choose_exchange_file(owner, picture_dialog(kLayer2PictureTitle))) {
         layer2 = exchange::read_block_picture(second->path);
         if (!layer2->read()) {
             dialogs_.show_message(owner, refusal(second->path, layer2->problem));

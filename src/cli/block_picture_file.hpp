@@ -12,7 +12,7 @@ struct PictureRead {
     int status = 0;  // the exit status when there is none, already reported
 };
 
-// The RGB or RGBA PNG as a picture of blocks; a file that cannot be read or is refused is
+// The PNG as a picture of blocks; a file that cannot be read or is refused is
 // reported.
 PictureRead read_block_picture(const std::filesystem::path& path);
 

@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::string_view kCommand = "import-picture";
 constexpr std::string_view kDescription =
-    "Opens the ROM image IMAGE and places PICTURE, an RGB or RGBA PNG whose width and\n"
-    "height are multiples of 32, into consecutive arrangements of the tileset from A on,\n"
+    "Opens the ROM image IMAGE and places PICTURE, a PNG (indexed, RGB or RGBA) whose width\n"
+    "and height are multiples of 32, into consecutive arrangements of the tileset from A on,\n"
     "block by block, row by row; arrangements past the tileset's count extend it. Then saves\n"
     "the result to OUT as the editor's Save does.\n"
     "\n"

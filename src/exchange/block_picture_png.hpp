@@ -7,7 +7,7 @@
 
 namespace tessaloon::exchange {
 
-// An RGB or RGBA PNG read whole as a picture of blocks for a picture import: each
+// A PNG (indexed, grey, RGB or RGBA) read whole as a picture of blocks for a picture import: each
 // pixel's colour, and whether it is fully transparent. The problem names no file.
 ReadResult<scene::BlockPicture> decode_block_picture(std::span<const std::uint8_t> file);
 

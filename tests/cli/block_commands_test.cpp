@@ -111,12 +111,14 @@ TEST_F(BlockCommandsTest, ARefusedImportNamesTheCellAndWritesNothing) {
     EXPECT_THAT(run.err, HasSubstr("nothing was imported"));
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"in.smc", "white.png"}));
 
-    std::array<workspace::DisplayColour, 16> grey{};
-    write_bytes("indexed.png", exchange::encode_indexed_png({32, 32}, std::vector<std::uint8_t>(32 * 32, 1), grey));
+    // The same white picture saved indexed is read by the colours its palette gives the indices.
+    std::array<workspace::DisplayColour, 16> palette{};
+    palette[1] = workspace::DisplayColour{0xFFFFFF};
+    write_bytes("indexed.png", exchange::encode_indexed_png({32, 32}, std::vector<std::uint8_t>(32 * 32, 1), palette));
     const ProgramRun indexed = run_tiles(
         {"import-picture", path("in.smc"), path("indexed.png"), path("out.smc"), "--tileset", "2", "--at", "0"});
     EXPECT_EQ(indexed.status, 1);
-    EXPECT_THAT(indexed.err, HasSubstr("is an indexed PNG"));
+    EXPECT_THAT(indexed.err, HasSubstr("block 0 (arrangement 0), cell row 0, column 0, at x 0, y 0: no subpalette holds"));
 
     const ProgramRun without_tileset =
         run_tiles({"import-picture", path("in.smc"), path("white.png"), path("out.smc"), "--at", "0"});

@@ -6,28 +6,31 @@ if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERS
   return()
 endif()
 
-# Turns `warning` off in the files (relative to the project) that `target` compiles.
-function(tessaloon_silence_false_warning warning target)
+# Turns `warnings` (a list) off in the files (relative to the project) that `target` compiles.
+function(tessaloon_silence_false_warning warnings target)
   if(NOT TARGET ${target})
     return()
   endif()
   list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/)
-  set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Wno-${warning})
+  list(TRANSFORM warnings PREPEND -Wno-)
+  set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${warnings})
 endfunction()
 
 # Inserting at the front of a std::string ("text" + string, replace(0, n, ...)) is reported
-# as a memcpy of more than half the address space onto itself (GCC bug 105329).
-tessaloon_silence_false_warning(restrict tessaloon_core src/workspace/number_text.cpp)
-tessaloon_silence_false_warning(restrict tessaloon_exchange src/exchange/json_text.cpp)
-tessaloon_silence_false_warning(restrict tessaloon-tiles
+# as a memcpy of more than half the address space onto itself (GCC bug 105329): as an
+# overlap or, depending on what else is inlined, as an overflow or an out-of-bounds pointer.
+set(string_insertion_reports "restrict;stringop-overflow;array-bounds")
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_core src/workspace/number_text.cpp)
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_exchange src/exchange/json_text.cpp)
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon-tiles
   src/cli/benchmark_command.cpp src/cli/compress_command.cpp src/cli/import_command.cpp
   src/cli/opened_image.cpp src/cli/palette_convert_command.cpp src/cli/patch_apply.cpp
   src/cli/patch_command.cpp src/cli/patch_info.cpp src/cli/patch_make.cpp
   src/cli/png_to_tiles_command.cpp src/cli/sheet_colours_option.cpp
   src/cli/tiles_to_png_command.cpp)
-tessaloon_silence_false_warning(restrict tessaloon_cli_tests tests/cli/image_commands_test.cpp)
-tessaloon_silence_false_warning(restrict tessaloon_exchange_tests tests/exchange/image_folder_test.cpp)
-tessaloon_silence_false_warning(restrict tessaloon_workspace_tests tests/workspace/undo_history_test.cpp)
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_cli_tests tests/cli/image_commands_test.cpp)
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_exchange_tests tests/exchange/image_folder_test.cpp)
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_workspace_tests tests/workspace/undo_history_test.cpp)
 
 # Copying a std::vector<std::uint8_t> and letting the copy go is reported as freeing a pointer
 # into the middle of the block.

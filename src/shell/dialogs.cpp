@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -104,6 +105,18 @@ void QtDialogs::show_message(QWidget* owner, const Message& message) {
 CloseAnswer QtDialogs::ask_save_before_closing(QWidget* owner) { return ask_save_changes(owner, kCloseQuestion); }
 
 CloseAnswer QtDialogs::ask_save_before_opening(QWidget* owner) { return ask_save_changes(owner, kOpenQuestion); }
+
+std::optional<int> QtDialogs::ask(QWidget* owner, const Question& question) {
+    QMessageBox box(QMessageBox::Question, caption_or_default(question.caption), question.text, QMessageBox::NoButton,
+                    owner);
+    QList<QAbstractButton*> answers;
+    for (const QString& answer : question.answers) answers << box.addButton(answer, QMessageBox::AcceptRole);
+    box.setEscapeButton(box.addButton(question.cancel, QMessageBox::RejectRole));
+    if (!answers.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(answers.constFirst()));
+    box.exec();
+    const qsizetype chosen = answers.indexOf(box.clickedButton());
+    return chosen < 0 ? std::nullopt : std::optional<int>(static_cast<int>(chosen));
+}
 
 CloseAnswer QtDialogs::ask_save_changes(QWidget* owner, const char* question) {
     QMessageBox box(QMessageBox::Question, kMainWindowTitle, question,

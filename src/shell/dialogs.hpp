@@ -18,6 +18,15 @@ struct Message {
 
 enum class CloseAnswer { save, discard, cancel };
 
+// A question with the answers it offers, the first of them the default, and the button that
+// answers none of them, which Escape presses too.
+struct Question {
+    QString caption;
+    QString text;
+    QStringList answers;
+    QString cancel = "Cancel";
+};
+
 // A file dialog of File → Export or File → Import: its title, the filters it offers ("GIMP
 // Palette (*.gpl)") and whether it chooses a file to write.
 struct ExchangeDialog {
@@ -57,6 +66,9 @@ public:
     virtual CloseAnswer ask_save_before_closing(QWidget* owner) = 0;
     // The same question before another image replaces the open one.
     virtual CloseAnswer ask_save_before_opening(QWidget* owner) = 0;
+    // The position of the answer chosen among question.answers, or nothing for the cancel
+    // button and a box closed without an answer.
+    virtual std::optional<int> ask(QWidget* owner, const Question& question) = 0;
 };
 
 // The real dialogs: Qt's own file dialog (not the desktop's, so that it behaves the same on
@@ -74,6 +86,7 @@ public:
     void show_message(QWidget* owner, const Message& message) override;
     CloseAnswer ask_save_before_closing(QWidget* owner) override;
     CloseAnswer ask_save_before_opening(QWidget* owner) override;
+    std::optional<int> ask(QWidget* owner, const Question& question) override;
 
 private:
     static CloseAnswer ask_save_changes(QWidget* owner, const char* question);

@@ -8,11 +8,18 @@ namespace {
 
 QString file_name(const std::filesystem::path& file) { return QString::fromStdString(file.filename().string()); }
 
+QString with_mark_and_program(const QString& name) {
+    return name + QString::fromUtf8("[*] \u2014 ") + kMainWindowTitle;
+}
+
 }  // namespace
 
-QString document_title(const std::optional<std::filesystem::path>& file) {
-    if (!file) return kMainWindowTitle;
-    return file_name(*file) + QString::fromUtf8("[*] \u2014 ") + kMainWindowTitle;
+QString document_title(const ImageOrigin& origin) {
+    if (const auto* file = std::get_if<std::filesystem::path>(&origin)) return with_mark_and_program(file_name(*file));
+    if (const auto* patched = std::get_if<PatchedImageName>(&origin)) {
+        return with_mark_and_program(file_name(patched->original) + " + " + file_name(patched->patch) + " (not saved)");
+    }
+    return kMainWindowTitle;
 }
 
 QString save_to_current_file_text(const std::optional<std::filesystem::path>& file) {

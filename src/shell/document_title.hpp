@@ -2,16 +2,29 @@
 
 #include <filesystem>
 #include <optional>
+#include <variant>
 
 #include <QString>
 
 namespace tessaloon::shell {
 
-// "<file name>[*] — Tessaloon Tile Editor" once an image is open, the plain title before. The
-// "[*]" is where the window shows its modified mark.
-QString document_title(const std::optional<std::filesystem::path>& file);
+// The original image and the patch Open with Patch applied to it.
+struct PatchedImageName {
+    std::filesystem::path original;
+    std::filesystem::path patch;
+};
 
-// "Save to <file name>", or what the item says before an image is open.
+// Where the window's image came from: nothing before the first open, the file it was opened
+// from or last saved to, or an original with a patch applied, which is in no file until
+// Save... names one.
+using ImageOrigin = std::variant<std::monostate, std::filesystem::path, PatchedImageName>;
+
+// "<file name>[*] — Tessaloon Tile Editor" for an image of a file, "<original name> + <patch
+// name> (not saved)[*] — Tessaloon Tile Editor" for a patched one, the plain title before. The
+// "[*]" is where the window shows its modified mark.
+QString document_title(const ImageOrigin& origin);
+
+// "Save to <file name>", or what the item says while the image has no file.
 QString save_to_current_file_text(const std::optional<std::filesystem::path>& file);
 
 }  // namespace tessaloon::shell

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 
@@ -13,20 +14,19 @@
 
 namespace {
 
+using Action = tessaloon::shell::EditorCommandLine::Action;
+
 constexpr int kWrongUsage = 2;
 
 void print(std::FILE* out, const QString& text) { std::fputs(text.toLocal8Bit().constData(), out); }
 
-}  // namespace
+void name_application() {
+    QCoreApplication::setApplicationName("tessaloon-tile-editor");
+    QCoreApplication::setApplicationVersion(tessaloon::kVersion);
+}
 
-int main(int argc, char** argv) {
-    tessaloon::io::remove_temporary_files_on_signals();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("tessaloon-tile-editor");
-    QApplication::setApplicationVersion(tessaloon::kVersion);
-
-    using Action = tessaloon::shell::EditorCommandLine::Action;
-    const auto line = tessaloon::shell::parse_editor_command_line(QApplication::arguments());
+// The exit status once the line has been answered, or nothing when the editor is to run.
+std::optional<int> answer(const tessaloon::shell::EditorCommandLine& line) {
     switch (line.action) {
     case Action::show_help: print(stdout, line.help); return 0;
     case Action::show_version: print(stdout, line.version + '\n'); return 0;
@@ -35,6 +35,31 @@ int main(int argc, char** argv) {
         return kWrongUsage;
     case Action::run: break;
     }
+    return std::nullopt;
+}
+
+// --help and --version need no display, so that they work over SSH and in scripts: they are
+// answered before the window system is reached. The toolkit's own options (-platform,
+// -style, ...) are known only to QApplication, which takes them out of the arguments, so
+// everything else is read again once it has.
+std::optional<int> answer_without_display(int& argc, char** argv) {
+    const QCoreApplication reading(argc, argv);
+    name_application();
+    const auto line = tessaloon::shell::parse_editor_command_line(QCoreApplication::arguments());
+    if (line.action != Action::show_help && line.action != Action::show_version) return std::nullopt;
+    return answer(line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tessaloon::io::remove_temporary_files_on_signals();
+    if (const std::optional<int> status = answer_without_display(argc, argv)) return *status;
+
+    QApplication application(argc, argv);
+    name_application();
+    const auto line = tessaloon::shell::parse_editor_command_line(QApplication::arguments());
+    if (const std::optional<int> status = answer(line)) return *status;
 
     // The editor state is all zero until an image is opened.
     auto state = std::make_unique<tessaloon::workspace::EditorState>();

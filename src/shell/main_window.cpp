@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
-#include "shell/document_title.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
 #include "shell/messages.hpp"
@@ -23,6 +22,7 @@
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
+#include "workspace/selection_place.hpp"
 
 namespace tessaloon::shell {
 
@@ -48,7 +48,7 @@ QString recent_file_text(int position, const std::filesystem::path& path) {
 QSize MainWindow::normal_client_size() { return {kNormalClientSize.width, kNormalClientSize.height}; }
 
 MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
-    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_) {
+    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_), places_(settings_) {
     setObjectName(kMainWindowClass);
     file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
     setAcceptDrops(true);
@@ -69,7 +69,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
 
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
-    view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_);
+    view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_, *status_line_);
     menu_action(*menuBar(), CommandId::smallest_streams).setChecked(settings_.smallest_streams());
     patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
     QCoreApplication::instance()->installEventFilter(this);
@@ -91,20 +91,18 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::exit: close(); break;
     case CommandId::about: dialogs_.show_message(this, about_box()); break;
     case CommandId::open: open_command(); break;
-    case CommandId::save: save_as_command(); break;
+    case CommandId::save:
+        if (image_open()) save_as_command();
+        break;
     case CommandId::save_to_current_file: save_to_current_file_command(); break;
     case CommandId::clear_recent_files:
         recent_files_.clear();
         fill_recent_files_menu();
         break;
-    case CommandId::open_with_patch:
-        // The patched image has no file of its own until it is saved.
-        if (may_replace_image() && patch_commands_->open_with_patch(this)) {
-            current_file_.reset();
-            show_opened_image();
-        }
+    case CommandId::open_with_patch: open_with_patch_command(); break;
+    case CommandId::export_patch:
+        if (image_open()) patch_commands_->export_patch(this);
         break;
-    case CommandId::export_patch: patch_commands_->export_patch(this); break;
     case CommandId::undo: undo_command(); break;
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
@@ -131,6 +129,7 @@ void MainWindow::list_chosen(ListId list, int position) {
     case ListId::palette_list: workspace::select_palette_entry(state_, position); break;
     case ListId::subpalette_list: workspace::select_subpalette(state_, position); break;
     }
+    remember_place();
     sync_sliders();
     refresh_views();
 }
@@ -150,19 +149,46 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
         dialogs_.show_message(this, open_failure(result, path));
         return false;
     }
-    current_file_ = std::filesystem::absolute(path);
-    recent_files_.add(*current_file_);
+    origin_ = std::filesystem::absolute(path);
+    recent_files_.add(std::get<std::filesystem::path>(origin_));
     fill_recent_files_menu();
     show_opened_image();
     return true;
 }
 
+// The patched image has no file of its own until it is saved.
+void MainWindow::open_with_patch_command() {
+    if (!may_replace_image()) return;
+    if (std::optional<PatchedImageName> opened = patch_commands_->open_with_patch(this)) {
+        origin_ = std::move(*opened);
+        show_opened_image();
+    }
+}
+
+std::optional<std::filesystem::path> MainWindow::current_file() const {
+    if (const auto* file = std::get_if<std::filesystem::path>(&origin_)) return *file;
+    return std::nullopt;
+}
+
 void MainWindow::show_opened_image() {
-    // The tileset list keeps its item; its palettes now come from the new image.
+    // Without a place of its own the tileset list keeps its item; its palettes now come from
+    // the new image.
     workspace::select_tileset(state_, state_.selection.tileset);
-    lists_->fill_palette_list(state_.workspace, state_.selection.tileset);
+    if (const std::optional<std::filesystem::path> file = current_file()) {
+        if (const std::optional<workspace::SelectionPlace> place = places_.place(*file)) {
+            workspace::select_place(state_, *place);
+        }
+    }
+    lists_->show_place(state_.workspace, workspace::selection_place(state_.selection));
+    remember_place();
     sync_sliders();
     refresh_views();
+}
+
+void MainWindow::remember_place() {
+    if (const std::optional<std::filesystem::path> file = current_file()) {
+        places_.remember(*file, workspace::selection_place(state_.selection));
+    }
 }
 
 // A file that has gone since it was listed leaves the list, so that it is not offered again.
@@ -183,23 +209,31 @@ void MainWindow::open_in_place_of_the_image(const std::filesystem::path& path) {
 }
 
 bool MainWindow::save_as_command() {
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, current_file_);
-    return path && save_to(*path);
+    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, current_file());
+    return path && save_to(*path, SaveReportPlace::box);
 }
 
-bool MainWindow::save_to_current_file_command() { return current_file_ && save_to(*current_file_); }
+bool MainWindow::save_to_current_file_command() {
+    const std::optional<std::filesystem::path> file = current_file();
+    return file && save_to(*file, SaveReportPlace::status_bar);
+}
 
-bool MainWindow::save_to(const std::filesystem::path& path) {
+bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace report) {
     const auto compression =
         settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
     const workspace::SaveResult result = workspace::save_rom_image(state_, path, compression);
     if (result.outcome == workspace::SaveOutcome::saved) {
-        current_file_ = std::filesystem::absolute(path);
-        recent_files_.add(*current_file_);
+        origin_ = std::filesystem::absolute(path);
+        recent_files_.add(std::get<std::filesystem::path>(origin_));
         fill_recent_files_menu();
+        remember_place();
     }
     show_file_state();
-    dialogs_.show_message(this, save_report(result, path));
+    if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {
+        status_line_->show_report(saved_status(result, path));
+    } else {
+        dialogs_.show_message(this, save_report(result, path));
+    }
     return result.outcome == workspace::SaveOutcome::saved;
 }
 
@@ -304,11 +338,23 @@ void MainWindow::refresh_views() {
 
 void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }
 
+// Before the first open there is nothing worth a file: saving would write an image of zeros
+// over whatever file was chosen.
 void MainWindow::show_file_state() {
-    setWindowTitle(document_title(current_file_));
-    setWindowModified(current_file_ && state_.unsaved_changes);
-    file_menu_.save_to_current_file->setText(save_to_current_file_text(current_file_));
-    file_menu_.save_to_current_file->setEnabled(current_file_.has_value());
+    const std::optional<std::filesystem::path> file = current_file();
+    setWindowTitle(document_title(origin_));
+    setWindowModified(shows_modified_mark());
+    file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
+    file_menu_.save_to_current_file->setEnabled(file.has_value());
+    menu_action(*menuBar(), CommandId::save).setEnabled(image_open());
+    menu_action(*menuBar(), CommandId::export_patch).setEnabled(image_open());
+}
+
+bool MainWindow::shows_modified_mark() const {
+    if (std::holds_alternative<PatchedImageName>(origin_)) {
+        return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
+    }
+    return image_open() && state_.unsaved_changes;
 }
 
 // The property grid stores what is typed without a refresh; the title must follow all the same.
@@ -333,18 +379,19 @@ void MainWindow::fill_recent_files_menu() {
 }
 
 // Unsaved edits are never lost by accident: closing and opening another image ask first.
+// Before the first open nothing can be saved, so nothing is asked.
 bool MainWindow::may_close() {
-    return !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
+    return !image_open() || !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
 }
 
 bool MainWindow::may_replace_image() {
-    return !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
+    return !image_open() || !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
 }
 
 // Save goes to the open file when there is one, as Save to does, and asks for a file otherwise.
 bool MainWindow::settle_unsaved_changes(CloseAnswer answer) {
     switch (answer) {
-    case CloseAnswer::save: return current_file_ ? save_to_current_file_command() : save_as_command();
+    case CloseAnswer::save: return current_file() ? save_to_current_file_command() : save_as_command();
     case CloseAnswer::discard: return true;
     case CloseAnswer::cancel: return false;
     }

@@ -10,7 +10,9 @@
 #include "shell/client_area.hpp"
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/document_title.hpp"
 #include "shell/editor_views.hpp"
+#include "shell/image_places.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
 #include "shell/recent_files.hpp"
@@ -40,8 +42,11 @@ public:
     // Opens the image as File → Open does once a file is chosen: a failure shows its message
     // and keeps what the editor had. Asks nothing; true when the image was loaded.
     bool open_file(const std::filesystem::path& path);
-    // The file the open image came from or was last saved to.
-    const std::optional<std::filesystem::path>& current_file() const { return current_file_; }
+    // The file the open image came from or was last saved to; none before the first open and
+    // for a patched image until Save... names one.
+    std::optional<std::filesystem::path> current_file() const;
+    // Whether an image has been opened: until then there is nothing to save or patch.
+    bool image_open() const { return !std::holds_alternative<std::monostate>(origin_); }
 
     // Repaints the six picture views, rewrites the 16 property boxes and shows the file state.
     void refresh_views();
@@ -54,8 +59,8 @@ public:
     StatusLine& status_line() const { return *status_line_; }
     ViewOptions& view_options() const { return *view_options_; }
 
-    // The title with its file name, its modified mark and the Save to item's text, after
-    // anything that may have changed them.
+    // The title with its file name, its modified mark, the Save to item's text and which save
+    // and patch items are on, after anything that may have changed them.
     void show_file_state();
 
 protected:
@@ -76,9 +81,19 @@ private:
     // Each true when the image was written.
     bool save_as_command();
     bool save_to_current_file_command();
-    bool save_to(const std::filesystem::path& path);
-    // The lists, sliders and views after another image was opened.
+    // A save to a file the user has just chosen is reported in a box; one to the open file in
+    // the status bar, unless it failed or stored the streams otherwise than usual.
+    enum class SaveReportPlace { box, status_bar };
+    bool save_to(const std::filesystem::path& path, SaveReportPlace report);
+    void open_with_patch_command();
+    // Whether the title shows the modified mark: unsaved changes to a file's image, or any
+    // edit of a patched image, which is unsaved from the start.
+    bool shows_modified_mark() const;
+    // The lists, sliders and views after another image was opened, at the place the user left
+    // it when it has one.
     void show_opened_image();
+    // Keeps the lists' selection as the open file's place.
+    void remember_place();
     // File → Export and File → Import; an import repaints like any edit.
     void exchange_command(CommandId id);
     void undo_command();
@@ -109,7 +124,8 @@ private:
     std::unique_ptr<PatchCommands> patch_commands_;
     FileMenuItems file_menu_;
     RecentFiles recent_files_;
-    std::optional<std::filesystem::path> current_file_;
+    ImagePlaces places_;
+    ImageOrigin origin_;
 };
 
 }  // namespace tessaloon::shell

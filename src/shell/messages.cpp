@@ -1,7 +1,9 @@
 #include "shell/messages.hpp"
 
+#include <cmath>
 #include <cstring>
 
+#include "rom/game_tables.hpp"
 #include "version.hpp"
 
 namespace tessaloon::shell {
@@ -41,6 +43,21 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
     case workspace::SaveOutcome::properties_do_not_fit: break;
     }
     return {{}, QString::fromStdString(text)};
+}
+
+bool save_needs_a_box(const workspace::SaveResult& result) {
+    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest;
+}
+
+QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {
+    const std::uint32_t used = result.store_end - rom::kRelocationAreaStart;
+    const auto offset_text = [](std::uint32_t offset) {
+        return QString("%1").arg(offset, 6, 16, QChar('0')).toUpper();
+    };
+    return QString("Saved %1: stored from %2 to %3; %4 % of the relocation area")
+        .arg(QString::fromStdString(path.filename().string()), offset_text(rom::kRelocationAreaStart.value),
+             offset_text(result.store_end.value - 1))
+        .arg(std::lround(100.0 * used / rom::kRelocationAreaSize));
 }
 
 Message recent_file_gone(const std::filesystem::path& path) {

@@ -18,6 +18,13 @@ Message open_failure(const workspace::OpenResult& result, const std::filesystem:
 // "Saved" with the stored range after a save, otherwise what failed, with the same detail.
 Message save_report(const workspace::SaveResult& result, const std::filesystem::path& path);
 
+// Whether a save's report needs the user's attention, in a box: it failed, or the streams were
+// stored otherwise than usual (compressed to their smallest because they did not fit).
+bool save_needs_a_box(const workspace::SaveResult& result);
+// The status bar's line after a save to the open file: "Saved cave.smc: stored from 3A0200 to
+// 3A7D15; 41 % of the relocation area".
+QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path);
+
 // An Open Recent entry whose file has gone; the entry has been taken off the list.
 Message recent_file_gone(const std::filesystem::path& path);
 

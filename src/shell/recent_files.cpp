@@ -1,15 +1,8 @@
 #include "shell/recent_files.hpp"
 
+#include "shell/stored_path.hpp"
+
 namespace tessaloon::shell {
-
-namespace {
-
-// Stored absolute, so that the list still names the same files from another working folder.
-QString stored_form(const std::filesystem::path& path) {
-    return QString::fromStdString(std::filesystem::absolute(path).lexically_normal().string());
-}
-
-}  // namespace
 
 RecentFiles::RecentFiles(Settings& settings) : settings_(settings) {}
 
@@ -22,7 +15,7 @@ std::vector<std::filesystem::path> RecentFiles::paths() const {
 }
 
 void RecentFiles::add(const std::filesystem::path& path) {
-    const QString added = stored_form(path);
+    const QString added = stored_path(path);
     QStringList paths = settings_.recent_files();
     paths.removeAll(added);
     paths.prepend(added);
@@ -31,7 +24,7 @@ void RecentFiles::add(const std::filesystem::path& path) {
 
 void RecentFiles::remove(const std::filesystem::path& path) {
     QStringList paths = settings_.recent_files();
-    paths.removeAll(stored_form(path));
+    paths.removeAll(stored_path(path));
     store(paths);
 }
 

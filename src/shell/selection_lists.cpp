@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "shell/zoomed_font.hpp"
 #include "workspace/selection.hpp"
 #include "workspace/selection_operations.hpp"
 #include "workspace/tileset_names.hpp"
@@ -23,13 +24,20 @@ void SelectionLists::add_label(QWidget& client_area, const char* text, int x, in
     label->setIndent(0);
     label->adjustSize();
     label->move(x, y);
-    placed_.emplace_back(label, views::ClientPoint{x, y});
+    placed_.push_back({label, {x, y}, std::nullopt, label->font()});
 }
 
 void SelectionLists::set_zoom(views::ZoomFactor zoom) {
-    for (const auto& [widget, at] : placed_) {
-        const views::ClientPoint place = views::zoomed(at, zoom);
-        widget->move(place.x, place.y);
+    for (const Placed& placed : placed_) {
+        placed.widget->setFont(zoomed_font(placed.font, zoom));
+        const views::ClientPoint place = views::zoomed(placed.at, zoom);
+        if (placed.size) {
+            const views::ClientSize size = views::zoomed(*placed.size, zoom);
+            placed.widget->setGeometry(place.x, place.y, size.width, size.height);
+        } else {
+            placed.widget->adjustSize();
+            placed.widget->move(place.x, place.y);
+        }
     }
 }
 
@@ -63,7 +71,7 @@ QComboBox* SelectionLists::add_list(QWidget& client_area, ListId id, int x, int 
     // A list that drops down below the box, rather than one laid over it.
     list->setStyleSheet("QComboBox { combobox-popup: 0; }");
     list->setGeometry(x, y, width, kListHeight);
-    placed_.emplace_back(list, views::ClientPoint{x, y});
+    placed_.push_back({list, {x, y}, views::ClientSize{width, kListHeight}, list->font()});
     QObject::connect(list, &QComboBox::currentIndexChanged, list, [this, id](int position) {
         if (position >= 0) {
             chosen_(id, position);
@@ -80,6 +88,16 @@ void SelectionLists::fill_palette_list(const workspace::Workspace& workspace, wo
         palette_list_->addItem(QString::fromStdString(workspace::palette_entry_text(workspace, tileset, k)));
     }
     palette_list_->setCurrentIndex(count > 0 ? 0 : -1);
+}
+
+void SelectionLists::show_place(const workspace::Workspace& workspace, workspace::SelectionPlace place) {
+    fill_palette_list(workspace, place.tileset);
+    const QSignalBlocker quiet_tilesets(tileset_list_);
+    const QSignalBlocker quiet_palettes(palette_list_);
+    const QSignalBlocker quiet_subpalettes(subpalette_list_);
+    tileset_list_->setCurrentIndex(place.tileset.value);
+    palette_list_->setCurrentIndex(place.palette_entry);
+    subpalette_list_->setCurrentIndex(place.subpalette);
 }
 
 }  // namespace tessaloon::shell

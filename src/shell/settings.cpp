@@ -13,15 +13,20 @@ constexpr const char* kShowGridKey = "view/show_grid";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
 constexpr const char* kPatchOriginalKey = "patch/original";
 constexpr const char* kRecentFilesKey = "files/recent";
+constexpr const char* kPlacesGroup = "places";
+
+// An image's path goes into the key as it is; the settings file escapes what a key may not hold.
+QString place_key(const QString& image) { return QString(kPlacesGroup) + '/' + image; }
 
 }  // namespace
 
 Settings::Settings() : file_(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication) {}
 
-views::ZoomFactor Settings::zoom() const {
+std::optional<views::ZoomFactor> Settings::zoom() const {
     bool is_number = false;
-    const int factor = file_.value(kZoomKey, views::kActualSize.value).toInt(&is_number);
-    return is_number ? views::clamped_zoom(factor) : views::kActualSize;
+    const int factor = file_.value(kZoomKey).toInt(&is_number);
+    if (!is_number) return std::nullopt;
+    return views::clamped_zoom(factor);
 }
 
 void Settings::set_zoom(views::ZoomFactor zoom) { file_.setValue(kZoomKey, zoom.value); }
@@ -53,5 +58,36 @@ void Settings::sync() { file_.sync(); }
 QStringList Settings::recent_files() const { return file_.value(kRecentFilesKey).toStringList(); }
 
 void Settings::set_recent_files(const QStringList& paths) { file_.setValue(kRecentFilesKey, paths); }
+
+std::optional<ImagePlace> Settings::image_place(const QString& image) const {
+    const QStringList fields = file_.value(place_key(image)).toStringList();
+    constexpr qsizetype kFieldCount = 4;
+    if (fields.size() != kFieldCount) return std::nullopt;
+    bool numbers[kFieldCount] = {};
+    const ImagePlace place{{workspace::TilesetNumber{fields[0].toInt(&numbers[0])}, fields[1].toInt(&numbers[1]),
+                            fields[2].toInt(&numbers[2])},
+                           fields[3].toLongLong(&numbers[3])};
+    for (const bool number : numbers) {
+        if (!number) return std::nullopt;
+    }
+    return place;
+}
+
+void Settings::set_image_place(const QString& image, const ImagePlace& place) {
+    file_.setValue(place_key(image),
+                   QStringList{QString::number(place.place.tileset.value), QString::number(place.place.palette_entry),
+                               QString::number(place.place.subpalette), QString::number(place.left)});
+}
+
+void Settings::remove_image_place(const QString& image) { file_.remove(place_key(image)); }
+
+QStringList Settings::images_with_places() const {
+    QStringList images;
+    const QString prefix = QString(kPlacesGroup) + '/';
+    for (const QString& key : file_.allKeys()) {
+        if (key.startsWith(prefix)) images << key.mid(prefix.size());
+    }
+    return images;
+}
 
 }  // namespace tessaloon::shell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -7,8 +8,16 @@
 #include <QStringList>
 
 #include "views/zoom.hpp"
+#include "workspace/selection_place.hpp"
 
 namespace tessaloon::shell {
+
+// Where the user left off in one image, and when: `left` grows with each image left, so the
+// smallest is the image left longest ago.
+struct ImagePlace {
+    workspace::SelectionPlace place;
+    std::int64_t left = 0;
+};
 
 // The editor's settings file: the INI file of organisation "tessaloon", application
 // "tile-editor" ($XDG_CONFIG_HOME/tessaloon/tile-editor.ini). This type is the only place that
@@ -17,8 +26,9 @@ class Settings {
 public:
     Settings();
 
-    // view/zoom: the factor the whole client area is magnified by, 1 unless set.
-    views::ZoomFactor zoom() const;
+    // view/zoom: the factor the whole client area is magnified by, once the user chose one;
+    // nothing when unset or not a number.
+    std::optional<views::ZoomFactor> zoom() const;
     void set_zoom(views::ZoomFactor zoom);
     // view/show_selection: outlines of the current tile, colour and arrangement, on unless set.
     bool show_selection() const;
@@ -40,6 +50,14 @@ public:
     // files/recent: absolute paths of the images last opened or saved, newest first.
     QStringList recent_files() const;
     void set_recent_files(const QStringList& paths);
+
+    // places/<image path>: where the user left off in the image, as "tileset, palette entry,
+    // subpalette, left". Nothing for an image without one or with a value that is no place.
+    std::optional<ImagePlace> image_place(const QString& image) const;
+    void set_image_place(const QString& image, const ImagePlace& place);
+    void remove_image_place(const QString& image);
+    // The images with a place, each named as image_place and remove_image_place take it.
+    QStringList images_with_places() const;
 
 private:
     QSettings file_;

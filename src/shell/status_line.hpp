@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "views/pointer_status.hpp"
+#include "views/zoom.hpp"
 
 namespace tessaloon::shell {
 
@@ -15,11 +16,19 @@ public:
 
     void show_pointer(const views::StatusText& text);
     void show_selection(const views::StatusText& text);
+    // A report that needs no answer, such as a save's, over the pointer's part for a while.
+    void show_report(const QString& text);
+    // The bar's text grows with the zoom like the views.
+    void set_zoom(views::ZoomFactor zoom);
+
+    QString report_text() const { return bar_.currentMessage(); }
 
     QString pointer_text() const { return pointer_->text(); }
     QString selection_text() const { return selection_->text(); }
 
 private:
+    QStatusBar& bar_;
+    QFont actual_size_font_;
     QLabel* pointer_;
     QLabel* selection_;
 };

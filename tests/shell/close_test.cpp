@@ -103,16 +103,16 @@ private slots:
         }
     }
 
-    void SaveBeforeAnyOpenAsksForAFile() {
+    // Before any open there is nothing to save: a Save would only write an image of zeros.
+    void ClosingBeforeAnyOpenAsksNothingAndWritesNothing() {
         EditorWindow editor;
         editor.state().unsaved_changes = true;  // typed into the property boxes of the empty editor
-        editor.dialogs.close_answers.push_back(CloseAnswer::save);
         editor.dialogs.files_to_save.push_back(editor.folder / "typed.smc");
         editor.window().run_command(CommandId::exit);
-        QCOMPARE(editor.dialogs.save_dialogs, 1);
-        QCOMPARE(editor.dialogs.suggested_save_file, std::nullopt);
+        QCOMPARE(editor.dialogs.close_questions, 0);
+        QCOMPARE(editor.dialogs.save_dialogs, 0);
         QVERIFY(!editor.window().isVisible());
-        QCOMPARE(std::filesystem::file_size(editor.folder / "typed.smc"), std::uintmax_t{0x400200});
+        QVERIFY(!std::filesystem::exists(editor.folder / "typed.smc"));
     }
 
     void SaveReportsTheStoredRangeUnderItsOwnCaption() {

@@ -52,10 +52,11 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime"
 
 # The editor's settings live in the work folder; without the selection marks the screen shows
-# exactly the renders.
+# exactly the renders. The run starts at actual size; with no zoom stored the editor would start
+# at the largest the screen has room for.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/tessaloon"
-printf '[view]\nshow_selection=false\n' >"$XDG_CONFIG_HOME/tessaloon/tile-editor.ini"
+printf '[view]\nshow_selection=false\nzoom=1\n' >"$XDG_CONFIG_HOME/tessaloon/tile-editor.ini"
 
 "$helper" fixture "$work/fixture.smc" || fail "could not write the fixture image"
 cp "$work/fixture.smc" "$work/original.smc"
@@ -188,11 +189,11 @@ close_saved_report() {
   wait_gone Saved
 }
 
-# Ctrl+S writes the open file without a dialog.
+# Ctrl+S writes the open file without a dialog, and reports in the status bar, not in a box.
 focus "$main"
 xdotool key ctrl+s
-close_saved_report
 expect_title "fixture.smc — Tessaloon Tile Editor"
+window_gone Saved || fail "Ctrl+S reported in a box"
 "$helper" check-file "$work/original.smc" "$work/fixture.smc" || fail "Save to wrote what the logic does not"
 
 menu f s

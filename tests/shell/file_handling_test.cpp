@@ -210,8 +210,7 @@ private slots:
 
         save_to->trigger();
         QCOMPARE(editor.dialogs.save_dialogs, 0);
-        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
-        QCOMPARE(editor.dialogs.messages[0].caption, QString("Saved"));
+        QVERIFY(editor.window().status_line().report_text().startsWith("Saved town.smc: stored from 3A0200 to "));
         QVERIFY(file_bytes(image) != before);
         QCOMPARE(file_bytes(image).size(), std::size_t{0x400200});
 

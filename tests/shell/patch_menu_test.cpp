@@ -62,7 +62,33 @@ Bytes saved_after_an_edit(const std::filesystem::path& original, const std::file
     return file_bytes(saved);
 }
 
+// A BPS patch from `original` to the file a save of it with an edit writes.
+std::filesystem::path write_patch_of_an_edit(EditorWindow& editor, const std::filesystem::path& original) {
+    const Bytes saved = saved_after_an_edit(original, editor.folder / "patched.smc");
+    std::filesystem::remove(editor.folder / "patched.smc");
+    const std::filesystem::path patch_path = editor.folder / "hack.bps";
+    write_file_bytes(patch_path,
+                     std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved)));
+    return patch_path;
+}
+
+std::filesystem::path write_image(EditorWindow& editor, const char* name, std::uint32_t seed) {
+    const std::filesystem::path path = editor.folder / name;
+    if (!tessaloon::testing::build_synthetic_rom({.seed = seed}).write_to(path)) qFatal("could not write %s", name);
+    return path;
+}
+
+std::optional<std::filesystem::path> remembered_original() { return tessaloon::shell::Settings().patch_original(); }
+
+void remember_original(const std::filesystem::path& original) {
+    tessaloon::shell::Settings settings;
+    settings.set_patch_original(original);
+    settings.sync();
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(std::optional<int>)
 
 class PatchMenuTest : public QObject {
     Q_OBJECT
@@ -86,7 +112,8 @@ private slots:
         QVERIFY(editor.state().unsaved_changes);
         QCOMPARE(tessaloon::shell::Settings().patch_original(), std::filesystem::absolute(original));
 
-        // The original is remembered: the next export asks only where the patch goes.
+        // The original is remembered: the next export names it and asks where the patch goes.
+        editor.dialogs.answers.push_back(0);
         editor.dialogs.patches_to_save.push_back(editor.folder / "hack.ips");
         editor.window().run_command(CommandId::export_patch);
         QCOMPARE(editor.dialogs.original_dialogs, 1);
@@ -216,6 +243,147 @@ private slots:
         QVERIFY(editor.dialogs.messages[0].text.contains("not the image the patch was made for"));
         QVERIFY(image_bytes(editor.state()) == before);
         QVERIFY(!editor.state().unsaved_changes);
+    }
+
+    void OpenWithPatchNamesBothFilesInTheTitleAndMarksOnlyEdits() {
+        EditorWindow editor;
+        const std::filesystem::path original = write_image(editor, "cave.smc", 3);
+        editor.dialogs.originals.push_back(original);
+        editor.dialogs.patches_to_open.push_back(write_patch_of_an_edit(editor, original));
+        editor.window().run_command(CommandId::open_with_patch);
+        QCOMPARE(editor.window().windowTitle(),
+                 QString::fromUtf8("cave.smc + hack.bps (not saved)[*] \u2014 Tessaloon Tile Editor"));
+        QVERIFY(!editor.window().isWindowModified());
+
+        paint_a_pixel(editor);
+        editor.window().refresh_views();
+        QVERIFY(editor.window().isWindowModified());
+
+        // It is unsaved from the start, so closing asks even without the mark.
+        editor.window().run_command(CommandId::undo);
+        editor.window().run_command(CommandId::exit);
+        QCOMPARE(editor.dialogs.close_questions, 1);
+        QVERIFY(editor.window().isVisible());
+
+        editor.dialogs.files_to_save.push_back(editor.folder / "cave hack.smc");
+        editor.window().run_command(CommandId::save);
+        QCOMPARE(editor.window().windowTitle(), QString::fromUtf8("cave hack.smc[*] \u2014 Tessaloon Tile Editor"));
+        QVERIFY(!editor.window().isWindowModified());
+    }
+
+    void ExportNamesTheRememberedOriginalAndOffersToChangeIt_data() {
+        QTest::addColumn<std::optional<int>>("answer");
+        QTest::addColumn<QString>("made_against");  // empty: no patch made
+        QTest::newRow("export against it") << std::optional<int>(0) << "remembered.smc";
+        QTest::newRow("change the original") << std::optional<int>(1) << "other.smc";
+        QTest::newRow("cancel") << std::optional<int>() << QString();
+    }
+
+    void ExportNamesTheRememberedOriginalAndOffersToChangeIt() {
+        QFETCH(std::optional<int>, answer);
+        QFETCH(QString, made_against);
+        EditorWindow editor;
+        const std::filesystem::path remembered = write_image(editor, "remembered.smc", 1);
+        const std::filesystem::path other = write_image(editor, "other.smc", 6);
+        remember_original(remembered);
+        editor.open_synthetic_image();
+        paint_a_pixel(editor);
+
+        editor.dialogs.answers.push_back(answer);
+        editor.dialogs.originals.push_back(other);
+        editor.dialogs.patches_to_save.push_back(editor.folder / "hack.bps");
+        editor.window().run_command(CommandId::export_patch);
+
+        QCOMPARE(editor.dialogs.questions.size(), std::size_t{1});
+        QVERIFY(editor.dialogs.questions[0].text.contains(QString::fromStdString(remembered.string())));
+        QCOMPARE(editor.dialogs.questions[0].answers,
+                 QStringList({QString::fromUtf8("Export\u2026"), QString::fromUtf8("Change Original\u2026")}));
+        const bool changed = answer == 1;
+        QCOMPARE(editor.dialogs.original_dialogs, changed ? 1 : 0);
+        if (changed) QCOMPARE(editor.dialogs.original_dialog_starts[0], std::optional(remembered));
+        QCOMPARE(remembered_original(), std::optional(changed ? other : remembered));
+        if (made_against.isEmpty()) {
+            QVERIFY(!std::filesystem::exists(editor.folder / "hack.bps"));
+            return;
+        }
+        const patch::PatchedImage patched = patch::apply_patch(file_bytes(editor.folder / made_against.toStdString()),
+                                                               file_bytes(editor.folder / "hack.bps"));
+        QVERIFY(patched.applied());
+    }
+
+    void OpenWithPatchAsksBeforeReplacingTheRememberedOriginal_data() {
+        QTest::addColumn<QString>("remembered");  // empty: none
+        QTest::addColumn<std::optional<int>>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("remembered_after");
+        QTest::newRow("none remembered") << QString() << std::optional<int>() << false << "cave.smc";
+        QTest::newRow("the same one remembered") << "cave.smc" << std::optional<int>() << false << "cave.smc";
+        QTest::newRow("one that has gone since") << "gone.smc" << std::optional<int>() << false << "cave.smc";
+        QTest::newRow("another one, which the user replaces")
+            << "other.smc" << std::optional<int>(0) << true << "cave.smc";
+        QTest::newRow("another one, which the user keeps")
+            << "other.smc" << std::optional<int>() << true << "other.smc";
+    }
+
+    void OpenWithPatchAsksBeforeReplacingTheRememberedOriginal() {
+        QFETCH(QString, remembered);
+        QFETCH(std::optional<int>, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, remembered_after);
+        EditorWindow editor;
+        const std::filesystem::path original = write_image(editor, "cave.smc", 3);
+        write_image(editor, "other.smc", 6);
+        if (!remembered.isEmpty()) remember_original(editor.folder / remembered.toStdString());
+
+        editor.dialogs.answers.push_back(answer);
+        editor.dialogs.originals.push_back(original);
+        editor.dialogs.patches_to_open.push_back(write_patch_of_an_edit(editor, original));
+        editor.window().run_command(CommandId::open_with_patch);
+
+        QVERIFY(editor.window().image_open());
+        QCOMPARE(editor.dialogs.questions.size(), std::size_t(asked ? 1 : 0));
+        if (asked) QCOMPARE(editor.dialogs.questions[0].cancel, QString("Keep other.smc"));
+        QCOMPARE(remembered_original(), std::optional(editor.folder / remembered_after.toStdString()));
+    }
+
+    // As `patch apply --headered` does: the patch of the headered image applies behind a blank
+    // header, and the patched image keeps the form of the file it came from.
+    void OpenWithPatchOffersABlankHeaderToAnImageWithoutOne_data() {
+        QTest::addColumn<std::optional<int>>("answer");
+        QTest::newRow("the user agrees") << std::optional<int>(0);
+        QTest::newRow("the user declines") << std::optional<int>();
+    }
+
+    void OpenWithPatchOffersABlankHeaderToAnImageWithoutOne() {
+        QFETCH(std::optional<int>, answer);
+        EditorWindow editor;
+        const std::filesystem::path headered = write_image(editor, "headered.smc", 3);
+        Bytes blank_headered = file_bytes(headered);
+        std::fill(blank_headered.begin(), blank_headered.begin() + 0x200, 0);
+        write_file_bytes(headered, blank_headered);
+        const std::filesystem::path dump = editor.folder / "dump.sfc";
+        write_file_bytes(dump, Bytes(blank_headered.begin() + 0x200, blank_headered.end()));
+        editor.dialogs.patches_to_open.push_back(write_patch_of_an_edit(editor, headered));
+        const patch::PatchedImage expected = patch::apply_patch(blank_headered, file_bytes(editor.folder / "hack.bps"));
+        QVERIFY(expected.applied());
+
+        editor.dialogs.answers.push_back(answer);
+        editor.dialogs.originals.push_back(dump);
+        editor.window().run_command(CommandId::open_with_patch);
+
+        QCOMPARE(editor.dialogs.questions.size(), std::size_t{1});
+        QVERIFY(editor.dialogs.questions[0].text.contains("dump.sfc does not have"));
+        if (!answer) {
+            QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+            QVERIFY(editor.dialogs.messages[0].text.startsWith("The patch was not applied."));
+            QVERIFY(!editor.window().image_open());
+            return;
+        }
+        QVERIFY(editor.dialogs.messages.empty());
+        editor.dialogs.files_to_save.push_back(editor.folder / "dump hack.sfc");
+        editor.window().run_command(CommandId::save);
+        QVERIFY(file_bytes(editor.folder / "dump hack.sfc") ==
+                Bytes(expected.bytes.begin() + 0x200, expected.bytes.end()));
     }
 
     void TheRealExportDialogOffersBothFormatsAndFollowsTheChosenOne() {

@@ -61,4 +61,9 @@ shell::CloseAnswer ScriptedDialogs::ask_save_before_opening(QWidget*) {
     return take_front(open_answers).value_or(shell::CloseAnswer::cancel);
 }
 
+std::optional<int> ScriptedDialogs::ask(QWidget*, const shell::Question& question) {
+    questions.push_back(question);
+    return take_front(answers).value_or(std::nullopt);
+}
+
 }  // namespace tessaloon::testing

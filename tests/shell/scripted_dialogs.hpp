@@ -21,6 +21,8 @@ public:
     std::deque<std::filesystem::path> patches_to_open;
     std::deque<std::filesystem::path> patches_to_save;
     std::deque<shell::ExchangeFileChoice> exchange_files;
+    // Answers to ask(), by position among the question's answers; nothing cancels.
+    std::deque<std::optional<int>> answers;
 
     std::vector<shell::Message> messages;
     int open_dialogs = 0;
@@ -33,6 +35,7 @@ public:
     // Where each original image dialog started.
     std::vector<std::optional<std::filesystem::path>> original_dialog_starts;
     std::vector<shell::ExchangeDialog> exchange_dialogs;
+    std::vector<shell::Question> questions;
 
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
     std::optional<std::filesystem::path> choose_file_to_save(
@@ -46,6 +49,7 @@ public:
     void show_message(QWidget* owner, const shell::Message& message) override;
     shell::CloseAnswer ask_save_before_closing(QWidget* owner) override;
     shell::CloseAnswer ask_save_before_opening(QWidget* owner) override;
+    std::optional<int> ask(QWidget* owner, const shell::Question& question) override;
 };
 
 }  // namespace tessaloon::testing

@@ -181,9 +181,10 @@ private slots:
         EditorWindow editor;
         auto& window = editor.window();
         const QSize screen = window.screen()->availableGeometry().size();
-        const int bars = window.menuBar()->sizeHint().height() + window.statusBar()->sizeHint().height();
         for (const int factor : {2, 4, 1}) {
             zoom_to(editor, factor);
+            // The status bar's text grows with the zoom, the menu bar's does not.
+            const int bars = window.menuBar()->sizeHint().height() + window.statusBar()->sizeHint().height();
             const QSize client = tessaloon::shell::MainWindow::normal_client_size() * factor;
             QCOMPARE(window.size(), (client + QSize(0, bars)).boundedTo(screen));
             QCOMPARE(window.client_area().size(), client);  // scrolled when the window is smaller

@@ -47,8 +47,9 @@ done
 dpkg-deb -x "$package" "$work/root"
 for command in "${expected_versions[@]}"; do
   read -r program arguments <<< "$command"
-  # No library from the build tree or the environment: only what the system resolves.
-  printed=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" \
+  # No library from the build tree or the environment, only what the system resolves, and
+  # no display.
+  printed=$(env -u LD_LIBRARY_PATH -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
             "$work/root/usr/bin/$program" $arguments) || fail "$command failed when run from the package"
   echo "$printed"
   [[ "$printed" == *"$(dpkg-deb --field "$package" Version)"* ]] || fail "$command does not print the package's version"

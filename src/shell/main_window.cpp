@@ -12,9 +12,13 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
+#include <system_error>
+
+#include "shell/document_title.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
 #include "shell/messages.hpp"
+#include "shell/stored_path.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
 #include "views/pointer_status.hpp"
@@ -41,6 +45,16 @@ QString recent_file_text(int position, const std::filesystem::path& path) {
     const QString number = QString::number(position + 1);
     const QString keyed = number.size() == 1 ? "&" + number : number.left(1) + "&" + number.mid(1);
     return keyed + " " + QString::fromStdString(path.string()).replace('&', "&&");
+}
+
+// The item reads "Undo Paint" with its access key, its tips say the same, and it is off with
+// nothing to act on: Ctrl+Z with nothing to undo does nothing.
+void show_history_item(QAction& item, const QString& verb, std::optional<workspace::ActionKind> next) {
+    const QString text = history_item_text(verb, next);
+    item.setText('&' + text);
+    item.setStatusTip(text);
+    item.setToolTip(text);
+    item.setEnabled(next.has_value());
 }
 
 }  // namespace
@@ -149,7 +163,7 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
         dialogs_.show_message(this, open_failure(result, path));
         return false;
     }
-    origin_ = std::filesystem::absolute(path);
+    origin_ = absolute_path(path);
     recent_files_.add(std::get<std::filesystem::path>(origin_));
     fill_recent_files_menu();
     show_opened_image();
@@ -192,8 +206,11 @@ void MainWindow::remember_place() {
 }
 
 // A file that has gone since it was listed leaves the list, so that it is not offered again.
+// One that cannot be looked up (a link loop, a folder without permission) stays listed, and
+// opening it says why it cannot be read.
 void MainWindow::open_recent_file(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) {
+    std::error_code lookup;
+    if (!std::filesystem::exists(path, lookup) && !lookup) {
         recent_files_.remove(path);
         fill_recent_files_menu();
         dialogs_.show_message(this, recent_file_gone(path));
@@ -223,7 +240,7 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
         settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
     const workspace::SaveResult result = workspace::save_rom_image(state_, path, compression);
     if (result.outcome == workspace::SaveOutcome::saved) {
-        origin_ = std::filesystem::absolute(path);
+        origin_ = absolute_path(path);
         recent_files_.add(std::get<std::filesystem::path>(origin_));
         fill_recent_files_menu();
         remember_place();
@@ -246,9 +263,7 @@ void MainWindow::exchange_command(CommandId id) {
 }
 
 void MainWindow::undo_command() {
-    if (workspace::undo(state_) == workspace::UndoResult::nothing_to_undo) {
-        dialogs_.show_message(this, nothing_to_undo());
-    }
+    workspace::undo(state_);
     sync_sliders();
     refresh_views();
 }
@@ -301,15 +316,8 @@ views::SubpaletteColours MainWindow::current_subpalette() const {
 }
 
 void MainWindow::show_history_state() {
-    QAction& undo = menu_action(*menuBar(), CommandId::undo);
-    QAction& redo = menu_action(*menuBar(), CommandId::redo);
-    const QString undo_tip = history_tip("Undo", state_.undo_history.next_undo());
-    const QString redo_tip = history_tip("Redo", state_.undo_history.next_redo());
-    undo.setStatusTip(undo_tip);
-    undo.setToolTip(undo_tip);
-    redo.setStatusTip(redo_tip);
-    redo.setToolTip(redo_tip);
-    redo.setEnabled(state_.undo_history.redo_size() > 0);
+    show_history_item(menu_action(*menuBar(), CommandId::undo), "Undo", state_.undo_history.next_undo());
+    show_history_item(menu_action(*menuBar(), CommandId::redo), "Redo", state_.undo_history.next_redo());
 }
 
 void MainWindow::apply(views::ViewUpdate update) {
@@ -357,10 +365,14 @@ bool MainWindow::shows_modified_mark() const {
     return image_open() && state_.unsaved_changes;
 }
 
-// The property grid stores what is typed without a refresh; the title must follow all the same.
+// The property grid stores what is typed without a refresh; the title and Undo must follow
+// all the same, or Ctrl+Z would find Undo still off after the first byte typed.
 void MainWindow::connect_property_edits() {
     for (int i = 0; i < views::kPropertyBoxCount; ++i) {
-        connect(&views_->property_grid().box(i), &QLineEdit::textEdited, this, [this] { show_file_state(); });
+        connect(&views_->property_grid().box(i), &QLineEdit::textEdited, this, [this] {
+            show_file_state();
+            show_history_state();
+        });
     }
 }
 

@@ -20,15 +20,16 @@ endfunction()
 # as a memcpy of more than half the address space onto itself (GCC bug 105329): as an
 # overlap or, depending on what else is inlined, as an overflow or an out-of-bounds pointer.
 set(string_insertion_reports "restrict;stringop-overflow;array-bounds")
-tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_core src/workspace/number_text.cpp)
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_text src/text/number_text.cpp)
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_exchange src/exchange/json_text.cpp)
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon-tiles
-  src/cli/benchmark_command.cpp src/cli/compress_command.cpp src/cli/import_command.cpp
-  src/cli/opened_image.cpp src/cli/palette_convert_command.cpp src/cli/patch_apply.cpp
-  src/cli/patch_command.cpp src/cli/patch_info.cpp src/cli/patch_make.cpp
-  src/cli/png_to_tiles_command.cpp src/cli/sheet_colours_option.cpp
-  src/cli/tiles_to_png_command.cpp)
-tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_cli_tests tests/cli/image_commands_test.cpp)
+  src/cli/benchmark_command.cpp src/cli/command_help.cpp src/cli/compress_command.cpp
+  src/cli/help_command.cpp src/cli/import_command.cpp src/cli/opened_image.cpp
+  src/cli/palette_input.cpp src/cli/patch_apply.cpp src/cli/patch_command.cpp
+  src/cli/patch_info.cpp src/cli/patch_make.cpp src/cli/png_to_tiles_command.cpp
+  src/cli/sheet_colours_option.cpp src/cli/tiles_to_png_command.cpp)
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_cli_tests
+  tests/cli/exchange_commands_test.cpp tests/cli/image_commands_test.cpp tests/cli/patch_commands_test.cpp)
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_exchange_tests tests/exchange/image_folder_test.cpp)
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_workspace_tests tests/workspace/undo_history_test.cpp)
 

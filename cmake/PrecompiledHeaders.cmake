@@ -7,3 +7,8 @@ set(TESSALOON_QT_PCH_HEADERS
 set(TESSALOON_QT_TEST_PCH_HEADERS ${TESSALOON_QT_PCH_HEADERS} <QSignalSpy> <QTest>)
 set(TESSALOON_GTEST_PCH_HEADERS
   <gmock/gmock.h> <gtest/gtest.h> <cstdint> <filesystem> <span> <string> <vector>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Clang stamps a precompiled header with its build time, which keeps ccache from reusing
+  # anything compiled on it.
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()

@@ -16,12 +16,14 @@ expected_files=(
   share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/org.tessaloon.TileEditor.png
   share/man/man1/tessaloon-tile-editor.1.gz
   share/man/man1/tessaloon-tiles.1.gz
+  share/bash-completion/completions/tessaloon-tiles
   share/doc/tessaloon-tile-editor/copyright
   share/doc/tessaloon-tile-editor/changelog.gz
 )
 # What each program prints for --version, run from the unpacked package.
 expected_versions=(
   "tessaloon-tile-editor --version"
+  "tessaloon-tiles --version"
 )
 expected_fields=(Package Version Architecture Maintainer Section Depends Description)
 

@@ -2,8 +2,8 @@
 # Builds and runs every test, with warnings as errors, in stages that each print their time:
 #   release   GCC at -O3 with line tables: every test and benchmark built, every test run
 #   package   the Debian package from that build, checked without installing it
-#   sanitize  Clang with AddressSanitizer and UndefinedBehaviorSanitizer: every test but the
-#             two that drive the real window under Xvfb
+#   sanitize  Clang with AddressSanitizer and UndefinedBehaviorSanitizer: every test but those
+#             that drive the real window under Xvfb
 #   threads   Clang with ThreadSanitizer: the suites of the folders below, whose saves run
 #             the encoding threads
 #   fuzz      each fuzz target for a few seconds on its seed corpus

@@ -151,7 +151,7 @@ PictureView* EditorViews::tile_editor(views::Layer layer, views::TileEditorBuffe
 
 void EditorViews::left_released() {
     picking_colour_ = false;
-    views::tile_editor_release(state_);
+    apply_update_(views::tile_editor_release(state_));
 }
 
 void EditorViews::report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status) {
@@ -261,8 +261,10 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
         if (under == view) {
             apply_update_(
                 views::tile_editor_pointer(state_, layer, view->picture_point(view->mapFromGlobal(global)), true));
+            return;
         }
     }
+    views::tile_editor_stroke_left(state_);
 }
 
 }  // namespace tessaloon::shell

@@ -271,12 +271,10 @@ void MainWindow::redo_command() {
 void MainWindow::copy_command() {
     switch (views_->clipboard_subject()) {
     case EditorViews::ClipboardSubject::layer_one_tile:
-    case EditorViews::ClipboardSubject::layer_two_tile: {
-        const workspace::TileNumber tile = clipboard_tile();
-        workspace::copy_tile(state_, tile);
-        tile_clipboard_.put(state_.workspace.tileset(state_.selection.tileset).tile(tile), current_subpalette());
+    case EditorViews::ClipboardSubject::layer_two_tile:
+        workspace::copy_tiles(state_, clipboard_block());
+        tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
         break;
-    }
     case EditorViews::ClipboardSubject::arrangement: workspace::copy_arrangement(state_); break;
     }
 }
@@ -294,14 +292,17 @@ void MainWindow::paste_command() {
             dialogs_.show_message(this, *refusal);
             return;
         }
-        workspace::paste_tile(state_, clipboard_tile(), std::get<workspace::TileCopy>(taken));
+        const workspace::PasteTilesResult pasted =
+            workspace::paste_tiles(state_, clipboard_block().first, std::get<workspace::TileBlockCopy>(taken));
+        if (pasted.clipped) status_line_->show_report(paste_clipped_status());
     }
     refresh_views();
 }
 
-workspace::TileNumber MainWindow::clipboard_tile() const {
+workspace::TileBlock MainWindow::clipboard_block() const {
+    const workspace::TileBlock block = workspace::current_block(state_.selection);
     const bool layer_two = views_->clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
-    return views::edited_tile(state_, layer_two ? views::Layer::two : views::Layer::one);
+    return layer_two ? block.moved_by(workspace::kSheetTileCount) : block;
 }
 
 views::SubpaletteColours MainWindow::current_subpalette() const {

@@ -102,8 +102,9 @@ private:
     void paste_command();
     // Names on the Undo and Redo items what they will act on; each is off with nothing to act on.
     void show_history_state();
-    // The tile Copy and Paste act on: Layer 2's when it was clicked last, else the current tile.
-    workspace::TileNumber clipboard_tile() const;
+    // The tiles Copy and Paste act on: the current block, or Layer 2's tiles 512 places on when
+    // Layer 2 was clicked last. Paste puts its top-left tile there.
+    workspace::TileBlock clipboard_block() const;
     views::SubpaletteColours current_subpalette() const;
     // Whether unsaved changes may go: none, saved first, or the user let them go.
     bool may_close();

@@ -105,9 +105,9 @@ protected:
         arrange_editor_press(*state, PointerButton::right, {40, 40}, false);
         arrange_editor_press(*state, PointerButton::left, {40, 5}, true);
         render_every_view();
-        workspace::copy_tile(*state, workspace::TileNumber{34});
-        ASSERT_TRUE(state->clipboard.tile.has_value());
-        workspace::paste_tile(*state, workspace::TileNumber{35}, *state->clipboard.tile);
+        workspace::copy_tiles(*state, workspace::TileBlock{workspace::TileNumber{34}});
+        ASSERT_TRUE(state->clipboard.tiles.has_value());
+        workspace::paste_tiles(*state, workspace::TileNumber{35}, *state->clipboard.tiles);
         workspace::copy_arrangement(*state);
         ASSERT_TRUE(state->clipboard.arrangement.has_value());
         strip_press(*state, {60, 30});

@@ -108,8 +108,8 @@ void type_into_a_box(EditorState& state) {
 }
 
 void paste_a_tile(EditorState& state) {
-    copy_tile(state, TileNumber{6});
-    paste_tile(state, TileNumber{21 + kSheetTileCount}, *state.clipboard.tile);
+    copy_tiles(state, TileBlock{TileNumber{6}});
+    paste_tiles(state, TileNumber{21 + kSheetTileCount}, *state.clipboard.tiles);
 }
 
 void paste_an_arrangement(EditorState& state) {

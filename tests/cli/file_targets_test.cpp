@@ -4,11 +4,11 @@
 
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.hpp"
+#include "support/fifo_reader.hpp"
 #include "support/generated_bytes.hpp"
 #include "support/synthetic_rom.hpp"
 
@@ -65,12 +65,12 @@ TEST_P(OutputTargetTest, AFifoAsOutputIsWrittenInPlaceAndStaysAFifo) {
     const auto expected = expected_output(GetParam());
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     const std::string fifo = path("fifo");
-    auto received = std::async(std::launch::async, [this] { return read_bytes("fifo"); });
+    testing::FifoReader received(fifo);
 
     const ProgramRun run = run_tiles(arguments_for(GetParam(), fifo));
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(received.get(), expected);
+    EXPECT_EQ(received.bytes(), expected);
     struct stat status {};
     ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
@@ -113,6 +113,31 @@ TEST_P(OutputTargetTest, AnOutputThatCannotBeWrittenLeavesTheOldFileAndSaysWhyOn
 INSTANTIATE_TEST_SUITE_P(Commands, OutputTargetTest, ::testing::ValuesIn(kOutputCases),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
+// The save is refused before anything is written, so the message says the file is still there.
+TEST_F(FileTargetsTest, ASaveOverAFileTheUserMayNotWriteSaysTheFileIsUnchanged) {
+    const std::vector<std::uint8_t> old(100, 0x5A);
+    write_bytes("out.bin", old);
+    ASSERT_EQ(::chmod(path("out.bin").c_str(), 0444), 0);
+    const auto before = folder_entries();
+    const std::vector<std::string> arguments = {"compress", path("plain.bin"), path("out.bin")};
+    ProgramRun run;
+    if (::geteuid() == 0) {
+        // The superuser may write any file, so the save runs as a user who may only read.
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(path("plain.bin").c_str(), 0644), 0);
+        run = run_tiles_as(arguments, kNobody);
+        if (run.status == -1) GTEST_SKIP() << "the program cannot be run as another user here: " << run.err;
+    } else {
+        run = run_tiles(arguments);
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tessaloon-tiles: Could not save " + path("out.bin") +
+                           ": Permission denied. The file on disk is unchanged.\n");
+    EXPECT_EQ(read_bytes("out.bin"), old);
+    EXPECT_EQ(folder_entries(), before);
+}
+
 // Standard output goes to a file that may hold only a few bytes, as a full disk would.
 TEST_F(FileTargetsTest, AReportThatCannotBeWrittenToStandardOutputEndsWithStatusTwo) {
     const struct {
@@ -120,6 +145,9 @@ TEST_F(FileTargetsTest, AReportThatCannotBeWrittenToStandardOutputEndsWithStatus
         std::string says;
     } cases[] = {
         {{"info", path("in.smc")}, "tessaloon-tiles: could not write to standard output: File too large\n"},
+        // The JSON is longer than the stream's buffer, so the write fails before the last flush.
+        {{"info", path("in.smc"), "--json"}, "tessaloon-tiles: could not write to standard output: File too large\n"},
+        {{"--help"}, "tessaloon-tiles: could not write to standard output: File too large\n"},
         {{"decompress", path("stream.bin"), "-"},
          "tessaloon-tiles: Could not write to standard output: File too large.\n"},
     };
@@ -142,9 +170,39 @@ TEST_F(FileTargetsTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaitingOnTh
     for (const auto& arguments : cases) {
         const ProgramRun run = run_tiles(arguments);
         EXPECT_EQ(run.status, 2) << arguments[0];
-        EXPECT_THAT(run.err, HasSubstr("cannot read '" + path("fifo") + "': not a regular file")) << arguments[0];
+        EXPECT_EQ(run.err, "tessaloon-tiles: Could not open " + path("fifo") + ": not a regular file.\n")
+            << arguments[0];
     }
     EXPECT_EQ(folder_entries(), before);
+}
+
+// A FIFO no program reads would keep a writer waiting for ever: every command that writes
+// one refuses at once and leaves it a FIFO. (A regression shows as this test hanging.)
+TEST_F(FileTargetsTest, OutputsIntoAFifoThatNoProgramReadsAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "exported");
+    ASSERT_EQ(::mkfifo(path("exported/manifest.json").c_str(), 0600), 0);
+    const std::string fifo_refused = "Could not save " + path("fifo") + ": no program is reading " + path("fifo") +
+                                     ". Start the program that reads it, then save again.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } cases[] = {
+        {{"resave", path("in.smc"), path("fifo")}, fifo_refused},
+        {{"demo", path("fifo")}, fifo_refused},
+        {{"compress", path("plain.bin"), path("fifo")}, fifo_refused},
+        {{"export", path("in.smc"), path("exported")}, "manifest.json: cannot be written: no program is reading it"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_tiles(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments[0] << ": " << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.says)) << c.arguments[0];
+    }
+    struct stat status {};
+    for (const char* fifo : {"fifo", "exported/manifest.json"}) {
+        ASSERT_EQ(::lstat(path(fifo).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode)) << fifo;
+    }
 }
 
 // A sparse file far larger than memory: the commands read only what they can use.

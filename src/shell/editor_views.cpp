@@ -1,10 +1,14 @@
 #include "shell/editor_views.hpp"
 
+#include <QKeyEvent>
+
 #include "shell/frame_metrics.hpp"
+#include "shell/key_table.hpp"
 #include "shell/view_overlays.hpp"
 #include "shell/window_texts.hpp"
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
+#include "views/key_navigation.hpp"
 #include "views/palette_strip.hpp"
 #include "views/tile_editor.hpp"
 #include "views/tile_sheet.hpp"
@@ -78,8 +82,12 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     tile_sheet_ = picture_of(
         b.tile_sheet, [&state, &b] { views::render_tile_sheet(state, b.tile_sheet); }, left_drag);
-    map_left_presses(*tile_sheet_, apply_update_,
-                     [this](views::ClientPoint point) { return views::tile_sheet_press(state_, point); });
+    // A Shift+press starts marking a block, which the drag then spans.
+    tile_sheet_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers modifiers) {
+        if (button != Qt::LeftButton) return;
+        marking_block_ = modifiers.testFlag(Qt::ShiftModifier);
+        apply_update_(views::tile_sheet_press(state_, point));
+    });
 
     arrangements_strip_ = new ArrangementsStripWidget(state, b.arrangements_strip, apply_update);
     arrangements_strip_->picture().on_left_drag(left_drag);
@@ -109,6 +117,7 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
         });
 
     property_grid_ = new PropertyGridWidget(state);
+    add_navigation_keys();
 
     for (const auto& [view, subject] : {std::pair{tile_sheet_, ClipboardSubject::layer_one_tile},
                                         std::pair{layer_one_, ClipboardSubject::layer_one_tile},
@@ -149,8 +158,32 @@ PictureView* EditorViews::tile_editor(views::Layer layer, views::TileEditorBuffe
     return view;
 }
 
+void EditorViews::add_navigation_keys() {
+    const auto keys = [](PictureView& view, std::function<views::ViewUpdate(views::NavigationKey)> move,
+                         const ApplyUpdate& apply) {
+        view.on_key([move = std::move(move), &apply](const QKeyEvent& event) {
+            const std::optional<views::NavigationKey> key = navigation_key(event);
+            if (!key) return false;
+            apply(move(*key));
+            return true;
+        });
+    };
+    keys(*tile_sheet_, [this](views::NavigationKey key) { return views::tile_sheet_key(state_, key); }, apply_update_);
+    keys(*palette_strip_, [this](views::NavigationKey key) { return views::palette_strip_key(state_, key); },
+         apply_update_);
+    keys(
+        arrangements_strip_->picture(),
+        [this](views::NavigationKey key) {
+            const views::ViewUpdate update = views::arrangements_strip_key(state_, key);
+            if (update != views::ViewUpdate::nothing) arrangements_strip_->show_scroll_position();
+            return update;
+        },
+        apply_update_);
+}
+
 void EditorViews::left_released() {
     picking_colour_ = false;
+    marking_block_ = false;
     apply_update_(views::tile_editor_release(state_));
 }
 
@@ -192,7 +225,7 @@ void EditorViews::add_pointer_status() {
 void EditorViews::add_overlays() {
     tile_sheet_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
         if (marks_.grid) draw_grid(painter, views::kTileSheetGrid, views::kTileSheetGrid, views::kTileSheetSize, zoom);
-        if (marks_.selection) draw_selection_mark(painter, views::tile_sheet_cell(state_.selection.tile), zoom);
+        if (marks_.selection) draw_selection_mark(painter, views::tile_sheet_block_rect(state_), zoom);
     });
     for (PictureView* editor : {layer_one_, layer_two_}) {
         editor->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
@@ -221,6 +254,10 @@ void EditorViews::add_overlays() {
 
 void EditorViews::show_marks(Marks marks) {
     marks_ = marks;
+    // Which view has the key focus is shown with the other marks of what is current.
+    for (PictureView* view : {tile_sheet_, palette_strip_, &arrangements_strip_->picture()}) {
+        view->show_focus(marks.selection);
+    }
     repaint_pictures();
 }
 
@@ -256,6 +293,13 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     const views::ClientPoint local = client_point(client_area.mapFromGlobal(global));
     // The view on top at that point: a frame dragged over an editor hides that part of it.
     const QWidget* under = client_area.childAt(local.x, local.y);
+    if (marking_block_) {
+        if (under == tile_sheet_) {
+            apply_update_(views::tile_sheet_mark_block(
+                state_, tile_sheet_->picture_point(tile_sheet_->mapFromGlobal(global))));
+        }
+        return;
+    }
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {

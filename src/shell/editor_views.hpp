@@ -81,6 +81,8 @@ private:
     void report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status);
     void add_pointer_status();
     void add_overlays();
+    // The arrow, page and Home and End keys in Tiles, Palette and Arrangements.
+    void add_navigation_keys();
 
     workspace::EditorState& state_;
     ApplyUpdate apply_update_;
@@ -102,6 +104,8 @@ private:
     ClipboardSubject clipboard_subject_ = ClipboardSubject::layer_one_tile;
     // An eyedropper press with the left button: its drag picks, it does not paint.
     bool picking_colour_ = false;
+    // A Shift+press in Tiles: its drag marks a block of tiles and paints nothing.
+    bool marking_block_ = false;
 };
 
 }  // namespace tessaloon::shell

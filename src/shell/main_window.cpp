@@ -11,12 +11,15 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QWheelEvent>
 
 #include <system_error>
 
 #include "shell/document_title.hpp"
+#include "shell/drawing_menus.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
+#include "shell/key_table.hpp"
 #include "shell/messages.hpp"
 #include "shell/stored_path.hpp"
 #include "shell/window_texts.hpp"
@@ -65,6 +68,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_), places_(settings_) {
     setObjectName(kMainWindowClass);
     file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    build_drawing_menus(*this, [this](CommandId id) { run_command(id); });
+    bind_keys(*menuBar());
     setAcceptDrops(true);
     // Magnified, the client area may outgrow the screen; it then scrolls rather than being cut.
     auto* scroller = new QScrollArea;
@@ -81,6 +86,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     lists_ = std::make_unique<SelectionLists>(*client_area_,
                                               [this](ListId list, int position) { list_chosen(list, position); });
 
+    drawing_commands_ = std::make_unique<DrawingCommands>(state_, settings_, *menuBar(), *views_);
+    views_->property_grid().on_stored([this](const QString& text) { status_line_->show_report(text); });
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_, *status_line_);
@@ -121,11 +128,15 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
+    case CommandId::cut: cut_command(); break;
+    case CommandId::keys_and_mouse: dialogs_.show_message(this, {"Keys and Mouse", keys_and_mouse_text()}); break;
     case CommandId::smallest_streams:
         settings_.set_smallest_streams(menu_action(*menuBar(), CommandId::smallest_streams).isChecked());
         break;
     default:
-        if (is_exchange_command(id)) {
+        if (drawing_commands_->run(id)) {
+            refresh_views();
+        } else if (is_exchange_command(id)) {
             exchange_command(id);
         } else {
             view_options_->run(id);
@@ -286,6 +297,14 @@ void MainWindow::copy_command() {
     }
 }
 
+// Cut acts on tiles only: an arrangement has no empty state to leave behind.
+void MainWindow::cut_command() {
+    if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) return;
+    workspace::cut_tiles(state_, clipboard_block());
+    tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
+    refresh_views();
+}
+
 void MainWindow::paste_command() {
     if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) {
         if (!state_.clipboard.arrangement) {
@@ -416,6 +435,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
         views_->left_released();
         show_history_state();
+    }
+    // Ctrl+wheel zooms wherever the pointer is in the window, before any view scrolls.
+    if (event->type() == QEvent::Wheel && static_cast<const QWheelEvent*>(event)->modifiers() & Qt::ControlModifier) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        const int turn = static_cast<const QWheelEvent*>(event)->angleDelta().y();
+        if (widget != nullptr && widget->window() == this && turn != 0) {
+            view_options_->run(turn > 0 ? CommandId::zoom_in : CommandId::zoom_out);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

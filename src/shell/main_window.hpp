@@ -11,6 +11,7 @@
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/document_title.hpp"
+#include "shell/drawing_commands.hpp"
 #include "shell/editor_views.hpp"
 #include "shell/image_places.hpp"
 #include "shell/menu_bar.hpp"
@@ -100,6 +101,7 @@ private:
     void redo_command();
     void copy_command();
     void paste_command();
+    void cut_command();
     // Names on the Undo and Redo items what they will act on; each is off with nothing to act on.
     void show_history_state();
     // The tiles Copy and Paste act on: the current block, or Layer 2's tiles 512 places on when
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;
     std::unique_ptr<PatchCommands> patch_commands_;
+    std::unique_ptr<DrawingCommands> drawing_commands_;
     FileMenuItems file_menu_;
     RecentFiles recent_files_;
     ImagePlaces places_;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QKeyEvent>
+#include <QPalette>
 
 #include "shell/command_ids.hpp"
 #include "shell/menu_bar.hpp"
@@ -9,6 +10,9 @@
 namespace tessaloon::shell {
 
 namespace {
+
+// The background of a box whose text is not a byte.
+const QColor kRefusedBase{0xFF, 0xB0, 0xB0};
 
 bool is_history_key(const QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
@@ -28,7 +32,10 @@ PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* p
         edit->setProperty(kControlIdProperty, views::property_box_id(i));
         edit->installEventFilter(this);
         // textEdited comes from the user only, never from show_properties' setText.
-        connect(edit, &QLineEdit::textEdited, this, [this] { read_back(); });
+        connect(edit, &QLineEdit::textEdited, this, [this, i] {
+            read_back();
+            mark_box(i);
+        });
         // Leaving the box, or Return, ends its edit: the next one is an action of its own.
         connect(edit, &QLineEdit::editingFinished, this, [this] { views::property_edit_finished(state_); });
         boxes_[static_cast<std::size_t>(i)] = edit;
@@ -67,6 +74,22 @@ void PropertyGridWidget::show_properties() {
         boxes_[i]->setText(QString::fromLatin1(texts[i].view().data(), static_cast<qsizetype>(texts[i].view().size())));
     }
     rewriting_ = false;
+    for (int i = 0; i < views::kPropertyBoxCount; ++i) mark_box(i);
+}
+
+void PropertyGridWidget::mark_box(int index) {
+    QLineEdit& edit = box(index);
+    const QByteArray text = edit.text().toLatin1();
+    const std::string_view typed(text.constData(), static_cast<std::size_t>(text.size()));
+    const bool byte = views::property_text_is_byte(typed);
+    QPalette colours = palette();
+    if (!byte) colours.setColor(QPalette::Base, kRefusedBase);
+    edit.setPalette(colours);
+    edit.setToolTip(byte ? QString() : QString::fromLatin1(views::kPropertyTextTip.data(),
+                                                           static_cast<qsizetype>(views::kPropertyTextTip.size())));
+    if (stored_ && edit.hasFocus()) {
+        stored_(QString("Property %1 stores %2").arg(index).arg(views::property_byte(typed), 2, 16, QChar('0')));
+    }
 }
 
 void PropertyGridWidget::read_back() {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "views/zoom.hpp"
+#include "workspace/drawing.hpp"
 #include "workspace/selection_place.hpp"
 
 namespace tessaloon::shell {
@@ -36,6 +37,11 @@ public:
     // view/show_grid: tile and pixel boundaries over the pictures, off unless set.
     bool show_grid() const;
     void set_show_grid(bool show);
+
+    // draw/tool: the tool of the tile editors, as its word ("pencil", "filled_rectangle");
+    // the pencil when unset or not a tool's word.
+    workspace::DrawingTool tool() const;
+    void set_tool(workspace::DrawingTool tool);
 
     // save/smallest_streams: saves compress the streams to their smallest, off unless set.
     bool smallest_streams() const;

@@ -35,8 +35,17 @@ StatusText StatusText::formatted(const char* format, ...) {
 
 StatusText selection_status(const workspace::EditorState& state) {
     const workspace::Selection& s = state.selection;
-    return StatusText::formatted("Current: tile 0x%03X (%d), colour %d, arrangement 0x%03X (%d)", s.tile.value,
-                                 s.tile.value, s.colour, s.arrangement.value, s.arrangement.value);
+    const std::string_view tool = workspace::tool_name(state.drawing.tool);
+    const workspace::TileBlock block = workspace::current_block(s);
+    if (block.columns * block.rows > 1) {
+        return StatusText::formatted("Current: tiles %d × %d from 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s",
+                                     block.columns, block.rows, block.first.value, block.first.value, s.colour,
+                                     s.arrangement.value, s.arrangement.value, static_cast<int>(tool.size()),
+                                     tool.data());
+    }
+    return StatusText::formatted("Current: tile 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s", s.tile.value,
+                                 s.tile.value, s.colour, s.arrangement.value, s.arrangement.value,
+                                 static_cast<int>(tool.size()), tool.data());
 }
 
 StatusText tile_sheet_status(ClientPoint point) {

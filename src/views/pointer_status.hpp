@@ -28,7 +28,7 @@ private:
     std::size_t length_ = 0;
 };
 
-// What is current at all times: tile, colour and arrangement.
+// What is current at all times: tile (or the block of tiles), colour, arrangement and tool.
 StatusText selection_status(const workspace::EditorState& state);
 
 // What lies under the pointer at a point of a view's client area; empty outside the view.

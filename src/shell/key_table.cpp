@@ -83,7 +83,6 @@ QList<KeyRow> make_key_table() {
         gesture("Shift+click in Arrange", "Pick up the cell's tile"),
         gesture("Right click in Arrange", "Step the cell through its flips"),
         gesture("Tab or Shift+Tab in Properties", "The next or previous property box"),
-        gesture("Return in Palette Edit's text box", "Apply the colour typed as #RRGGBB or $7FFF"),
     };
 }
 

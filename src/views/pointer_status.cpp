@@ -38,7 +38,7 @@ StatusText selection_status(const workspace::EditorState& state) {
     const std::string_view tool = workspace::tool_name(state.drawing.tool);
     const workspace::TileBlock block = workspace::current_block(s);
     if (block.columns * block.rows > 1) {
-        return StatusText::formatted("Current: tiles %d × %d from 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s",
+        return StatusText::formatted("Current: tiles %d by %d from 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s",
                                      block.columns, block.rows, block.first.value, block.first.value, s.colour,
                                      s.arrangement.value, s.arrangement.value, static_cast<int>(tool.size()),
                                      tool.data());

@@ -31,7 +31,7 @@ TEST_F(PointerStatusTest, TheMarkedBlockAndTheToolShowWithTheCurrentItems) {
     state->selection.marked_block = {TileNumber{33}, 3, 2};
     state->drawing.tool = workspace::DrawingTool::filled_rectangle;
     EXPECT_EQ(text(selection_status(*state)),
-              "Current: tiles 3 × 2 from 0x021 (33), colour 0, arrangement 0x000 (0), Filled Rectangle");
+              "Current: tiles 3 by 2 from 0x021 (33), colour 0, arrangement 0x000 (0), Filled Rectangle");
 }
 
 TEST_F(PointerStatusTest, TilesNameTheTileUnderThePointerInHexadecimalAndDecimal) {

@@ -8,6 +8,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QIcon>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QPolygon>
 #include <QToolBar>
 
 #include "shell/menu_bar.hpp"
@@ -24,6 +29,33 @@ constexpr std::array kToolCommands = {
     std::pair{workspace::DrawingTool::fill, CommandId::tool_fill},
     std::pair{workspace::DrawingTool::eyedropper, CommandId::tool_eyedropper},
 };
+
+constexpr int kIconSide = 16;
+
+// A small picture of what the tool draws, for the tool bar.
+QIcon tool_icon(workspace::DrawingTool tool) {
+    QPixmap picture(kIconSide, kIconSide);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, 2));
+    switch (tool) {
+    case workspace::DrawingTool::pencil:
+        painter.drawPolyline(QPolygon({{2, 13}, {5, 8}, {9, 10}, {13, 3}}));
+        break;
+    case workspace::DrawingTool::line: painter.drawLine(2, 13, 13, 2); break;
+    case workspace::DrawingTool::rectangle: painter.drawRect(2, 3, 11, 10); break;
+    case workspace::DrawingTool::filled_rectangle: painter.fillRect(2, 3, 12, 11, Qt::black); break;
+    case workspace::DrawingTool::fill:
+        painter.drawRect(2, 3, 11, 10);
+        painter.fillRect(5, 6, 6, 5, Qt::black);
+        break;
+    case workspace::DrawingTool::eyedropper:
+        painter.drawLine(3, 12, 10, 5);
+        painter.drawEllipse(9, 2, 4, 4);
+        break;
+    }
+    return QIcon(picture);
+}
 
 QAction* add_item(QMenu& menu, const QString& text, CommandId id, const std::function<void(CommandId)>& run_command) {
     auto* action = new QAction(text, &menu);
@@ -74,11 +106,13 @@ void add_tools(QMainWindow& window, const std::function<void(CommandId)>& run_co
                                                              static_cast<qsizetype>(workspace::tool_name(tool).size())),
                                  id, run_command);
         item->setCheckable(true);
+        item->setIcon(tool_icon(tool));
         group->addAction(item);
         tool_bar->addAction(item);
     }
     // In the menu bar's corner, above the tile editors: the client area keeps its place.
-    tool_bar->setIconSize({0, 0});
+    tool_bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tool_bar->setIconSize({kIconSide, kIconSide});
     bar.setCornerWidget(tool_bar, Qt::TopRightCorner);
 }
 

@@ -34,6 +34,9 @@ constexpr views::ClientPoint kColourEditorAt{W + 512, 2 * H + 201};
 constexpr views::ClientPoint kArrangeEditorAt{2 * W + 574, 3 * H + 249};
 constexpr views::ClientPoint kPropertyGridAt{W + 494, 3 * H + 249};
 
+// The colour text box's width, in the right part of Palette Edit's caption.
+constexpr int kColourTextWidth = 60;
+
 // One past a frame's right and bottom edges, from its corner and its client size.
 constexpr int right_of(views::ClientPoint at, views::ClientSize client) { return at.x + W + client.width; }
 constexpr int bottom_of(views::ClientPoint at, views::ClientSize client) { return at.y + H + client.height; }
@@ -139,6 +142,9 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
         frame_view(client_area, kArrangeEditorName, kArrangeEditorAt, arrange_editor_),
         frame_view(client_area, kPropertyGridName, kPropertyGridAt, property_grid_),
     };
+    // Above the sliders, in Palette Edit's caption bar: the layout has no other room beside them.
+    colour_text_ = new ColourTextBox(state, apply_update);
+    frames_[5]->set_caption_widget(colour_text_, kColourTextWidth);
 }
 
 // Left presses paint; a right press, or a left press with Alt, picks the pixel's colour.

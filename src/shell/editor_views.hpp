@@ -9,6 +9,7 @@
 
 #include "shell/arrangements_strip_widget.hpp"
 #include "shell/colour_editor_widget.hpp"
+#include "shell/colour_text_box.hpp"
 #include "shell/picture_view.hpp"
 #include "shell/property_grid_widget.hpp"
 #include "shell/view_frame.hpp"
@@ -67,6 +68,7 @@ public:
     void return_frames_home();
 
     ColourEditorWidget& colour_editor() const { return *colour_editor_; }
+    ColourTextBox& colour_text() const { return *colour_text_; }
     PropertyGridWidget& property_grid() const { return *property_grid_; }
     ArrangementsStripWidget& arrangements_strip() const { return *arrangements_strip_; }
 
@@ -99,6 +101,7 @@ private:
     PictureView* arrange_editor_ = nullptr;
     ArrangementsStripWidget* arrangements_strip_ = nullptr;
     ColourEditorWidget* colour_editor_ = nullptr;
+    ColourTextBox* colour_text_ = nullptr;
     PropertyGridWidget* property_grid_ = nullptr;
     std::array<ViewFrame*, kViewCount> frames_{};
     ClipboardSubject clipboard_subject_ = ClipboardSubject::layer_one_tile;

@@ -364,7 +364,10 @@ void MainWindow::refresh_views() {
     show_file_state();
 }
 
-void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }
+void MainWindow::sync_sliders() {
+    views_->colour_editor().show_positions(views::slider_positions(state_));
+    views_->colour_text().show_colour(views::slider_positions(state_));
+}
 
 // Before the first open there is nothing worth a file: saving would write an image of zeros
 // over whatever file was chosen.

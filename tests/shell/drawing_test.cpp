@@ -15,6 +15,7 @@
 #include "shell/key_table.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell_fixture.hpp"
+#include "views/colour_editor.hpp"
 #include "views/tile_editor.hpp"
 #include "workspace/pixel_mask.hpp"
 #include "workspace/tile.hpp"
@@ -266,6 +267,37 @@ private slots:
         QCOMPARE(box.toolTip(), QString());
         QCOMPARE(box.palette().color(QPalette::Base), normal);
         QCOMPARE(editor.window().status_line().report_text(), QString("Property 3 stores 1f"));
+    }
+
+    void TheColourTextBoxShowsAndTakesTheCurrentColour() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        activate(editor);
+        auto& box = editor.window().views().colour_text();
+        auto& state = editor.state();
+        const workspace::ColourComponents shown = tessaloon::views::slider_positions(state);
+        QCOMPARE(box.text(), QString::asprintf("#%02X%02X%02X", shown.red * 8, shown.green * 8, shown.blue * 8));
+
+        box.setFocus();
+        QTRY_VERIFY(box.hasFocus());
+        box.selectAll();
+        QTest::keyClicks(&box, "$001F");
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(tessaloon::views::slider_positions(state), (workspace::ColourComponents{31, 0, 0}));
+        QCOMPARE(editor.window().views().colour_editor().positions(), (workspace::ColourComponents{31, 0, 0}));
+        QCOMPARE(box.text(), QString("#F80000"));
+        QCOMPARE(tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::undo).statusTip(),
+                 QString("Undo Colour"));
+
+        const int actions = state.undo_history.size();
+        box.selectAll();
+        QTest::keyClicks(&box, "#12");
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(state.undo_history.size(), actions);
+        QVERIFY(box.toolTip().contains("#RRGGBB") && box.toolTip().contains("$7FFF"));
+        QCOMPARE(tessaloon::views::slider_positions(state), (workspace::ColourComponents{31, 0, 0}));
+        QTest::keyClick(&box, Qt::Key_4);
+        QCOMPARE(box.toolTip(), QString());
     }
 
     // Help → Keys and Mouse shows the table that binds the keys, and the menu items carry them.

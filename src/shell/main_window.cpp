@@ -318,17 +318,21 @@ void MainWindow::paste_command() {
             dialogs_.show_message(this, *refusal);
             return;
         }
-        const workspace::PasteTilesResult pasted =
-            workspace::paste_tiles(state_, clipboard_block().first, std::get<workspace::TileBlockCopy>(taken));
+        const workspace::PasteTilesResult pasted = workspace::paste_tiles(
+            state_, views::edited_tile(state_, clipboard_layer()), std::get<workspace::TileBlockCopy>(taken));
         if (pasted.clipped) status_line_->show_report(paste_clipped_status());
     }
     refresh_views();
 }
 
+views::Layer MainWindow::clipboard_layer() const {
+    const bool layer_two = views_->clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
+    return layer_two ? views::Layer::two : views::Layer::one;
+}
+
 workspace::TileBlock MainWindow::clipboard_block() const {
     const workspace::TileBlock block = workspace::current_block(state_.selection);
-    const bool layer_two = views_->clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
-    return layer_two ? block.moved_by(workspace::kSheetTileCount) : block;
+    return clipboard_layer() == views::Layer::two ? block.moved_by(workspace::kSheetTileCount) : block;
 }
 
 views::SubpaletteColours MainWindow::current_subpalette() const {

@@ -104,8 +104,11 @@ private:
     void cut_command();
     // Names on the Undo and Redo items what they will act on; each is off with nothing to act on.
     void show_history_state();
-    // The tiles Copy and Paste act on: the current block, or Layer 2's tiles 512 places on when
-    // Layer 2 was clicked last. Paste puts its top-left tile there.
+    // The layer whose tiles Copy, Cut and Paste act on: Layer 2 when it was clicked last.
+    views::Layer clipboard_layer() const;
+    // The tiles Copy and Cut take: the current block, in Layer 2's tiles 512 places on when
+    // Layer 2 was clicked last. Paste puts the top-left tile of what it pastes at that layer's
+    // current tile.
     workspace::TileBlock clipboard_block() const;
     views::SubpaletteColours current_subpalette() const;
     // Whether unsaved changes may go: none, saved first, or the user let them go.

@@ -201,6 +201,15 @@ private slots:
         QCOMPARE(tile_bytes(editor, 63), tile_bytes(editor, 34));
         QCOMPARE(tile_bytes(editor, 32), beside);
         QVERIFY(editor.window().status_line().report_text().contains("left out"));
+
+        // With a block marked from its bottom-right tile, Paste still starts at the current tile.
+        press(sheet, {16 * 6 + 3, 16 * 7 + 3}, Qt::LeftButton, Qt::ShiftModifier);  // tile 230
+        move_over(sheet, sheet, {16 * 5 + 3, 16 * 6 + 3});                          // tile 197
+        release(sheet, {16 * 5 + 3, 16 * 6 + 3});
+        QCOMPARE(editor.state().selection.tile.value, 230);
+        editor.window().run_command(CommandId::paste);
+        QCOMPARE(tile_bytes(editor, 230), tile_bytes(editor, 2));
+        QCOMPARE(tile_bytes(editor, 230 + 32 + 2), tile_bytes(editor, 36));
         QVERIFY(editor.dialogs.messages.empty());
     }
 

@@ -21,6 +21,7 @@ enum class CommandId : int {
     show_grid = 44,
     reset_view_positions = 45,
     smallest_streams = 46,
+    show_all_subpalettes = 47,
     export_tile_sheet = 50,
     export_palette = 51,
     export_arrangements = 52,

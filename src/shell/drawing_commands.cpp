@@ -36,13 +36,17 @@ bool is_flip(TileTransform transform) {
 }  // namespace
 
 DrawingCommands::DrawingCommands(workspace::EditorState& state, Settings& settings, QMenuBar& bar,
-                                 const EditorViews& views)
+                                 EditorViews& views)
     : state_(state), settings_(settings), bar_(bar), views_(views) {
     state_.drawing.tool = settings_.tool();
     menu_action(bar_, tool_command(state_.drawing.tool)).setChecked(true);
 }
 
 bool DrawingCommands::run(CommandId id) {
+    if (id == CommandId::show_all_subpalettes) {
+        views_.show_all_subpalettes(menu_action(bar_, id).isChecked());
+        return true;
+    }
     if (const std::optional<workspace::DrawingTool> tool = chosen_tool(id)) {
         choose_tool(*tool);
         return true;

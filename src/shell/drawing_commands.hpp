@@ -9,13 +9,13 @@ class QMenuBar;
 
 namespace tessaloon::shell {
 
-// The Tools menu's and the Tile submenu's commands. The tool is read from the settings at
+// The Tools menu's and the Tile submenu's commands, and View → Show All Subpalettes. The tool is read from the settings at
 // start-up, shown checked, and written back when the user chooses another. The Tile commands
 // act on the tile of the layer editor clicked last (Layer 1 unless it was Layer 2); the flips
 // act on the whole marked block when Tiles or Layer 1 was.
 class DrawingCommands {
 public:
-    DrawingCommands(workspace::EditorState& state, Settings& settings, QMenuBar& bar, const EditorViews& views);
+    DrawingCommands(workspace::EditorState& state, Settings& settings, QMenuBar& bar, EditorViews& views);
 
     // Runs one of those commands; false for any other, which is not theirs. The window
     // refreshes its views after either.
@@ -28,7 +28,7 @@ private:
     workspace::EditorState& state_;
     Settings& settings_;
     QMenuBar& bar_;
-    const EditorViews& views_;
+    EditorViews& views_;
 };
 
 }  // namespace tessaloon::shell

@@ -122,10 +122,24 @@ void add_help(QMenuBar& bar, const std::function<void(CommandId)>& run_command) 
     add_item(*help, "&Keys and Mouse", CommandId::keys_and_mouse, run_command);
 }
 
+// After Show Grid: off at every start, so the strip shows one subpalette as it always has.
+void add_all_subpalettes(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
+    QMenu& view = *menu_of(bar, CommandId::show_grid);
+    auto* item = new QAction("Show All Su&bpalettes", &view);
+    item->setData(static_cast<int>(CommandId::show_all_subpalettes));
+    item->setCheckable(true);
+    QObject::connect(item, &QAction::triggered, &view,
+                     [run_command] { run_command(CommandId::show_all_subpalettes); });
+    const QList<QAction*> items = view.actions();
+    const qsizetype after_grid = items.indexOf(&menu_action(bar, CommandId::show_grid)) + 1;
+    view.insertAction(after_grid < items.size() ? items[after_grid] : nullptr, item);
+}
+
 }  // namespace
 
 void build_drawing_menus(QMainWindow& window, const std::function<void(CommandId)>& run_command) {
     add_tile_items(*window.menuBar(), run_command);
+    add_all_subpalettes(*window.menuBar(), run_command);
     add_tools(window, run_command);
     add_help(*window.menuBar(), run_command);
 }

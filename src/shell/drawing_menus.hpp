@@ -11,7 +11,7 @@ class QMenuBar;
 
 namespace tessaloon::shell {
 
-// The menus of drawing and of the tiles: Edit gains Cut before Copy and the Tile submenu
+// The menus of drawing and of the tiles: View gains "Show All Subpalettes", Edit gains Cut before Copy and the Tile submenu
 // (flips, rotations, shifts, Clear); "&Tools" follows View with the six tools, one checked at
 // a time, and the same items make the tool bar in the menu bar's right corner; "&Help" with "Keys and Mouse" goes
 // before About. Their keys come from the key table. Every item reports its id to run_command.

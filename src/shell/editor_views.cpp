@@ -6,6 +6,7 @@
 #include "shell/key_table.hpp"
 #include "shell/view_overlays.hpp"
 #include "shell/window_texts.hpp"
+#include "views/all_subpalettes_strip.hpp"
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
 #include "views/key_navigation.hpp"
@@ -101,9 +102,18 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     layer_two_ = tile_editor(views::Layer::two, b.layer_two, left_drag);
 
     palette_strip_ = picture_of(
-        b.palette_strip, [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
-    map_left_presses(*palette_strip_, apply_update_,
-                     [this](views::ClientPoint point) { return views::palette_strip_press(state_, point); });
+        b.palette_strip,
+        [this, &b] {
+            if (all_subpalettes_) {
+                views::render_all_subpalettes(state_, b.palette_strip);
+            } else {
+                views::render_palette_strip(state_, b.palette_strip);
+            }
+        },
+        left_drag);
+    map_left_presses(*palette_strip_, apply_update_, [this](views::ClientPoint point) {
+        return all_subpalettes_ ? views::all_subpalettes_press(state_, point) : views::palette_strip_press(state_, point);
+    });
 
     colour_editor_ = new ColourEditorWidget(state, apply_update);
 
@@ -216,7 +226,9 @@ void EditorViews::add_pointer_status() {
           [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::one, point); });
     hover(*layer_two_,
           [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::two, point); });
-    hover(*palette_strip_, [this](views::ClientPoint point) { return views::palette_strip_status(state_, point); });
+    hover(*palette_strip_, [this](views::ClientPoint point) {
+        return all_subpalettes_ ? views::all_subpalettes_status(state_, point) : views::palette_strip_status(state_, point);
+    });
     hover(arrangements_strip_->picture(),
           [this](views::ClientPoint point) { return views::arrangements_strip_status(state_, point); });
     hover(*arrange_editor_, [this](views::ClientPoint point) { return views::arrange_editor_status(state_, point); });
@@ -240,7 +252,12 @@ void EditorViews::add_overlays() {
         });
     }
     palette_strip_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
-        if (marks_.selection) draw_selection_mark(painter, views::palette_strip_swatch(state_.selection.colour), zoom);
+        if (!marks_.selection) return;
+        draw_selection_mark(painter,
+                            all_subpalettes_ ? views::all_subpalettes_swatch({state_.selection.subpalette,
+                                                                               state_.selection.colour})
+                                             : views::palette_strip_swatch(state_.selection.colour),
+                            zoom);
     });
     arrangements_strip_->picture().set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
         // Across, each cell holds four tiles and its gap line; down, the same.
@@ -265,6 +282,11 @@ void EditorViews::show_marks(Marks marks) {
         view->show_focus(marks.selection);
     }
     repaint_pictures();
+}
+
+void EditorViews::show_all_subpalettes(bool all) {
+    all_subpalettes_ = all;
+    palette_strip_->update();
 }
 
 void EditorViews::set_zoom(views::ZoomFactor zoom) {

@@ -61,6 +61,8 @@ public:
     // Says again what lies under the pointer, after a change to what the views show there.
     void refresh_pointer_status() const;
     void show_marks(Marks marks);
+    // Palette shows the 96 colours of every subpalette rather than the current one's 16.
+    void show_all_subpalettes(bool all);
     Marks marks() const { return marks_; }
     // Magnifies every view and frame and puts the frames at their places at that factor.
     void set_zoom(views::ZoomFactor zoom);
@@ -109,6 +111,7 @@ private:
     bool picking_colour_ = false;
     // A Shift+press in Tiles: its drag marks a block of tiles and paints nothing.
     bool marking_block_ = false;
+    bool all_subpalettes_ = false;
 };
 
 }  // namespace tessaloon::shell

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QWheelEvent>
 
@@ -352,6 +353,13 @@ void MainWindow::apply(views::ViewUpdate update) {
         sync_sliders();
         refresh_views();
         break;
+    case views::ViewUpdate::show_subpalette_and_sync_sliders: {
+        const QSignalBlocker quiet(lists_->subpalette_list());
+        lists_->subpalette_list().setCurrentIndex(state_.selection.subpalette);
+        sync_sliders();
+        refresh_views();
+        break;
+    }
     case views::ViewUpdate::repaint_strip:
         views_->arrangements_strip().show_scroll_position();
         views_->refresh_pointer_status();

@@ -38,6 +38,7 @@ StatusText tile_sheet_status(ClientPoint point);
 StatusText tile_editor_status(const workspace::EditorState& state, Layer layer, ClientPoint point);
 // The colour index, its BGR555 word in the ROM image and the RGB value it shows as.
 StatusText palette_strip_status(const workspace::EditorState& state, ClientPoint point);
+StatusText all_subpalettes_status(const workspace::EditorState& state, ClientPoint point);
 StatusText arrangements_strip_status(const workspace::EditorState& state, ClientPoint point);
 // The cell and its tilemap entry taken apart, with the raw word.
 StatusText arrange_editor_status(const workspace::EditorState& state, ClientPoint point);

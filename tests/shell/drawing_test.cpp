@@ -309,6 +309,28 @@ private slots:
         QCOMPARE(box.toolTip(), QString());
     }
 
+    void ShowAllSubpalettesLetsAClickChooseSubpaletteAndColour() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        QAction& item = tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::show_all_subpalettes);
+        QVERIFY(!item.isChecked());
+        item.trigger();
+        QVERIFY(item.isChecked());
+        QWidget& palette = editor.view("pal");
+        QTest::mouseClick(&palette, Qt::LeftButton, {}, {8 * 9 + 2, 5 * 4 + 2});
+        QCOMPARE(editor.state().selection.subpalette, 4);
+        QCOMPARE(editor.state().selection.colour, 9);
+        QCOMPARE(editor.window().lists().subpalette_list().currentIndex(), 4);
+        editor.hide_marks();
+        const std::vector<std::uint32_t> shown = tessaloon::testing::shown_pixels(palette);
+        QCOMPARE(shown[std::size_t(5 * 3 * 128 + 8 * 2)], editor.state().working_palette.at(3, 2).value);
+
+        item.trigger();
+        QTest::mouseClick(&palette, Qt::LeftButton, {}, {16 * 2 + 2, 16 + 2});
+        QCOMPARE(editor.state().selection.subpalette, 4);
+        QCOMPARE(editor.state().selection.colour, 10);
+    }
+
     // Help → Keys and Mouse shows the table that binds the keys, and the menu items carry them.
     void TheKeysAndMouseWindowListsTheBoundKeys() {
         EditorWindow editor;

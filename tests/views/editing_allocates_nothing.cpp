@@ -12,6 +12,7 @@
 
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
+#include "views/all_subpalettes_strip.hpp"
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
 #include "views/colour_editor.hpp"
@@ -77,6 +78,7 @@ protected:
         render_tile_editor(*state, Layer::one, buffers->layer_one);
         render_tile_editor(*state, Layer::two, buffers->layer_two);
         render_palette_strip(*state, buffers->palette_strip);
+        render_all_subpalettes(*state, buffers->palette_strip);
         render_arrangements_strip(*state, buffers->arrangements_strip);
         render_arrange_editor(*state, buffers->arrange_editor);
         const PropertyBoxTexts texts = property_box_texts(*state);
@@ -93,6 +95,7 @@ protected:
         workspace::select_tileset(*state, workspace::TilesetNumber{5});
         workspace::select_palette_entry(*state, 1);
         workspace::select_subpalette(*state, 2);
+        all_subpalettes_press(*state, {60, 12});
         palette_strip_press(*state, {20, 20});
         tile_sheet_press(*state, {40, 20});
         render_every_view();

@@ -27,6 +27,8 @@ enum class ActionKind {
     shift_down,
     clear,
     cut,
+    import_picture,
+    merge_duplicates,
 };
 
 // "Paint", "Colour": the words that follow "Undo" or "Redo".
@@ -52,6 +54,8 @@ constexpr std::string_view action_name(ActionKind kind) {
     case ActionKind::shift_down: return "Shift Down";
     case ActionKind::clear: return "Clear";
     case ActionKind::cut: return "Cut";
+    case ActionKind::import_picture: return "Import Picture";
+    case ActionKind::merge_duplicates: return "Merge Duplicate Tiles";
     }
     return {};
 }

@@ -54,7 +54,9 @@ private slots:
                               "S&mallest Streams=46", "-", "Open with &Patch…=61", "Export Pa&tch…=60", "-",
                               "&Export=", "&Import=", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
-                 QStringList({"&Undo=24", "&Redo=25", "-", "Cu&t=28", "&Copy=26", "&Paste=27", "-", "&Tile="}));
+                 QStringList({"&Undo=24", "&Redo=25", "-", "Cu&t=31", "&Copy=26", "&Paste=27", "-",
+                              "&Merge Duplicate Tiles=28", "&Next Use of Tile=29", "Pre&vious Use of Tile=30", "-",
+                              "&Tile="}));
         QCOMPARE(describe(bar[1]->menu()->actions().last()->menu()->actions()),
                  QStringList({"Flip &Horizontally=90", "Flip &Vertically=91", "&Rotate 90° Clockwise=92",
                               "R&otate 90° Counter-clockwise=93", "-", "Shift &Left=94", "Shift Ri&ght=95",

@@ -36,8 +36,8 @@ bool is_flip(TileTransform transform) {
 }  // namespace
 
 DrawingCommands::DrawingCommands(workspace::EditorState& state, Settings& settings, QMenuBar& bar,
-                                 EditorViews& views)
-    : state_(state), settings_(settings), bar_(bar), views_(views) {
+                                 EditorViews& views, TilesChanged tiles_changed)
+    : state_(state), settings_(settings), bar_(bar), views_(views), tiles_changed_(std::move(tiles_changed)) {
     state_.drawing.tool = settings_.tool();
     menu_action(bar_, tool_command(state_.drawing.tool)).setChecked(true);
 }
@@ -67,11 +67,11 @@ void DrawingCommands::transform(CommandId id) {
     const bool layer_two = views_.clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
     const workspace::TileBlock block = workspace::current_block(state_.selection);
     if (is_flip(transform) && !layer_two && block.columns * block.rows > 1) {
-        workspace::flip_block(state_, block, transform);
+        if (workspace::flip_block(state_, block, transform)) tiles_changed_(block);
         return;
     }
-    workspace::transform_tile(state_, views::edited_tile(state_, layer_two ? views::Layer::two : views::Layer::one),
-                              transform);
+    const workspace::TileNumber tile = views::edited_tile(state_, layer_two ? views::Layer::two : views::Layer::one);
+    if (workspace::transform_tile(state_, tile, transform)) tiles_changed_(workspace::TileBlock{tile});
 }
 
 }  // namespace tessaloon::shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "shell/command_ids.hpp"
 #include "shell/editor_views.hpp"
 #include "shell/settings.hpp"
@@ -15,7 +17,10 @@ namespace tessaloon::shell {
 // act on the whole marked block when Tiles or Layer 1 was.
 class DrawingCommands {
 public:
-    DrawingCommands(workspace::EditorState& state, Settings& settings, QMenuBar& bar, EditorViews& views);
+    // `tiles_changed` hears of every Tile command that changed tiles, with the tiles it changed.
+    using TilesChanged = std::function<void(workspace::TileBlock)>;
+    DrawingCommands(workspace::EditorState& state, Settings& settings, QMenuBar& bar, EditorViews& views,
+                    TilesChanged tiles_changed);
 
     // Runs one of those commands; false for any other, which is not theirs. The window
     // refreshes its views after either.
@@ -29,6 +34,7 @@ private:
     Settings& settings_;
     QMenuBar& bar_;
     EditorViews& views_;
+    TilesChanged tiles_changed_;
 };
 
 }  // namespace tessaloon::shell

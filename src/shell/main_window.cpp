@@ -16,6 +16,7 @@
 
 #include <system_error>
 
+#include "shell/changed_tiles.hpp"
 #include "shell/document_title.hpp"
 #include "shell/drawing_menus.hpp"
 #include "shell/exchange_commands.hpp"
@@ -89,7 +90,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     lists_ = std::make_unique<SelectionLists>(*client_area_,
                                               [this](ListId list, int position) { list_chosen(list, position); });
 
-    drawing_commands_ = std::make_unique<DrawingCommands>(state_, settings_, *menuBar(), *views_);
+    drawing_commands_ = std::make_unique<DrawingCommands>(
+        state_, settings_, *menuBar(), *views_, [this](workspace::TileBlock block) { report_changed_tiles(block, {}); });
     views_->property_grid().on_stored([this](const QString& text) { status_line_->show_report(text); });
     views_->on_unused_tile([this](workspace::TileNumber tile) { return block_commands_->unused(tile); });
     views_->on_tile_usage_text([this](workspace::TileNumber tile) { return block_commands_->tile_usage(tile); });
@@ -349,7 +351,8 @@ void MainWindow::copy_command() {
 // Cut acts on tiles only: an arrangement has no empty state to leave behind.
 void MainWindow::cut_command() {
     if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) return;
-    workspace::cut_tiles(state_, clipboard_block());
+    const workspace::TileBlock block = clipboard_block();
+    if (workspace::cut_tiles(state_, block)) report_changed_tiles(block, {});
     tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
     refresh_views();
 }
@@ -367,11 +370,23 @@ void MainWindow::paste_command() {
             dialogs_.show_message(this, *refusal);
             return;
         }
-        const workspace::PasteTilesResult pasted = workspace::paste_tiles(
-            state_, views::edited_tile(state_, clipboard_layer()), std::get<workspace::TileBlockCopy>(taken));
-        if (pasted.clipped) status_line_->show_report(paste_clipped_status());
+        const workspace::TileBlockCopy& tiles = std::get<workspace::TileBlockCopy>(taken);
+        const workspace::TileNumber at = views::edited_tile(state_, clipboard_layer());
+        const workspace::PasteTilesResult pasted = workspace::paste_tiles(state_, at, tiles);
+        const QString clipped = pasted.clipped ? paste_clipped_status() : QString();
+        if (pasted.changed) {
+            report_changed_tiles(workspace::clipped_block(at, tiles.columns, tiles.rows), clipped);
+        } else if (pasted.clipped) {
+            status_line_->show_report(clipped);
+        }
     }
     refresh_views();
+}
+
+void MainWindow::report_changed_tiles(workspace::TileBlock block, const QString& before) {
+    const QString warning = changed_tiles_warning(block_commands_->usage(), state_.selection.tileset, block);
+    const QString report = before.isEmpty() || warning.isEmpty() ? before + warning : before + "; " + warning;
+    if (!report.isEmpty()) status_line_->show_report(report);
 }
 
 views::Layer MainWindow::clipboard_layer() const {

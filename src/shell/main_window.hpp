@@ -60,6 +60,7 @@ public:
     SelectionLists& lists() const { return *lists_; }
     StatusLine& status_line() const { return *status_line_; }
     ViewOptions& view_options() const { return *view_options_; }
+    BlockCommands& block_commands() const { return *block_commands_; }
 
     // The title with its file name, its modified mark, the Save to item's text and which save
     // and patch items are on, after anything that may have changed them.
@@ -109,6 +110,9 @@ private:
     void cut_command();
     // Names on the Undo and Redo items what they will act on; each is off with nothing to act on.
     void show_history_state();
+    // After an edit of tiles: `before` (a note of the edit's own) and, when arrangements use the
+    // tiles, the warning that they show the change, in the status bar.
+    void report_changed_tiles(workspace::TileBlock block, const QString& before);
     // The layer whose tiles Copy, Cut and Paste act on: Layer 2 when it was clicked last.
     views::Layer clipboard_layer() const;
     // The tiles Copy and Cut take: the current block, in Layer 2's tiles 512 places on when

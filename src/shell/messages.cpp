@@ -100,7 +100,7 @@ Message paste_refused_colour(workspace::CellPosition pixel, int subpalette) {
 }
 
 QString paste_clipped_status() {
-    return "Pasted what fits: the tiles past the edge of the sheet were left out.";
+    return "Pasted what fits: the tiles past the edge of the sheet were left out";
 }
 
 Message about_box() {

@@ -213,6 +213,29 @@ private slots:
         QVERIFY(editor.dialogs.messages.empty());
     }
 
+    // Arrangements that use changed tiles are not rewritten; the status bar says how many there are.
+    void ChangingTilesThatArrangementsUseSaysHowMany() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& window = editor.window();
+        int used_tile = -1;
+        int users = 0;
+        for (int n = 0; n < 512 && used_tile < 0; ++n) {
+            editor.state().selection.tile = workspace::TileNumber{n};
+            const QString usage = window.block_commands().current_tile_usage();
+            const qsizetype at = usage.indexOf("used by ");
+            if (at < 0) continue;
+            users = usage.mid(at + 8).section(' ', 0, 0).toInt();
+            if (users > 0) used_tile = n;
+        }
+        QVERIFY(used_tile >= 0);
+        QTest::mouseClick(&editor.view("tiles"), Qt::LeftButton, {}, {16 * (used_tile % 32) + 3, 16 * (used_tile / 32) + 3});
+        window.run_command(CommandId::rotate_clockwise);
+        window.run_command(CommandId::clear_tile);
+        QCOMPARE(window.status_line().report_text(),
+                 QString("tiles used by %1 arrangement%2 changed").arg(users).arg(users == 1 ? "" : "s"));
+    }
+
     void CutClearsTheTilesAndPutsThemOnTheClipboard() {
         EditorWindow editor;
         editor.open_synthetic_image();

@@ -188,8 +188,12 @@ void EditorViews::add_navigation_keys() {
         });
     };
     keys(*tile_sheet_, [this](views::NavigationKey key) { return views::tile_sheet_key(state_, key); }, apply_update_);
-    keys(*palette_strip_, [this](views::NavigationKey key) { return views::palette_strip_key(state_, key); },
-         apply_update_);
+    keys(
+        *palette_strip_,
+        [this](views::NavigationKey key) {
+            return all_subpalettes_ ? views::all_subpalettes_key(state_, key) : views::palette_strip_key(state_, key);
+        },
+        apply_update_);
     keys(
         arrangements_strip_->picture(),
         [this](views::NavigationKey key) {

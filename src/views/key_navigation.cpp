@@ -4,6 +4,7 @@
 
 #include "views/view_geometry.hpp"
 #include "workspace/selection.hpp"
+#include "workspace/selection_operations.hpp"
 #include "workspace/tile_block.hpp"
 
 namespace tessaloon::views {
@@ -57,6 +58,23 @@ ViewUpdate palette_strip_key(workspace::EditorState& state, NavigationKey key) {
     if (colour == state.selection.colour) return ViewUpdate::nothing;
     state.selection.colour = colour;
     return ViewUpdate::sync_sliders_and_refresh_views;
+}
+
+ViewUpdate all_subpalettes_key(workspace::EditorState& state, NavigationKey key) {
+    const int per_row = workspace::kColoursPerSubpalette;
+    const int current = state.selection.subpalette * per_row + state.selection.colour;
+    const int step_within_row = key == NavigationKey::left ? -1 : key == NavigationKey::right ? 1 : 0;
+    int swatch = current;
+    if (step_within_row != 0) {
+        const int colour = state.selection.colour + step_within_row;
+        if (colour >= 0 && colour < per_row) swatch = current + step_within_row;
+    } else {
+        swatch = moved(current, workspace::kWorkingPaletteSize, key, {1, per_row, per_row});
+    }
+    if (swatch == current) return ViewUpdate::nothing;
+    state.selection.colour = swatch % per_row;
+    workspace::select_subpalette(state, swatch / per_row);
+    return ViewUpdate::show_subpalette_and_sync_sliders;
 }
 
 ViewUpdate arrangements_strip_key(workspace::EditorState& state, NavigationKey key) {

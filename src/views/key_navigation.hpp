@@ -17,6 +17,11 @@ ViewUpdate tile_sheet_key(workspace::EditorState& state, NavigationKey key);
 // Home and End go to colours 0 and 15; the shell syncs the sliders.
 ViewUpdate palette_strip_key(workspace::EditorState& state, NavigationKey key);
 
+// Palette showing all subpalettes: left and right step through the colours of a row, up and
+// down move to the subpalette above or below, Home and End go to the first and last of all 96.
+// The shell shows the subpalette in its list and syncs the sliders.
+ViewUpdate all_subpalettes_key(workspace::EditorState& state, NavigationKey key);
+
 // Arrangements: up and down step through the arrangements, left and right move by a column of
 // 4, Page Up and Page Down by a screen of 15 columns, Home and End go to arrangements 0 and 1023.
 // The strip scrolls to keep the current arrangement in view.

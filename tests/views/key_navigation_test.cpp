@@ -69,6 +69,42 @@ INSTANTIATE_TEST_SUITE_P(Keys, PaletteStripKeys,
                                            KeyCase{"end", 1, NavigationKey::end, 15}),
                          [](const auto& test) { return test.param.name; });
 
+struct SwatchKeyCase {
+    std::string name;
+    int subpalette;
+    int colour;
+    NavigationKey key;
+    int subpalette_after;
+    int colour_after;
+};
+
+void PrintTo(const SwatchKeyCase& test, std::ostream* out) { *out << test.name; }
+
+class AllSubpalettesKeys : public ViewTest, public ::testing::WithParamInterface<SwatchKeyCase> {};
+
+TEST_P(AllSubpalettesKeys, MoveThroughColoursAndSubpalettes) {
+    const SwatchKeyCase& c = GetParam();
+    state->selection.subpalette = c.subpalette;
+    state->selection.colour = c.colour;
+    const ViewUpdate update = all_subpalettes_key(*state, c.key);
+    EXPECT_EQ(state->selection.subpalette, c.subpalette_after);
+    EXPECT_EQ(state->selection.colour, c.colour_after);
+    const bool moved = c.subpalette_after != c.subpalette || c.colour_after != c.colour;
+    EXPECT_EQ(update, moved ? ViewUpdate::show_subpalette_and_sync_sliders : ViewUpdate::nothing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AllSubpalettesKeys,
+    ::testing::Values(SwatchKeyCase{"right", 2, 3, NavigationKey::right, 2, 4},
+                      SwatchKeyCase{"right_stops_at_the_row_end", 2, 15, NavigationKey::right, 2, 15},
+                      SwatchKeyCase{"left_stops_at_the_row_start", 2, 0, NavigationKey::left, 2, 0},
+                      SwatchKeyCase{"down_to_the_next_subpalette", 2, 7, NavigationKey::down, 3, 7},
+                      SwatchKeyCase{"down_stops_at_the_last", 5, 7, NavigationKey::down, 5, 7},
+                      SwatchKeyCase{"up_to_the_previous_subpalette", 1, 9, NavigationKey::up, 0, 9},
+                      SwatchKeyCase{"home", 4, 4, NavigationKey::home, 0, 0},
+                      SwatchKeyCase{"end", 0, 1, NavigationKey::end, 5, 15}),
+    [](const auto& test) { return test.param.name; });
+
 struct StripKeyCase {
     std::string name;
     int from;

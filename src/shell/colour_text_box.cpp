@@ -1,14 +1,11 @@
 #include "shell/colour_text_box.hpp"
 
-#include <QPalette>
-
+#include "shell/refused_entry.hpp"
 #include "views/colour_text.hpp"
 
 namespace tessaloon::shell {
 
 namespace {
-
-const QColor kRefusedBase{0xFF, 0xB0, 0xB0};
 
 QString text_of(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -39,11 +36,6 @@ void ColourTextBox::enter() {
     apply_update_(*update);
 }
 
-void ColourTextBox::mark_refused(bool refused) {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, refused ? kRefusedBase : QPalette().color(QPalette::Base));
-    setPalette(colours);
-    setToolTip(refused ? text_of(views::kColourTextTip) : QString());
-}
+void ColourTextBox::mark_refused(bool refused) { mark_refused_entry(*this, refused, text_of(views::kColourTextTip)); }
 
 }  // namespace tessaloon::shell

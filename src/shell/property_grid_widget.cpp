@@ -2,17 +2,14 @@
 
 #include <QByteArray>
 #include <QKeyEvent>
-#include <QPalette>
 
 #include "shell/command_ids.hpp"
 #include "shell/menu_bar.hpp"
+#include "shell/refused_entry.hpp"
 
 namespace tessaloon::shell {
 
 namespace {
-
-// The background of a box whose text is not a byte.
-const QColor kRefusedBase{0xFF, 0xB0, 0xB0};
 
 bool is_history_key(const QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
@@ -81,12 +78,9 @@ void PropertyGridWidget::mark_box(int index) {
     QLineEdit& edit = box(index);
     const QByteArray text = edit.text().toLatin1();
     const std::string_view typed(text.constData(), static_cast<std::size_t>(text.size()));
-    const bool byte = views::property_text_is_byte(typed);
-    QPalette colours = palette();
-    if (!byte) colours.setColor(QPalette::Base, kRefusedBase);
-    edit.setPalette(colours);
-    edit.setToolTip(byte ? QString() : QString::fromLatin1(views::kPropertyTextTip.data(),
-                                                           static_cast<qsizetype>(views::kPropertyTextTip.size())));
+    mark_refused_entry(edit, !views::property_text_is_byte(typed),
+                       QString::fromLatin1(views::kPropertyTextTip.data(),
+                                           static_cast<qsizetype>(views::kPropertyTextTip.size())));
     if (stored_ && edit.hasFocus()) {
         stored_(QString("Property %1 stores %2").arg(index).arg(views::property_byte(typed), 2, 16, QChar('0')));
     }

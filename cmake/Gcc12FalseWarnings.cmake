@@ -23,8 +23,9 @@ set(string_insertion_reports "restrict;stringop-overflow;array-bounds")
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_text src/text/number_text.cpp)
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_exchange src/exchange/json_text.cpp)
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon-tiles
-  src/cli/benchmark_command.cpp src/cli/command_help.cpp src/cli/compress_command.cpp
-  src/cli/help_command.cpp src/cli/import_command.cpp src/cli/opened_image.cpp
+  src/cli/benchmark_command.cpp src/cli/block_picture_file.cpp src/cli/command_help.cpp
+  src/cli/compress_command.cpp src/cli/help_command.cpp src/cli/import_command.cpp
+  src/cli/import_picture_command.cpp src/cli/opened_image.cpp src/cli/usage_command.cpp
   src/cli/palette_input.cpp src/cli/patch_apply.cpp src/cli/patch_command.cpp
   src/cli/patch_info.cpp src/cli/patch_make.cpp src/cli/png_to_tiles_command.cpp
   src/cli/sheet_colours_option.cpp src/cli/tiles_to_png_command.cpp)

@@ -19,8 +19,9 @@ export QT_QPA_PLATFORM=offscreen
 configure=(-G Ninja -DTESSALOON_WERROR=ON)
 if command -v ccache > /dev/null; then
   configure+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # Paths below the checkout do not count, and files built on precompiled headers are kept.
-  export CCACHE_BASEDIR=$PWD
+  # Paths below the checkout do not count, nor does the folder a build runs in, so a clone in
+  # another place reuses what an earlier one compiled; files built on precompiled headers are kept.
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 

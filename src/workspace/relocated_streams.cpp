@@ -73,7 +73,9 @@ std::size_t StreamEncoders::encode(StreamCompression compression, std::span<cons
                                    std::span<std::uint8_t> output) {
     switch (compression) {
     case StreamCompression::greedy: return greedy.encode(input, output);
-    case StreamCompression::smallest: return smallest.encode(input, output);
+    case StreamCompression::smallest:
+        if (!smallest) smallest = std::make_unique<rom::SmallestStreamEncoder>();
+        return smallest->encode(input, output);
     }
     return greedy.encode(input, output);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "rom/encoder.hpp"
 #include "rom/game_tables.hpp"
@@ -26,14 +27,16 @@ using ArrangementCounts = std::array<int, kTilesetCount>;
 // stream.
 enum class StreamCompression { greedy, smallest };
 
-// Both encoders, created once with the editor state, and the pool that encodes a save's
-// greedy streams side by side, each into a room of its own before they are laid out.
+// Both encoders and the pool that encodes a save's greedy streams side by side, each into a
+// room of its own before they are laid out. The smallest encoder's tables take some tens of
+// megabytes, so it is made only when a save first asks for it.
 struct StreamEncoders {
     rom::StreamEncoder greedy;
-    rom::SmallestStreamEncoder smallest;
+    std::unique_ptr<rom::SmallestStreamEncoder> smallest;
     EncodingPool pool;
     std::array<EncodingJob, kMaxSavedStreams> jobs{};
-    std::array<std::array<std::uint8_t, kLongestSavedStream>, kMaxSavedStreams> rooms{};
+    // Written before they are read.
+    std::array<std::array<std::uint8_t, kLongestSavedStream>, kMaxSavedStreams> rooms;
 
     std::size_t encode(StreamCompression compression, std::span<const std::uint8_t> input,
                        std::span<std::uint8_t> output);
@@ -45,7 +48,8 @@ struct StreamEncoders {
 struct RelocatedStreams {
     // Room behind the area for one more stream, so that a save that does not fit can still
     // encode every stream and say by how much it overflows.
-    std::array<std::uint8_t, rom::kRelocationAreaSize + kLongestSavedStream> bytes{};
+    // Written before they are read.
+    std::array<std::uint8_t, rom::kRelocationAreaSize + kLongestSavedStream> bytes;
     // Every stream's bytes, also those beyond the area.
     std::uint32_t length = 0;
     // Where each flagged stream starts, counted from the area's start.

@@ -2,12 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "rom/encoder.hpp"
 #include "rom/game_tables.hpp"
 #include "rom/rom_image.hpp"
-#include "rom/smallest_encoder.hpp"
 #include "workspace/encoding_pool.hpp"
 #include "workspace/workspace.hpp"
 
@@ -22,24 +20,16 @@ inline constexpr std::size_t kMaxSavedStreams = 2 * kTilesetCount;
 
 using ArrangementCounts = std::array<int, kTilesetCount>;
 
-// How a save compresses the streams it stores: greedy is fast and writes the streams saves have
-// always written; smallest writes the shortest stream for each and takes some milliseconds a
-// stream.
-enum class StreamCompression { greedy, smallest };
+using StreamRoom = std::array<std::uint8_t, kLongestSavedStream>;
 
-// Both encoders and the pool that encodes a save's greedy streams side by side, each into a
-// room of its own before they are laid out. The smallest encoder's tables take some tens of
-// megabytes, so it is made only when a save first asks for it.
+// The pool that encodes a save's streams side by side, each into a room of its own before they
+// are laid out: its greedy form, and its smallest where the save needs that.
 struct StreamEncoders {
-    rom::StreamEncoder greedy;
-    std::unique_ptr<rom::SmallestStreamEncoder> smallest;
     EncodingPool pool;
     std::array<EncodingJob, kMaxSavedStreams> jobs{};
     // Written before they are read.
-    std::array<std::array<std::uint8_t, kLongestSavedStream>, kMaxSavedStreams> rooms;
-
-    std::size_t encode(StreamCompression compression, std::span<const std::uint8_t> input,
-                       std::span<std::uint8_t> output);
+    std::array<StreamRoom, kMaxSavedStreams> greedy_rooms;
+    std::array<StreamRoom, kMaxSavedStreams> smallest_rooms;
 };
 
 // The flagged tilesets' streams as the next save lays them into the relocation area: for each
@@ -59,8 +49,23 @@ struct RelocatedStreams {
     bool fit() const { return length <= rom::kRelocationAreaSize; }
 };
 
-void encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, StreamCompression compression,
-                            StreamEncoders& encoders, RelocatedStreams& streams);
+// What the flagged streams took as they were laid out.
+struct StreamSizes {
+    int streams = 0;
+    // Every stream in its greedy form; 0 when the smallest were asked for.
+    std::uint32_t greedy_bytes = 0;
+    // The streams as laid out when some are in their smallest form, else 0.
+    std::uint32_t smallest_bytes = 0;
+    int smallest_streams = 0;
+};
+
+// Encodes the flagged streams and lays them out. Asked for the smallest, every stream is in its
+// smallest form. Otherwise each is in its greedy form, unless those do not fit the relocation
+// area: then the longest greedy streams, longest first, are put in their smallest form one by
+// one until the streams fit (or all of them are, and still do not). Which streams those are
+// depends on the data alone, never on how many threads encode them.
+StreamSizes encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
+                                   StreamCompression compression, StreamEncoders& encoders, RelocatedStreams& streams);
 
 // Copies streams that fit into the relocation area and points the flagged tilesets at them.
 void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams, rom::RomImage& image);

@@ -7,14 +7,16 @@ namespace tessaloon::workspace {
 
 namespace {
 
-std::uint32_t& stream_bytes_of(StorePlan& plan, StreamCompression compression) {
-    return compression == StreamCompression::greedy ? plan.greedy_stream_bytes : plan.smallest_stream_bytes;
-}
-
 void encode_streams(EditorState& state, StreamCompression compression, StorePlan& plan) {
     StoreScratch& scratch = state.store_scratch;
-    encode_flagged_streams(state.workspace, scratch.counts, compression, scratch.encoders, scratch.streams);
-    stream_bytes_of(plan, compression) = scratch.streams.length;
+    const StreamSizes sizes =
+        encode_flagged_streams(state.workspace, scratch.counts, compression, scratch.encoders, scratch.streams);
+    plan.greedy_stream_bytes = sizes.greedy_bytes;
+    plan.smallest_stream_bytes = sizes.smallest_bytes;
+    plan.streams = sizes.streams;
+    plan.smallest_streams = sizes.smallest_streams;
+    plan.fell_back_to_smallest =
+        compression == StreamCompression::greedy && sizes.smallest_streams > 0 && scratch.streams.fit();
 }
 
 }  // namespace
@@ -26,10 +28,6 @@ StorePlan plan_store(EditorState& state, StreamCompression compression) {
     }
     StorePlan plan;
     encode_streams(state, compression, plan);
-    if (!scratch.streams.fit() && compression == StreamCompression::greedy) {
-        encode_streams(state, StreamCompression::smallest, plan);
-        plan.fell_back_to_smallest = scratch.streams.fit();
-    }
     lay_out_property_bank(state.workspace, scratch.counts, scratch.bank);
 
     plan.relocation_bytes = scratch.streams.length;

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
@@ -14,10 +13,7 @@ namespace tessaloon::cli {
 
 namespace {
 
-constexpr std::string_view kCommand = "import";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles import IMAGE DIR OUT\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Opens the ROM image IMAGE, reads the folder DIR that 'tessaloon-tiles export' wrote, applies\n"
     "everything in it that differs from IMAGE as the editor's edits would, and saves the result\n"
     "to OUT as the editor's Save does, printing its report. Every file except the manifest may\n"
@@ -46,11 +42,7 @@ void print_changes(const exchange::FolderImportResult& result) {
     }
 }
 
-}  // namespace
-
-int run_import(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {});
-    if (const auto status = settle_command_line(kCommand, kHelp, line, 3)) return *status;
+int run_import(const CommandLine& line) {
     const std::filesystem::path image(line.operands[0]);
     const std::filesystem::path folder(line.operands[1]);
     const std::filesystem::path out(line.operands[2]);
@@ -67,5 +59,19 @@ int run_import(std::span<const std::string_view> words) {
     print_changes(result);
     return save_image_and_report(*opened.state, out);
 }
+
+}  // namespace
+
+const Command kImportCommand = {
+    .name = "import",
+    .operands = "IMAGE DIR OUT",
+    .count = OperandCount::exactly(3),
+    .summary = "apply such a folder to a ROM image and save the result",
+    .description = kDescription,
+    .options = {},
+    .notes = {},
+    .run = run_import,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

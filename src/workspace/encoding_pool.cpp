@@ -35,9 +35,6 @@ EncodingPool::EncodingPool(unsigned helpers, HelperStart start)
 EncodingPool::~EncodingPool() { stop_helpers(); }
 
 void EncodingPool::run(std::span<EncodingJob> jobs, StreamCompression compression) {
-    if (compression == StreamCompression::smallest && !jobs.empty() && !own_encoders_.smallest) {
-        own_encoders_.smallest = std::make_unique<rom::SmallestStreamEncoder>();
-    }
     if (!started_ && jobs.size() > 1) start_helpers();
     std::unique_lock lock(mutex_);
     jobs_ = jobs;
@@ -117,19 +114,20 @@ bool EncodingPool::make_smallest_encoder(Encoders& encoders) {
 }
 
 void EncodingPool::take_jobs(Encoders& encoders, std::unique_lock<std::mutex>& lock) {
-    while (next_job_ < jobs_.size()) {
-        if (compression_ == StreamCompression::smallest && !encoders.smallest) {
-            lock.unlock();
-            const bool made = make_smallest_encoder(encoders);
-            lock.lock();
-            if (!made) return;
-            continue;
-        }
-        EncodingJob& job = jobs_[next_job_++];
-        const StreamCompression compression = compression_;
+    const bool own = &encoders == &own_encoders_;
+    bool smallest_made = true;
+    if (compression_ == StreamCompression::smallest && !encoders.smallest && next_job_ < jobs_.size()) {
         lock.unlock();
-        job.written = compression == StreamCompression::smallest ? encoders.smallest->encode(job.input, job.output)
-                                                                  : encoders.greedy.encode(job.input, job.output);
+        smallest_made = make_smallest_encoder(encoders);
+        lock.lock();
+        if (!smallest_made && !own) return;
+    }
+    while (next_job_ < jobs_.size()) {
+        EncodingJob& job = jobs_[next_job_++];
+        const bool smallest = compression_ == StreamCompression::smallest && smallest_made;
+        lock.unlock();
+        job.written = smallest ? encoders.smallest->encode(job.input, job.output)
+                               : encoders.greedy.encode(job.input, job.output);
         lock.lock();
         if (++finished_jobs_ == jobs_.size()) work_done_.notify_all();
     }

@@ -59,8 +59,8 @@ public:
 
     // Encodes every job with the encoder `compression` names and returns once all are done.
     // Each stream is what a lone encoder of that kind writes for it, whichever thread encodes
-    // it. The calling thread's own smallest encoder is made here when first needed, and its
-    // failed allocation throws std::bad_alloc before any job is handed out.
+    // it; only when the calling thread cannot make its smallest encoder either does it encode
+    // the jobs left greedily, which still gives each a stream of its input.
     void run(std::span<EncodingJob> jobs, StreamCompression compression = StreamCompression::greedy);
 
     // The helpers running now: none before the first run that needs them, nor after their
@@ -81,8 +81,8 @@ private:
     void start_helper_threads();
     void stop_helpers();
     void help(Encoders& encoders);
-    // Takes jobs until none is left, or, for a helper that cannot make the encoder they need,
-    // until it is sure it cannot; lock is held on entry and on return.
+    // Takes jobs until none is left; a helper that cannot make the encoder they need takes
+    // none. The lock is held on entry and on return.
     void take_jobs(Encoders& encoders, std::unique_lock<std::mutex>& lock);
     // False when the smallest encoder was needed and could not be made.
     static bool make_smallest_encoder(Encoders& encoders);

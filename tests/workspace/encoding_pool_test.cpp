@@ -8,15 +8,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "rom/decoder.hpp"
 #include "rom/encoder.hpp"
 #include "rom/smallest_encoder.hpp"
 #include "support/generated_bytes.hpp"
+#include "support/memory_limit.hpp"
 
 namespace tessaloon::workspace {
 namespace {
@@ -89,6 +93,41 @@ TEST(EncodingPool, WritesForEverySmallestJobTheStreamALoneSmallestEncoderWrites)
         expect_lone_encoder_streams(pool, two_inputs(), 1, StreamCompression::smallest);
         EXPECT_EQ(pool.threads(), helpers + 1);
     }
+}
+
+// Where memory runs out before any thread has its smallest encoder (whose tables take about
+// 20 MB), no std::bad_alloc ends the process: helpers leave the jobs to the caller, which
+// encodes them greedily, and every job still gets a stream of its input.
+TEST(EncodingPool, SmallestJobsWhereNoSmallestEncoderCanBeMadeStillGetStreamsOfTheirInputs) {
+    if (!testing::address_space_limits_bind()) GTEST_SKIP() << "the sanitizers reserve the address space themselves";
+    const std::vector<Bytes> inputs = inputs_of_every_shape();
+    const auto verdict = testing::run_with_memory_headroom(std::size_t{40} << 20, [&] {
+        EncodingPool pool(2, [](std::function<void()> body) { return std::thread(std::move(body)); });
+        std::vector<Bytes> rooms;
+        for (const Bytes& input : inputs) rooms.emplace_back(rom::max_encoded_size(input.size()));
+        std::vector<EncodingJob> jobs;
+        for (std::size_t k = 0; k < inputs.size(); ++k) jobs.push_back({inputs[k], rooms[k]});
+        pool.run(jobs, StreamCompression::greedy);
+        // Take the rest of the room, so that no smallest encoder fits.
+        std::vector<std::unique_ptr<Bytes>> ballast;
+        try {
+            while (true) ballast.push_back(std::make_unique<Bytes>(std::size_t{1} << 20));
+        } catch (const std::bad_alloc&) {
+        }
+        ballast.pop_back();
+        pool.run(jobs, StreamCompression::smallest);
+        ballast.clear();
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            Bytes decoded(inputs[k].size());
+            const auto stream = std::span<const std::uint8_t>(rooms[k]).first(jobs[k].written);
+            if (rom::decode_stream(stream, decoded, std::uint32_t(decoded.size())) != std::int32_t(decoded.size()) ||
+                decoded != inputs[k]) {
+                return "job " + std::to_string(k) + " does not decode to its input";
+            }
+        }
+        return std::string("every job decodes");
+    });
+    EXPECT_EQ(verdict, "every job decodes");
 }
 
 // What the helper threads a pool started did: each records its signal mask as it starts and

@@ -52,7 +52,8 @@ private slots:
                               "S&mallest Streams=46", "-", "Open with &Patch…=61", "Export Pa&tch…=60", "-",
                               "&Export=", "&Import=", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
-                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
+                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27", "-", "&Merge Duplicate Tiles=28",
+                              "&Next Use of Tile=29", "Pre&vious Use of Tile=30"}));
     }
 
     void FileCommandsHaveTheDesktopShortcuts() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <numeric>
-#include <span>
 
 #include "workspace/stream_inputs.hpp"
 
@@ -11,54 +10,57 @@ namespace tessaloon::workspace {
 
 namespace {
 
-// The flagged streams in the order the area holds them: for each tileset its graphics, then
-// its arrangements; start is where its place is recorded.
-struct FlaggedStreams {
-    std::array<std::span<const std::uint8_t>, kMaxSavedStreams> input;
-    std::array<std::uint32_t*, kMaxSavedStreams> start{};
-    std::array<std::uint32_t, kMaxSavedStreams> greedy_length{};
-    std::array<std::uint32_t, kMaxSavedStreams> smallest_length{};
-    std::array<bool, kMaxSavedStreams> in_smallest_form{};
-    std::size_t count = 0;
-};
-
-void list_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, RelocatedStreams& streams,
-                          FlaggedStreams& flagged) {
-    flagged.count = 0;
-    const auto add = [&](std::span<const std::uint8_t> input, std::uint32_t& start) {
-        flagged.input[flagged.count] = input;
-        flagged.start[flagged.count] = &start;
-        ++flagged.count;
+void list_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts, PlannedStreams& planned) {
+    planned.count = 0;
+    const auto add = [&](int t, bool graphics, std::span<const std::uint8_t> input) {
+        planned.streams[planned.count++] = {.tileset = TilesetNumber{t}, .graphics = graphics, .input = input};
     };
     for (int t = 0; t < kTilesetCount; ++t) {
         const Tileset& tileset = workspace.tilesets[std::size_t(t)];
-        if (tileset.graphics_modified) add(graphics_stream_input(tileset), streams.graphics_start[std::size_t(t)]);
-        if (tileset.arrangements_modified) {
-            add(arrangement_stream_input(tileset, counts[std::size_t(t)]), streams.arrangements_start[std::size_t(t)]);
-        }
+        if (tileset.graphics_modified) add(t, true, graphics_stream_input(tileset));
+        if (tileset.arrangements_modified) add(t, false, arrangement_stream_input(tileset, counts[std::size_t(t)]));
     }
 }
 
 // Encodes the streams numbered `which` side by side, each into its room for that form.
 void encode_on_pool(std::span<const std::size_t> which, StreamCompression compression, StreamEncoders& encoders,
-                    FlaggedStreams& flagged) {
+                    PlannedStreams& planned) {
     auto& rooms = compression == StreamCompression::greedy ? encoders.greedy_rooms : encoders.smallest_rooms;
-    for (std::size_t j = 0; j < which.size(); ++j) encoders.jobs[j] = {flagged.input[which[j]], rooms[which[j]]};
+    for (std::size_t j = 0; j < which.size(); ++j) encoders.jobs[j] = {planned.streams[which[j]].input, rooms[which[j]]};
     encoders.pool.run(std::span(encoders.jobs).first(which.size()), compression);
-    auto& lengths = compression == StreamCompression::greedy ? flagged.greedy_length : flagged.smallest_length;
-    for (std::size_t j = 0; j < which.size(); ++j) lengths[which[j]] = std::uint32_t(encoders.jobs[j].written);
+    for (std::size_t j = 0; j < which.size(); ++j) {
+        PlannedStream& stream = planned.streams[which[j]];
+        const auto written = std::uint32_t(encoders.jobs[j].written);
+        if (compression == StreamCompression::greedy) {
+            stream.greedy_length = written;
+        } else {
+            stream.smallest_length = written;
+            stream.smallest_known = true;
+        }
+    }
 }
 
-void encode_all_on_pool(StreamCompression compression, StreamEncoders& encoders, FlaggedStreams& flagged) {
-    std::array<std::size_t, kMaxSavedStreams> all{};
-    std::iota(all.begin(), all.end(), std::size_t{0});
-    encode_on_pool(std::span(all).first(flagged.count), compression, encoders, flagged);
+// The streams not in place whose smallest form is not yet known, from those numbered `which`.
+std::size_t smallest_unknown(std::span<const std::size_t> which, const PlannedStreams& planned,
+                             std::span<std::size_t> unknown) {
+    std::size_t count = 0;
+    for (const std::size_t k : which) {
+        if (!planned.streams[k].smallest_known) unknown[count++] = k;
+    }
+    return count;
 }
 
-std::uint32_t laid_out_length(const FlaggedStreams& flagged) {
+void encode_smallest_where_unknown(std::span<const std::size_t> which, StreamEncoders& encoders,
+                                   PlannedStreams& planned) {
+    std::array<std::size_t, kMaxSavedStreams> unknown{};
+    const std::size_t count = smallest_unknown(which, planned, unknown);
+    encode_on_pool(std::span(unknown).first(count), StreamCompression::smallest, encoders, planned);
+}
+
+std::uint32_t relocated_length(const PlannedStreams& planned) {
     std::uint32_t length = 0;
-    for (std::size_t k = 0; k < flagged.count; ++k) {
-        length += flagged.in_smallest_form[k] ? flagged.smallest_length[k] : flagged.greedy_length[k];
+    for (const PlannedStream& stream : planned.all()) {
+        if (!stream.in_place) length += stream.length();
     }
     return length;
 }
@@ -67,27 +69,31 @@ std::uint32_t laid_out_length(const FlaggedStreams& flagged) {
 // forms are encoded a pool's width at a time, in that order, and taken one by one, so that a
 // save that just misses encodes few of them and the streams taken do not depend on the width.
 // Returns how many streams were taken.
-int fall_back_to_smallest(StreamEncoders& encoders, FlaggedStreams& flagged) {
-    std::uint32_t length = laid_out_length(flagged);
+int fall_back_to_smallest(StreamEncoders& encoders, PlannedStreams& planned) {
+    std::uint32_t length = relocated_length(planned);
     if (length <= rom::kRelocationAreaSize) return 0;
     std::array<std::size_t, kMaxSavedStreams> order{};
-    const auto candidates = std::span(order).first(flagged.count);
-    std::iota(candidates.begin(), candidates.end(), std::size_t{0});
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < planned.count; ++k) {
+        if (!planned.streams[k].in_place) order[count++] = k;
+    }
+    const auto candidates = std::span(order).first(count);
     // Of two streams as long, the earlier first; std::sort, unlike std::stable_sort, allocates nothing.
     std::ranges::sort(candidates, [&](std::size_t a, std::size_t b) {
-        return flagged.greedy_length[a] != flagged.greedy_length[b] ? flagged.greedy_length[a] > flagged.greedy_length[b]
-                                                                    : a < b;
+        const std::uint32_t length_a = planned.streams[a].greedy_length;
+        const std::uint32_t length_b = planned.streams[b].greedy_length;
+        return length_a != length_b ? length_a > length_b : a < b;
     });
     std::size_t encoded = 0;
     std::size_t taken = 0;
     while (length > rom::kRelocationAreaSize && taken < candidates.size()) {
         const std::size_t width = std::min(encoders.pool.threads(), candidates.size() - encoded);
-        encode_on_pool(candidates.subspan(encoded, width), StreamCompression::smallest, encoders, flagged);
+        encode_smallest_where_unknown(candidates.subspan(encoded, width), encoders, planned);
         encoded += width;
         for (; taken < encoded && length > rom::kRelocationAreaSize; ++taken) {
-            const std::size_t k = candidates[taken];
-            flagged.in_smallest_form[k] = true;
-            length = length - flagged.greedy_length[k] + flagged.smallest_length[k];
+            PlannedStream& stream = planned.streams[candidates[taken]];
+            stream.in_smallest_form = true;
+            length = length - stream.greedy_length + stream.smallest_length;
         }
     }
     return int(taken);
@@ -103,13 +109,18 @@ std::uint32_t append_stream(std::span<const std::uint8_t> stream, RelocatedStrea
     return start;
 }
 
-void lay_out(const StreamEncoders& encoders, const FlaggedStreams& flagged, RelocatedStreams& streams) {
+void lay_out(const StreamEncoders& encoders, const PlannedStreams& planned, RelocatedStreams& streams) {
     streams.length = 0;
-    for (std::size_t k = 0; k < flagged.count; ++k) {
-        const std::span<const std::uint8_t> stream =
-            flagged.in_smallest_form[k] ? std::span(encoders.smallest_rooms[k]).first(flagged.smallest_length[k])
-                                        : std::span(encoders.greedy_rooms[k]).first(flagged.greedy_length[k]);
-        *flagged.start[k] = append_stream(stream, streams);
+    streams.graphics_relocated = {};
+    streams.arrangements_relocated = {};
+    for (std::size_t k = 0; k < planned.count; ++k) {
+        const PlannedStream& planned_stream = planned.streams[k];
+        if (planned_stream.in_place) continue;
+        const auto& room = planned_stream.in_smallest_form ? encoders.smallest_rooms[k] : encoders.greedy_rooms[k];
+        const std::uint32_t start = append_stream(std::span(room).first(planned_stream.length()), streams);
+        const auto t = std::size_t(planned_stream.tileset.value);
+        (planned_stream.graphics ? streams.graphics_start : streams.arrangements_start)[t] = start;
+        (planned_stream.graphics ? streams.graphics_relocated : streams.arrangements_relocated)[t] = true;
     }
 }
 
@@ -120,36 +131,44 @@ rom::HiromAddress to_address(std::uint32_t start_in_area) {
 }  // namespace
 
 StreamSizes encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
-                                   StreamCompression compression, StreamEncoders& encoders, RelocatedStreams& streams) {
-    FlaggedStreams flagged;
-    list_flagged_streams(workspace, counts, streams, flagged);
+                                   StreamCompression compression, StreamEncoders& encoders, PlannedStreams& planned,
+                                   RelocatedStreams& streams) {
+    list_flagged_streams(workspace, counts, planned);
+    planned.compression = compression;
+    std::array<std::size_t, kMaxSavedStreams> all{};
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    encode_on_pool(std::span(all).first(planned.count), compression, encoders, planned);
+    return lay_out_relocated_streams(encoders, planned, streams);
+}
+
+StreamSizes lay_out_relocated_streams(StreamEncoders& encoders, PlannedStreams& planned, RelocatedStreams& streams) {
     StreamSizes sizes;
-    sizes.streams = int(flagged.count);
-    if (compression == StreamCompression::smallest) {
-        encode_all_on_pool(StreamCompression::smallest, encoders, flagged);
-        std::fill_n(flagged.in_smallest_form.begin(), flagged.count, true);
+    for (PlannedStream& stream : planned.all()) {
+        if (stream.in_place) continue;
+        ++sizes.streams;
+        stream.in_smallest_form = planned.compression == StreamCompression::smallest;
+    }
+    if (planned.compression == StreamCompression::smallest) {
         sizes.smallest_streams = sizes.streams;
     } else {
-        encode_all_on_pool(StreamCompression::greedy, encoders, flagged);
-        sizes.greedy_bytes = laid_out_length(flagged);
-        sizes.smallest_streams = fall_back_to_smallest(encoders, flagged);
+        sizes.greedy_bytes = relocated_length(planned);
+        sizes.smallest_streams = fall_back_to_smallest(encoders, planned);
     }
-    lay_out(encoders, flagged, streams);
+    lay_out(encoders, planned, streams);
     if (sizes.smallest_streams > 0) sizes.smallest_bytes = streams.length;
     return sizes;
 }
 
-void write_relocated_streams(const Workspace& workspace, const RelocatedStreams& streams, rom::RomImage& image) {
+void write_relocated_streams(const RelocatedStreams& streams, rom::RomImage& image) {
     assert(streams.fit());
     const auto relocated = std::span<const std::uint8_t>(streams.bytes).first(streams.length);
     std::copy(relocated.begin(), relocated.end(), image.from(rom::kRelocationAreaStart).begin());
-    for (int t = 0; t < kTilesetCount; ++t) {
-        const Tileset& tileset = workspace.tilesets[std::size_t(t)];
-        if (tileset.graphics_modified) {
-            image.set_pointer(rom::kGraphicsPointerTable, t, to_address(streams.graphics_start[std::size_t(t)]));
+    for (std::size_t t = 0; t < kTilesetCount; ++t) {
+        if (streams.graphics_relocated[t]) {
+            image.set_pointer(rom::kGraphicsPointerTable, int(t), to_address(streams.graphics_start[t]));
         }
-        if (tileset.arrangements_modified) {
-            image.set_pointer(rom::kArrangementPointerTable, t, to_address(streams.arrangements_start[std::size_t(t)]));
+        if (streams.arrangements_relocated[t]) {
+            image.set_pointer(rom::kArrangementPointerTable, int(t), to_address(streams.arrangements_start[t]));
         }
     }
 }

@@ -19,6 +19,7 @@ SaveResult planned(const StorePlan& plan) {
     result.fell_back_to_smallest = plan.fell_back_to_smallest;
     result.streams = plan.streams;
     result.smallest_streams = plan.smallest_streams;
+    result.in_place = plan.in_place;
     return result;
 }
 

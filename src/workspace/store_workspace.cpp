@@ -9,8 +9,14 @@ namespace {
 
 void encode_streams(EditorState& state, StreamCompression compression, StorePlan& plan) {
     StoreScratch& scratch = state.store_scratch;
-    const StreamSizes sizes =
-        encode_flagged_streams(state.workspace, scratch.counts, compression, scratch.encoders, scratch.streams);
+    StreamSizes sizes = encode_flagged_streams(state.workspace, scratch.counts, compression, scratch.encoders,
+                                               scratch.planned, scratch.streams);
+    scratch.in_place.count = 0;
+    if (!scratch.streams.fit()) {
+        sizes = place_streams_in_place(state.image, scratch.encoders, scratch.planned, scratch.streams,
+                                       scratch.in_place_scratch, scratch.in_place);
+    }
+    plan.in_place = scratch.in_place;
     plan.greedy_stream_bytes = sizes.greedy_bytes;
     plan.smallest_stream_bytes = sizes.smallest_bytes;
     plan.streams = sizes.streams;
@@ -44,7 +50,8 @@ StorePlan plan_store(EditorState& state, StreamCompression compression) {
 }
 
 void apply_store(EditorState& state) {
-    write_relocated_streams(state.workspace, state.store_scratch.streams, state.image);
+    write_streams_in_place(state.store_scratch.encoders, state.store_scratch.in_place, state.image);
+    write_relocated_streams(state.store_scratch.streams, state.image);
     write_property_bank(state.workspace, state.store_scratch.bank, state.image);
 }
 

@@ -24,9 +24,11 @@ struct StorePlan {
     std::uint32_t smallest_stream_bytes = 0;
     // Some of the planned streams are their smallest because the greedy ones did not fit.
     bool fell_back_to_smallest = false;
-    // The flagged streams, and how many of them are in their smallest form.
+    // The streams relocated, and how many of them are in their smallest form.
     int streams = 0;
     int smallest_streams = 0;
+    // The streams written back in place because the relocated ones did not fit otherwise.
+    InPlaceWrites in_place;
 
     // After the last stored stream: the relocation area's start when nothing is stored.
     rom::FileOffset store_end() const { return rom::kRelocationAreaStart + relocation_bytes; }

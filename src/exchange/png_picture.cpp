@@ -2,6 +2,8 @@
 
 #include <spng.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -166,6 +168,51 @@ std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::
         *out++ = static_cast<std::uint8_t>(rgb);
     }
     return encoded(context.get(), rows);
+}
+
+namespace {
+
+constexpr int kMostPaletteColours = 256;
+
+// Each pixel's index into `palette`, which takes the colours as they first occur; false when
+// there are more than a palette holds. Neighbouring pixels mostly share a colour.
+bool index_colours(std::span<const std::uint32_t> pixels, std::vector<std::uint8_t>& indices, spng_plte& palette) {
+    std::array<std::uint32_t, kMostPaletteColours> colours{};
+    int count = 0;
+    std::uint32_t last_colour = 0;
+    std::uint8_t last_index = 0;
+    indices.resize(pixels.size());
+    for (std::size_t p = 0; p < pixels.size(); ++p) {
+        const std::uint32_t colour = pixels[p];
+        if (count == 0 || colour != last_colour) {
+            const auto* found = std::find(colours.data(), colours.data() + count, colour);
+            if (found == colours.data() + count) {
+                if (count == kMostPaletteColours) return false;
+                colours[std::size_t(count++)] = colour;
+            }
+            last_colour = colour;
+            last_index = static_cast<std::uint8_t>(found - colours.data());
+        }
+        indices[p] = last_index;
+    }
+    palette.n_entries = static_cast<std::uint32_t>(count);
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t rgb = colours[std::size_t(i)];
+        palette.entries[i] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                              static_cast<std::uint8_t>(rgb), 0xFF};
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_picture_png(PictureSize size, std::span<const std::uint32_t> pixels) {
+    std::vector<std::uint8_t> indices;
+    spng_plte palette{};
+    if (!index_colours(pixels, indices, palette)) return encode_rgb_png(size, pixels);
+    const Context context = encoder(size, 8, SPNG_COLOR_TYPE_INDEXED, kPictureCompressionLevel);
+    if (!context || spng_set_plte(context.get(), &palette) != 0) return {};
+    return encoded(context.get(), indices);
 }
 
 ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file) {

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <span>
@@ -257,6 +260,51 @@ void BM_StoreThatFallsBackToSmallest(benchmark::State& run) {
     run.counters["smallest_streams"] = double(plan.smallest_streams);
 }
 BENCHMARK(BM_StoreThatFallsBackToSmallest)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How many tilesets of a corpus of real tile art (scripts/make-corpus.sh, its folder named by
+// TESSALOON_CORPUS) replace those of the demo image, tileset 0 on, before a save is refused:
+// with every tier of the save, and without writing streams back in place.
+void BM_CorpusTilesetsBeforeASaveIsRefused(benchmark::State& run) {
+    const char* corpus = std::getenv("TESSALOON_CORPUS");
+    if (corpus == nullptr) {
+        run.SkipWithError("TESSALOON_CORPUS names no corpus folder");
+        return;
+    }
+    const auto read = [&](const char* kind, int t) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s_%02d.bin", kind, t);
+        std::ifstream file(std::filesystem::path(corpus) / name, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+    };
+    int replaced = 0;
+    int replaced_without_in_place = 0;
+    for (auto _ : run) {
+        auto state = std::make_unique<workspace::EditorState>();
+        demo::build_demo_image(*state);
+        replaced = replaced_without_in_place = 0;
+        for (int t = 0; t < workspace::kTilesetCount; ++t) {
+            auto& tileset = state->workspace.tilesets[std::size_t(t)];
+            const auto graphics = read("graphics", t);
+            const auto arrangements = read("arrangements", t);
+            if (graphics.empty() || arrangements.size() > tileset.arrangements.size()) {
+                run.SkipWithError("the corpus lacks a tileset");
+                return;
+            }
+            std::fill(tileset.graphics.begin(), tileset.graphics.end(), std::uint8_t{0});
+            std::copy(graphics.begin(), graphics.end(), tileset.graphics.begin());
+            std::fill(tileset.arrangements.begin(), tileset.arrangements.end(), std::uint8_t{0});
+            std::copy(arrangements.begin(), arrangements.end(), tileset.arrangements.begin());
+            tileset.graphics_modified = tileset.arrangements_modified = true;
+            const workspace::StorePlan plan = workspace::plan_store(*state);
+            if (plan.outcome != workspace::StoreOutcome::fits) break;
+            replaced = t + 1;
+            if (plan.in_place.count == 0) replaced_without_in_place = t + 1;
+        }
+    }
+    run.counters["tilesets"] = replaced;
+    run.counters["tilesets_without_in_place"] = replaced_without_in_place;
+}
+BENCHMARK(BM_CorpusTilesetsBeforeASaveIsRefused)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MeasureSave(benchmark::State& run) {
     auto state = opened_with_everything_flagged();

@@ -64,7 +64,8 @@ std::string nearest_colours_text(const SheetColours& colours, Bgr555 wanted) {
         if (!seen) indices.push_back(i);
     }
     std::ranges::stable_sort(indices, {}, [&](int i) { return distance(colours.colours[std::size_t(i)], wanted); });
-    indices.resize(std::min(indices.size(), kNearestColoursShown));
+    if (indices.size() > kNearestColoursShown)
+        indices.erase(indices.begin() + std::ptrdiff_t(kNearestColoursShown), indices.end());
     std::string text = indices.size() == 1 ? "the nearest colour it holds is " : "the nearest colours it holds are ";
     for (std::size_t k = 0; k < indices.size(); ++k) {
         if (k > 0) text += k + 1 == indices.size() ? " and " : ", ";

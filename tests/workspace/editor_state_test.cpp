@@ -24,7 +24,7 @@ bool all_zero(const Workspace& workspace) {
 
 // The state's large arrays have no initialisers and rely on their storage coming zeroed: a
 // state made where a used one lay before must still start all zero.
-TEST(EditorStateTest, AFreshStateIsAllZeroEvenWhereAUsedOneWasFreed) {
+TEST(FreshEditorState, IsAllZeroEvenWhereAUsedOneWasFreed) {
     for (int round = 0; round < 3; ++round) {
         auto state = std::make_unique<EditorState>();
         EXPECT_TRUE(all_zero(state->image.bytes())) << "round " << round;

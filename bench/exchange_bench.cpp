@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "exchange/arrangements_json.hpp"
+#include "exchange/arrangements_picture.hpp"
 #include "exchange/exchange_files.hpp"
 #include "exchange/folder_layout.hpp"
 #include "exchange/image_folder.hpp"
@@ -47,6 +52,55 @@ void BM_ExportAllTilesets(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_ExportAllTilesets)->Unit(benchmark::kMillisecond);
+
+// The export's floors, each on its own: the arrangements files' text, the arrangements
+// pictures, and the bytes of all 139 files written with one sync for the lot.
+void BM_ExportFloorArrangementsText(benchmark::State& run) {
+    FullImage& image = full_image();
+    for (auto _ : run) {
+        for (int t = 0; t < workspace::kTilesetCount; ++t) {
+            const workspace::TilesetNumber number{t};
+            benchmark::DoNotOptimize(exchange::write_arrangements_json(image.state->workspace.tileset(number), number));
+        }
+    }
+}
+BENCHMARK(BM_ExportFloorArrangementsText)->Unit(benchmark::kMillisecond);
+
+void BM_ExportFloorArrangementsPictures(benchmark::State& run) {
+    FullImage& image = full_image();
+    for (auto _ : run) {
+        for (int t = 0; t < workspace::kTilesetCount; ++t) {
+            const workspace::Tileset& tileset = image.state->workspace.tileset(workspace::TilesetNumber{t});
+            benchmark::DoNotOptimize(exchange::encode_arrangements_picture(tileset, image.state->working_palette));
+        }
+    }
+}
+BENCHMARK(BM_ExportFloorArrangementsPictures)->Unit(benchmark::kMillisecond);
+
+void BM_ExportFloorFilesWithOneSync(benchmark::State& run) {
+    FullImage& image = full_image();
+    const std::filesystem::path exported = image.folder / "floor-source";
+    if (!exchange::export_image_folder(*image.state, exported, {}).exported()) std::abort();
+    std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(exported)) {
+        if (entry.is_regular_file()) {
+            files.emplace_back(std::filesystem::relative(entry.path(), exported),
+                               exchange::read_exchange_file(entry.path(), exchange::ExchangeFile::tile_sheet).bytes);
+        }
+    }
+    const std::filesystem::path folder = image.folder / "floor";
+    for (auto _ : run) {
+        for (const auto& [name, bytes] : files) {
+            std::filesystem::create_directories((folder / name).parent_path());
+            std::FILE* file = std::fopen((folder / name).c_str(), "wb");
+            if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) std::abort();
+            std::fclose(file);
+        }
+        ::sync();
+    }
+    run.counters["files"] = double(files.size());
+}
+BENCHMARK(BM_ExportFloorFilesWithOneSync)->Unit(benchmark::kMillisecond);
 
 // Every file of all 20 tilesets read, checked and compared with the image; nothing differs, so
 // nothing is applied.

@@ -1,14 +1,20 @@
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <span>
 #include <vector>
 
 #include "demo/demo_image.hpp"
+#include "support/generated_bytes.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
 #include "workspace/editor_state.hpp"
@@ -177,6 +183,128 @@ void BM_SaveAllFortyStreams(benchmark::State& run) {
     report_allocations(run, before);
 }
 BENCHMARK(BM_SaveAllFortyStreams)->Unit(benchmark::kMillisecond);
+
+// The process's CPUs, narrowed for as long as this lives to the first `cores` of them on the
+// calling thread, so that an editor state made meanwhile sizes its pool to them and the
+// helpers it starts inherit them. False `narrowed` when there are fewer.
+class CpusNarrowed {
+public:
+    explicit CpusNarrowed(std::size_t cores) {
+        if (::sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+        cpu_set_t few;
+        CPU_ZERO(&few);
+        std::size_t taken = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+            if (CPU_ISSET(cpu, &before_)) {
+                CPU_SET(cpu, &few);
+                ++taken;
+            }
+        }
+        narrowed = taken == cores && ::sched_setaffinity(0, sizeof few, &few) == 0;
+    }
+    ~CpusNarrowed() {
+        if (narrowed) ::sched_setaffinity(0, sizeof before_, &before_);
+    }
+    CpusNarrowed(const CpusNarrowed&) = delete;
+    CpusNarrowed& operator=(const CpusNarrowed&) = delete;
+
+    bool narrowed = false;
+
+private:
+    cpu_set_t before_;
+};
+
+// A Smallest Streams store of all 40 streams on as many cores as the argument: the pool runs
+// each helper's own smallest encoder. The first store, which starts the helpers and makes
+// their encoders, is not timed.
+void BM_StoreSmallestStreamsOnCores(benchmark::State& run) {
+    const CpusNarrowed cpus(std::size_t(run.range(0)));
+    if (!cpus.narrowed) {
+        run.SkipWithError("fewer CPUs than asked for");
+        return;
+    }
+    auto state = opened_with_everything_flagged();
+    workspace::store_workspace(*state, workspace::StreamCompression::smallest);
+    for (auto _ : run) {
+        const workspace::StorePlan plan = workspace::store_workspace(*state, workspace::StreamCompression::smallest);
+        if (plan.outcome != workspace::StoreOutcome::fits) run.SkipWithError("the streams did not fit");
+    }
+    run.counters["threads"] = double(state->store_scratch.encoders.pool.threads());
+}
+BENCHMARK(BM_StoreSmallestStreamsOnCores)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Tilesets whose greedy streams are several times longer than their smallest ones, from
+// tileset `first` on: the greedy streams of all 20 overflow the relocation area.
+std::unique_ptr<workspace::EditorState> opened_with_greedy_unfriendly_tilesets(int first) {
+    auto state = opened_with_everything_flagged();
+    for (int t = first; t < workspace::kTilesetCount; ++t) {
+        auto& tileset = state->workspace.tilesets[std::size_t(t)];
+        const auto graphics = testing::piece_first_bytes(workspace::kGraphicsStreamLength, std::uint32_t(t));
+        std::copy(graphics.begin(), graphics.end(), tileset.graphics.begin());
+        const auto arrangements = testing::piece_first_bytes(tileset.arrangements.size(), std::uint32_t(t + 40));
+        std::copy(arrangements.begin(), arrangements.end(), tileset.arrangements.begin());
+    }
+    return state;
+}
+
+// A store whose greedy streams do not fit: the longest are encoded again at their smallest
+// until the rest fits. Against BM_StoreAllFortyStreams, which both encoders' runs bound.
+void BM_StoreThatFallsBackToSmallest(benchmark::State& run) {
+    auto state = opened_with_greedy_unfriendly_tilesets(int(run.range(0)));
+    workspace::StorePlan plan = workspace::store_workspace(*state);
+    for (auto _ : run) {
+        plan = workspace::store_workspace(*state);
+        if (plan.outcome != workspace::StoreOutcome::fits) run.SkipWithError("the streams did not fit");
+    }
+    run.counters["greedy_bytes"] = double(plan.greedy_stream_bytes);
+    run.counters["smallest_streams"] = double(plan.smallest_streams);
+}
+BENCHMARK(BM_StoreThatFallsBackToSmallest)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How many tilesets of a corpus of real tile art (scripts/make-corpus.sh, its folder named by
+// TESSALOON_CORPUS) replace those of the demo image, tileset 0 on, before a save is refused:
+// with every tier of the save, and without writing streams back in place.
+void BM_CorpusTilesetsBeforeASaveIsRefused(benchmark::State& run) {
+    const char* corpus = std::getenv("TESSALOON_CORPUS");
+    if (corpus == nullptr) {
+        run.SkipWithError("TESSALOON_CORPUS names no corpus folder");
+        return;
+    }
+    const auto read = [&](const char* kind, int t) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%s_%02d.bin", kind, t);
+        std::ifstream file(std::filesystem::path(corpus) / name, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+    };
+    int replaced = 0;
+    int replaced_without_in_place = 0;
+    for (auto _ : run) {
+        auto state = std::make_unique<workspace::EditorState>();
+        demo::build_demo_image(*state);
+        replaced = replaced_without_in_place = 0;
+        for (int t = 0; t < workspace::kTilesetCount; ++t) {
+            auto& tileset = state->workspace.tilesets[std::size_t(t)];
+            const auto graphics = read("graphics", t);
+            const auto arrangements = read("arrangements", t);
+            if (graphics.empty() || arrangements.size() > tileset.arrangements.size()) {
+                run.SkipWithError("the corpus lacks a tileset");
+                return;
+            }
+            std::fill(tileset.graphics.begin(), tileset.graphics.end(), std::uint8_t{0});
+            std::copy(graphics.begin(), graphics.end(), tileset.graphics.begin());
+            std::fill(tileset.arrangements.begin(), tileset.arrangements.end(), std::uint8_t{0});
+            std::copy(arrangements.begin(), arrangements.end(), tileset.arrangements.begin());
+            tileset.graphics_modified = tileset.arrangements_modified = true;
+            const workspace::StorePlan plan = workspace::plan_store(*state);
+            if (plan.outcome != workspace::StoreOutcome::fits) break;
+            replaced = t + 1;
+            if (plan.in_place.count == 0) replaced_without_in_place = t + 1;
+        }
+    }
+    run.counters["tilesets"] = replaced;
+    run.counters["tilesets_without_in_place"] = replaced_without_in_place;
+}
+BENCHMARK(BM_CorpusTilesetsBeforeASaveIsRefused)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MeasureSave(benchmark::State& run) {
     auto state = opened_with_everything_flagged();

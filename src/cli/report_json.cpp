@@ -30,7 +30,10 @@ Json json_tileset(const TilesetReport& tileset) {
             {"arrangements_modified", tileset.arrangements_modified}};
 }
 
-Json json_area(std::uint32_t used, std::uint32_t size) { return {{"used_bytes", used}, {"size_bytes", size}}; }
+Json json_area(std::uint32_t used, std::uint32_t size) {
+    return {{"used_bytes", used}, {"size_bytes", size}, {"left_bytes", used > size ? 0 : size - used}};
+}
+
 
 }  // namespace
 

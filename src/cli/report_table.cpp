@@ -36,8 +36,11 @@ std::string palettes_text(const TilesetReport& tileset) {
 }
 
 void append_usage(std::string& text, const char* area, std::uint32_t used, std::uint32_t size) {
-    append(text, "%-17s %7u of %7u bytes (%.1f%%)%s\n", area, used, size, 100.0 * used / size,
-           used > size ? ", does not fit" : "");
+    if (used > size) {
+        append(text, "%-17s %7u of %7u bytes (%.1f%%), does not fit\n", area, used, size, 100.0 * used / size);
+    } else {
+        append(text, "%-17s %7u of %7u bytes (%.1f%%), %u left\n", area, used, size, 100.0 * used / size, size - used);
+    }
 }
 
 }  // namespace
@@ -56,8 +59,9 @@ std::string report_table(const ImageReport& report) {
     }
     text +=
         "Graphics, Arrangements: the streams' addresses in the game. Offset: where a stream starts in\n"
-        "this file ('tessaloon-tiles decompress --offset'). Bytes: compressed stream length. Count:\n"
-        "arrangements a save stores. Modified: G graphics, A arrangements.\n\n";
+        "this file ('tessaloon-tiles decompress --offset'). Bytes: compressed stream length; for a stream\n"
+        "still in the game's own place, also the room a save has to write it back there when the\n"
+        "relocation area is full. Count: arrangements a save stores. Modified: G graphics, A arrangements.\n\n";
     append(text, "Form: %s, %s\n\n", std::string(form_name(report.form)).c_str(),
            report.form == rom::ImageForm::with_header ? "with the 512-byte copier header"
                                                       : "without the copier header; a save keeps it so");

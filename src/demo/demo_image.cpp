@@ -262,6 +262,7 @@ void build_demo_image(EditorState& state) {
     write_palettes(image);
 
     StoreScratch& scratch = state.store_scratch;
+    rom::StreamEncoder encoder;
     rom::FileOffset at = kStreamAreaStart;
     for (int t = 0; t < kTilesetCount; ++t) {
         Tileset& tileset = state.workspace.tilesets[std::size_t(t)];
@@ -273,10 +274,9 @@ void build_demo_image(EditorState& state) {
         scratch.counts[std::size_t(t)] = arrangement_count(tileset);
 
         image.set_pointer(rom::kGraphicsPointerTable, t, rom::to_hirom_address(at));
-        at = write_stream(scratch.encoders.greedy, graphics_stream_input(tileset), image, at);
+        at = write_stream(encoder, graphics_stream_input(tileset), image, at);
         image.set_pointer(rom::kArrangementPointerTable, t, rom::to_hirom_address(at));
-        at = write_stream(scratch.encoders.greedy, arrangement_stream_input(tileset, scratch.counts[std::size_t(t)]),
-                          image, at);
+        at = write_stream(encoder, arrangement_stream_input(tileset, scratch.counts[std::size_t(t)]), image, at);
     }
 
     lay_out_property_bank(state.workspace, scratch.counts, scratch.bank);

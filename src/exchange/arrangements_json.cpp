@@ -1,6 +1,7 @@
 #include "exchange/arrangements_json.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -36,33 +37,55 @@ constexpr std::uint16_t kFlipXBit = 0x4000;
 constexpr std::uint16_t kFlipYBit = 0x8000;
 constexpr int kPropertyDigits = 2 * workspace::kPropertyBlockSize;
 
-Json entry_json(TilemapEntry entry) {
-    return Json{{"tile", entry.value & kTileBits},
-                {kPaletteField, (entry.value >> kPaletteShift) & kPaletteBits},
-                {"priority", (entry.value & kPriorityBit) != 0},
-                {"flip_x", (entry.value & kFlipXBit) != 0},
-                {"flip_y", (entry.value & kFlipYBit) != 0}};
+// The file is written directly rather than built as a document and dumped: the same bytes, in
+// a fraction of the time. Each arrangement is one line, its members in this order, as compact
+// as a JSON library writes them.
+void append_number(std::string& text, unsigned value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
 }
 
-std::string property_digits(const workspace::PropertyBlock& block) {
-    std::string digits;
+void append_flag(std::string& text, std::string_view member, bool value) {
+    text += ",\"";
+    text += member;
+    text += "\":";
+    text += value ? "true" : "false";
+}
+
+void append_entry(std::string& text, TilemapEntry entry) {
+    text += "{\"tile\":";
+    append_number(text, entry.value & kTileBits);
+    text += ",\"";
+    text += kPaletteField;
+    text += "\":";
+    append_number(text, (entry.value >> kPaletteShift) & kPaletteBits);
+    append_flag(text, "priority", (entry.value & kPriorityBit) != 0);
+    append_flag(text, "flip_x", (entry.value & kFlipXBit) != 0);
+    append_flag(text, "flip_y", (entry.value & kFlipYBit) != 0);
+    text += '}';
+}
+
+void append_property_digits(std::string& text, const workspace::PropertyBlock& block) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
     for (const std::uint8_t byte : block) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", byte);
-        digits += pair;
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
     }
-    return digits;
 }
 
-Json arrangement_json(const workspace::Tileset& tileset, int a) {
-    Json entries = Json::array();
+void append_arrangement(std::string& text, const workspace::Tileset& tileset, int a) {
+    text += "{\"number\":";
+    append_number(text, unsigned(a));
+    text += ",\"entries\":[";
     for (int cell = 0; cell < kEntriesPerArrangement; ++cell) {
-        entries.push_back(entry_json(
-            tileset.entry(workspace::ArrangementNumber{a}, {cell / kArrangementSide, cell % kArrangementSide})));
+        if (cell != 0) text += ',';
+        append_entry(text, tileset.entry(workspace::ArrangementNumber{a},
+                                         {cell / kArrangementSide, cell % kArrangementSide}));
     }
-    return Json{{"number", a},
-                {"entries", std::move(entries)},
-                {"properties", property_digits(tileset.properties[std::size_t(a)])}};
+    text += "],\"properties\":\"";
+    append_property_digits(text, tileset.properties[std::size_t(a)]);
+    text += "\"}";
 }
 
 std::string arrangement_place(int a) { return "arrangement " + std::to_string(a); }
@@ -199,10 +222,14 @@ int arrangements_with_other_properties(const workspace::Tileset& tileset, const 
 
 std::string write_arrangements_json(const workspace::Tileset& tileset, workspace::TilesetNumber t) {
     const int count = workspace::arrangement_count(tileset);
-    std::string text = "{\n  \"format\": " + Json(kFormatName).dump() +
-                       ",\n  \"version\": " + std::to_string(kFormatVersion) +
-                       ",\n  \"tileset\": " + std::to_string(t.value) + ",\n  \"arrangements\": [";
-    for (int a = 0; a < count; ++a) text += (a == 0 ? "\n    " : ",\n    ") + arrangement_json(tileset, a).dump();
+    constexpr std::size_t kArrangementLineBytes = 1400;
+    std::string text = "{\n  \"format\": \"" + std::string(kFormatName) + "\",\n  \"version\": " + std::to_string(kFormatVersion) +
+           ",\n  \"tileset\": " + std::to_string(t.value) + ",\n  \"arrangements\": [";
+    text.reserve(text.size() + std::size_t(count) * kArrangementLineBytes);
+    for (int a = 0; a < count; ++a) {
+        text += a == 0 ? "\n    " : ",\n    ";
+        append_arrangement(text, tileset, a);
+    }
     text += count == 0 ? "]\n}\n" : "\n  ]\n}\n";
     return text;
 }

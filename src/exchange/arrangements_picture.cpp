@@ -43,7 +43,7 @@ std::vector<std::uint8_t> encode_arrangements_picture(const workspace::Tileset& 
             }
         }
     }
-    return encode_rgb_png(size, pixels);
+    return encode_picture_png(size, pixels);
 }
 
 }  // namespace tessaloon::exchange

@@ -9,6 +9,7 @@
 #include "exchange/import_report.hpp"
 #include "exchange/read_result.hpp"
 #include "exchange/tile_sheet.hpp"
+#include "io/file_group.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/ids.hpp"
 
@@ -41,10 +42,16 @@ struct FolderExportResult {
     bool exported() const { return problem.empty(); }
 };
 
-// Writes the folder, creating it when needed; existing files of the same names are replaced
-// whole. Changes nothing in the state.
+// Writes the folder, creating it when needed, all or nothing: every file goes into a temporary
+// first, and only once all are written are they renamed over the files of the same names, the
+// manifest last (io::FileGroup). An export that fails leaves the files as they were and
+// removes the folders it created. The folder itself is never replaced. Changes nothing in the
+// state.
 FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
                                        const FolderExportOptions& options);
+// The same through the given group, for tests that make its writes fail.
+FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                       const FolderExportOptions& options, io::FileGroup& group);
 
 struct FolderImportResult {
     // Every file refused, with the place and the reason; when there is one, nothing was applied.

@@ -1,4 +1,8 @@
+#include <cerrno>
+#include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "exchange/arrangements_json.hpp"
 #include "exchange/arrangements_picture.hpp"
@@ -30,21 +34,56 @@ std::string image_form(std::uintmax_t file_bytes) {
 // The palette entry a tileset's sheet is drawn with: the one asked for when the tileset has it.
 int sheet_entry(const workspace::Tileset& tileset, int asked) { return asked < tileset.catalogue.count ? asked : 0; }
 
-// Writes the files of one tileset and describes them for the manifest.
+// The folders an export made, removed again when it fails: only while they are empty, so
+// nothing a user put there meanwhile goes.
+class CreatedFolders {
+public:
+    CreatedFolders() = default;
+    CreatedFolders(const CreatedFolders&) = delete;
+    CreatedFolders& operator=(const CreatedFolders&) = delete;
+    ~CreatedFolders() {
+        for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+            std::error_code ignored;
+            std::filesystem::remove(*folder, ignored);
+        }
+    }
+
+    // Creates the folder and those above it that are missing; why it could not, or nothing.
+    std::string make(const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> missing;
+        std::error_code error;
+        for (auto above = folder; !above.empty() && !std::filesystem::exists(above, error); above = above.parent_path()) {
+            missing.push_back(above);
+            if (above == above.parent_path()) break;
+        }
+        for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+            if (!std::filesystem::create_directory(*next, error) && error) return error.message();
+            made_.push_back(*next);
+        }
+        if (!std::filesystem::is_directory(folder, error)) return std::strerror(ENOTDIR);
+        return {};
+    }
+
+    // The export went through: the folders stay.
+    void keep() { made_.clear(); }
+
+private:
+    std::vector<std::filesystem::path> made_;
+};
+
+// Writes the files of one tileset into the group and describes them for the manifest.
 class TilesetExporter {
 public:
     TilesetExporter(const workspace::EditorState& state, const std::filesystem::path& folder,
-                    const FolderExportOptions& options, FolderExportResult& result)
-        : state_(state), folder_(folder), options_(options), result_(result) {}
+                    const FolderExportOptions& options, io::FileGroup& group, CreatedFolders& created,
+                    FolderExportResult& result)
+        : state_(state), folder_(folder), options_(options), group_(group), created_(created), result_(result) {}
 
     Json export_tileset(TilesetNumber t) {
         const workspace::Tileset& tileset = state_.workspace.tileset(t);
         const std::string folder_name = tileset_folder_name(t);
-        const std::filesystem::path folder = folder_ / folder_name;
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            fail(folder_name, "cannot be created: " + error.message());
+        if (std::string problem = created_.make(folder_ / folder_name); !problem.empty()) {
+            fail(folder_name, "cannot be created: " + problem);
             return {};
         }
         const int entry = sheet_entry(tileset, options_.palette_entry);
@@ -100,21 +139,20 @@ private:
         if (failed()) return;
         const std::string file = folder_name + "/" + std::string(name);
         if (bytes.empty()) return fail(file, "could not be encoded");
-        if (std::string problem = write_exchange_file(folder_ / folder_name / name, bytes); !problem.empty())
-            return fail(file, problem);
+        if (const io::FileWriteResult written = group_.add(folder_ / folder_name / name, bytes); !written.written())
+            return fail(file, "cannot be written: " + io::write_failure_reason(written));
         ++result_.files_written;
     }
 
     void remove_stale(const std::string& folder_name, std::string_view name) {
-        if (failed()) return;
-        std::error_code error;
-        std::filesystem::remove(folder_ / folder_name / name, error);
-        if (error) fail(folder_name + "/" + std::string(name), "cannot be removed: " + error.message());
+        if (!failed()) group_.remove_at_commit(folder_ / folder_name / name);
     }
 
     const workspace::EditorState& state_;
     const std::filesystem::path& folder_;
     const FolderExportOptions& options_;
+    io::FileGroup& group_;
+    CreatedFolders& created_;
     FolderExportResult& result_;
 };
 
@@ -122,14 +160,19 @@ private:
 
 FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
                                        const FolderExportOptions& options) {
+    io::FileGroup group;
+    return export_image_folder(state, folder, options, group);
+}
+
+FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                       const FolderExportOptions& options, io::FileGroup& group) {
     FolderExportResult result;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        result.problem = folder.string() + ": cannot be created: " + error.message();
+    CreatedFolders created;
+    if (std::string problem = created.make(folder); !problem.empty()) {
+        result.problem = folder.string() + ": cannot be created: " + problem;
         return result;
     }
-    TilesetExporter exporter(state, folder, options, result);
+    TilesetExporter exporter(state, folder, options, group, created, result);
     Json tilesets = Json::array();
     for (int t = 0; t < workspace::kTilesetCount && !exporter.failed(); ++t)
         tilesets.push_back(exporter.export_tileset(TilesetNumber{t}));
@@ -141,11 +184,18 @@ FolderExportResult export_image_folder(const workspace::EditorState& state, cons
         {"image", {{"form", image_form(options.image_file_bytes)}, {"file_bytes", options.image_file_bytes}}},
         {"pictures", options.pictures},
         {"tilesets", std::move(tilesets)}};
-    if (std::string problem = write_exchange_file(folder / kManifestName, manifest.dump(2) + "\n"); !problem.empty()) {
-        result.problem = std::string(kManifestName) + ": " + problem;
+    const std::string manifest_text = manifest.dump(2) + "\n";
+    const auto manifest_bytes = std::span(reinterpret_cast<const std::uint8_t*>(manifest_text.data()), manifest_text.size());
+    if (const io::FileWriteResult written = group.add(folder / kManifestName, manifest_bytes); !written.written()) {
+        result.problem = std::string(kManifestName) + ": cannot be written: " + io::write_failure_reason(written);
+        return result;
+    }
+    if (const io::FileWriteResult committed = group.commit(); !committed.written()) {
+        result.problem = folder.string() + ": the files could not be put in place: " + io::write_failure_reason(committed);
         return result;
     }
     ++result.files_written;
+    created.keep();
     return result;
 }
 

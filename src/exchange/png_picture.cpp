@@ -2,8 +2,11 @@
 
 #include <spng.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tessaloon::exchange {
@@ -166,6 +169,80 @@ std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::
         *out++ = static_cast<std::uint8_t>(rgb);
     }
     return encoded(context.get(), rows);
+}
+
+namespace {
+
+constexpr int kMostPaletteColours = 256;
+
+// The palette's colours found so far, by open addressing: a slot holds 0 or a colour with
+// bit 24 set, beside its index.
+class ColourIndex {
+public:
+    // The colour's index, given the next one when it is new; none when the palette is full.
+    std::optional<std::uint8_t> index_of(std::uint32_t colour) {
+        const std::uint32_t key = colour | kTaken;
+        for (std::size_t slot = (colour * 0x9E3779B1u) >> (32 - kSlotBits);; slot = (slot + 1) & (kSlots - 1)) {
+            if (keys_[slot] == key) return indices_[slot];
+            if (keys_[slot] != 0) continue;
+            if (count_ == kMostPaletteColours) return std::nullopt;
+            keys_[slot] = key;
+            indices_[slot] = static_cast<std::uint8_t>(count_);
+            colours_[std::size_t(count_++)] = colour;
+            return indices_[slot];
+        }
+    }
+    int count() const { return count_; }
+    std::uint32_t colour(int index) const { return colours_[std::size_t(index)]; }
+
+private:
+    static constexpr std::uint32_t kTaken = 1u << 24;
+    static constexpr int kSlotBits = 10;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    std::array<std::uint32_t, kSlots> keys_{};
+    std::array<std::uint8_t, kSlots> indices_{};
+    std::array<std::uint32_t, kMostPaletteColours> colours_{};
+    int count_ = 0;
+};
+
+// Each pixel's index into `palette`, which takes the colours as they first occur; false when
+// there are more than a palette holds. Neighbouring pixels mostly share a colour.
+bool index_colours(std::span<const std::uint32_t> pixels, std::vector<std::uint8_t>& indices, spng_plte& palette) {
+    ColourIndex colours;
+    std::uint32_t last_colour = 0;
+    std::uint8_t last_index = 0;
+    bool any = false;
+    indices.resize(pixels.size());
+    for (std::size_t p = 0; p < pixels.size(); ++p) {
+        const std::uint32_t colour = pixels[p] & 0xFFFFFFu;
+        if (!any || colour != last_colour) {
+            const auto index = colours.index_of(colour);
+            if (!index) return false;
+            any = true;
+            last_colour = colour;
+            last_index = *index;
+        }
+        indices[p] = last_index;
+    }
+    const int count = colours.count();
+    palette.n_entries = static_cast<std::uint32_t>(count);
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t rgb = colours.colour(i);
+        palette.entries[i] = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                              static_cast<std::uint8_t>(rgb), 0xFF};
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_picture_png(PictureSize size, std::span<const std::uint32_t> pixels) {
+    std::vector<std::uint8_t> indices;
+    spng_plte palette{};
+    if (!index_colours(pixels, indices, palette)) return encode_rgb_png(size, pixels);
+    const Context context = encoder(size, 8, SPNG_COLOR_TYPE_INDEXED, kPictureCompressionLevel);
+    if (!context || spng_set_plte(context.get(), &palette) != 0) return {};
+    return encoded(context.get(), indices);
 }
 
 ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file) {

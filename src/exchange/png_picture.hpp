@@ -37,6 +37,11 @@ std::vector<std::uint8_t> encode_indexed_png(PictureSize size, std::span<const s
 // Writes an RGB PNG of 8 bits per channel from 0x00RRGGBB pixels.
 std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::uint32_t> pixels);
 
+// Writes 0x00RRGGBB pixels as an indexed PNG of 8 bits per pixel, its palette the colours in
+// the order they first occur, when they are 256 colours or fewer; otherwise as encode_rgb_png.
+// A third of the bytes to compress, for pictures of few colours.
+std::vector<std::uint8_t> encode_picture_png(PictureSize size, std::span<const std::uint32_t> pixels);
+
 // The width and height the header gives, or why there are none ("has a width or height of 0
 // ..."), without decoding a pixel.
 ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file);

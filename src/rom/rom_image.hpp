@@ -60,7 +60,9 @@ public:
     void expand_three_megabyte_image();
 
 private:
-    std::array<std::uint8_t, kRomImageSize> bytes_{};
+    // No initialiser, so that an image inside storage that comes zeroed is not cleared again:
+    // value-initialise one made on its own (RomImage{}, std::make_unique<RomImage>()).
+    std::array<std::uint8_t, kRomImageSize> bytes_;
 };
 
 }  // namespace tessaloon::rom

@@ -46,7 +46,8 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
 }
 
 bool save_needs_a_box(const workspace::SaveResult& result) {
-    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest;
+    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest ||
+           result.in_place.count > 0;
 }
 
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {

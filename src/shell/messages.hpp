@@ -19,7 +19,8 @@ Message open_failure(const workspace::OpenResult& result, const std::filesystem:
 Message save_report(const workspace::SaveResult& result, const std::filesystem::path& path);
 
 // Whether a save's report needs the user's attention, in a box: it failed, or the streams were
-// stored otherwise than usual (compressed to their smallest because they did not fit).
+// stored otherwise than usual (compressed to their smallest, or written back in place, because
+// they did not fit).
 bool save_needs_a_box(const workspace::SaveResult& result);
 // The status bar's line after a save to the open file: "Saved cave.smc: stored from 3A0200 to
 // 3A7D15; 41 % of the relocation area".

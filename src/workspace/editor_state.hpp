@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "rom/rom_image.hpp"
 #include "workspace/arrangement_observer.hpp"
 #include "workspace/clipboard.hpp"
@@ -11,9 +13,22 @@
 
 namespace tessaloon::workspace {
 
-// Everything the editor knows, in fixed-size storage: create one at start-up (on the heap,
-// it is several megabytes) and keep it for the whole run. Tests create a fresh one each.
+// Everything the editor knows, in fixed-size storage: create one at start-up with new (or
+// std::make_unique; it is many megabytes, never on the stack) and keep it for the whole run.
+// Tests create a fresh one each.
+//
+// Its storage comes from pages the system hands out zeroed, and the constructor leaves the
+// large arrays, which have no initialisers, as those pages hold them: a fresh state is all
+// zero like any other, but costs only the pages a run touches, not a clearing of every byte.
 struct EditorState {
+    EditorState();
+    ~EditorState();
+    EditorState(const EditorState&) = delete;
+    EditorState& operator=(const EditorState&) = delete;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* storage, std::size_t size) noexcept;
+
     rom::RomImage image;
     // The form of the file the image came from, which a save writes back.
     rom::ImageForm image_form = rom::ImageForm::with_header;

@@ -34,14 +34,16 @@ EncodingPool::EncodingPool(unsigned helpers, HelperStart start)
 
 EncodingPool::~EncodingPool() { stop_helpers(); }
 
-void EncodingPool::run(std::span<EncodingJob> jobs) {
+void EncodingPool::run(std::span<EncodingJob> jobs, StreamCompression compression) {
     if (!started_ && jobs.size() > 1) start_helpers();
     std::unique_lock lock(mutex_);
     jobs_ = jobs;
+    compression_ = compression;
+    ++run_;
     next_job_ = 0;
     finished_jobs_ = 0;
     work_arrived_.notify_all();
-    take_jobs(own_encoder_, lock);
+    take_jobs(own_encoders_, lock);
     work_done_.wait(lock, [this] { return finished_jobs_ == jobs_.size(); });
     jobs_ = {};
 }
@@ -55,7 +57,7 @@ void EncodingPool::start_helpers() {
     try {
         helper_encoders_.reserve(wanted_helpers_);
         helpers_.reserve(wanted_helpers_);
-        while (helper_encoders_.size() < wanted_helpers_) helper_encoders_.push_back(std::make_unique<rom::StreamEncoder>());
+        while (helper_encoders_.size() < wanted_helpers_) helper_encoders_.push_back(std::make_unique<Encoders>());
     } catch (const std::bad_alloc&) {
         helper_encoders_.clear();
         return;
@@ -67,8 +69,8 @@ void EncodingPool::start_helper_threads() {
     // Started threads inherit the blocked signals.
     const io::CleanupSignalsBlocked blocked;
     try {
-        for (const auto& encoder : helper_encoders_)
-            helpers_.push_back(start_([this, &encoder = *encoder] { help(encoder); }));
+        for (const auto& encoders : helper_encoders_)
+            helpers_.push_back(start_([this, &encoders = *encoders] { help(encoders); }));
     } catch (const std::exception&) {
         // std::system_error when the system gives no further thread, std::bad_alloc when the
         // thread's start-up state cannot be allocated.
@@ -89,20 +91,43 @@ void EncodingPool::stop_helpers() {
     stopping_ = false;
 }
 
-void EncodingPool::help(rom::StreamEncoder& encoder) {
+void EncodingPool::help(Encoders& encoders) {
     std::unique_lock lock(mutex_);
+    // A helper that could not make its smallest encoder sits out the rest of that run.
+    std::uint64_t sat_out = 0;
     while (true) {
-        work_arrived_.wait(lock, [this] { return stopping_ || next_job_ < jobs_.size(); });
+        work_arrived_.wait(lock, [this, sat_out] { return stopping_ || (next_job_ < jobs_.size() && run_ != sat_out); });
         if (stopping_) return;
-        take_jobs(encoder, lock);
+        take_jobs(encoders, lock);
+        if (next_job_ < jobs_.size()) sat_out = run_;
     }
 }
 
-void EncodingPool::take_jobs(rom::StreamEncoder& encoder, std::unique_lock<std::mutex>& lock) {
+bool EncodingPool::make_smallest_encoder(Encoders& encoders) {
+    if (encoders.smallest) return true;
+    try {
+        encoders.smallest = std::make_unique<rom::SmallestStreamEncoder>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void EncodingPool::take_jobs(Encoders& encoders, std::unique_lock<std::mutex>& lock) {
+    const bool own = &encoders == &own_encoders_;
+    bool smallest_made = true;
+    if (compression_ == StreamCompression::smallest && !encoders.smallest && next_job_ < jobs_.size()) {
+        lock.unlock();
+        smallest_made = make_smallest_encoder(encoders);
+        lock.lock();
+        if (!smallest_made && !own) return;
+    }
     while (next_job_ < jobs_.size()) {
         EncodingJob& job = jobs_[next_job_++];
+        const bool smallest = compression_ == StreamCompression::smallest && smallest_made;
         lock.unlock();
-        job.written = encoder.encode(job.input, job.output);
+        job.written = smallest ? encoders.smallest->encode(job.input, job.output)
+                               : encoders.greedy.encode(job.input, job.output);
         lock.lock();
         if (++finished_jobs_ == jobs_.size()) work_done_.notify_all();
     }

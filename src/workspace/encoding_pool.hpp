@@ -11,11 +11,17 @@
 #include <vector>
 
 #include "rom/encoder.hpp"
+#include "rom/smallest_encoder.hpp"
 
 namespace tessaloon::workspace {
 
-// One stream for the pool to encode greedily: input into output, which has room for the
-// longest stream the input can give. written is set when the job is done.
+// How a save compresses the streams it stores: greedy is fast and writes the streams saves have
+// always written; smallest writes the shortest stream for each and takes some milliseconds a
+// stream.
+enum class StreamCompression { greedy, smallest };
+
+// One stream for the pool to encode: input into output, which has room for the longest stream
+// the input can give. written is set when the job is done.
 struct EncodingJob {
     std::span<const std::uint8_t> input;
     std::span<std::uint8_t> output;
@@ -26,10 +32,12 @@ struct EncodingJob {
 // as std::thread's constructor does. Tests pass one that fails.
 using HelperStart = std::function<std::thread(std::function<void()> body)>;
 
-// A set of threads, each with its own greedy encoder: the streams of a save are independent,
-// so they are encoded side by side. Nothing is started until the first run with more than
-// one job, so editor states that never save start no thread. The calling thread takes jobs
-// too, so a pool whose helpers could not be started still does all the work.
+// A set of threads, each with its own encoders: the streams of a save are independent, so they
+// are encoded side by side. Nothing is started until the first run with more than one job, so
+// editor states that never save start no thread. Each thread makes its smallest encoder, whose
+// tables take some tens of megabytes, when it first takes a job for one; a helper that cannot
+// make it leaves those jobs to the others. The calling thread takes jobs too, so a pool whose
+// helpers could not be started still does all the work.
 //
 // Thread rules: run() takes one caller at a time (the pool belongs to one editor state, whose
 // saves never overlap); the pool's own helpers are the only other threads that touch it. The
@@ -49,34 +57,51 @@ public:
     EncodingPool(const EncodingPool&) = delete;
     EncodingPool& operator=(const EncodingPool&) = delete;
 
-    // Encodes every job and returns once all are done. Each stream is what a lone encoder
-    // writes for it, whichever thread encodes it.
-    void run(std::span<EncodingJob> jobs);
+    // Encodes every job with the encoder `compression` names and returns once all are done.
+    // Each stream is what a lone encoder of that kind writes for it, whichever thread encodes
+    // it; only when the calling thread cannot make its smallest encoder either does it encode
+    // the jobs left greedily, which still gives each a stream of its input.
+    void run(std::span<EncodingJob> jobs, StreamCompression compression = StreamCompression::greedy);
 
     // The helpers running now: none before the first run that needs them, nor after their
     // start failed.
     std::size_t running_helpers() const { return helpers_.size(); }
+    // The threads a run with several jobs encodes on: the caller and the helpers it has, or,
+    // before the first such run, the helpers it will try to start.
+    std::size_t threads() const { return 1 + (started_ ? helpers_.size() : wanted_helpers_); }
 
 private:
+    // One thread's encoders.
+    struct Encoders {
+        rom::StreamEncoder greedy;
+        std::unique_ptr<rom::SmallestStreamEncoder> smallest;
+    };
+
     void start_helpers();
     void start_helper_threads();
     void stop_helpers();
-    void help(rom::StreamEncoder& encoder);
-    // Takes jobs until none is left; lock is held on entry and on return.
-    void take_jobs(rom::StreamEncoder& encoder, std::unique_lock<std::mutex>& lock);
+    void help(Encoders& encoders);
+    // Takes jobs until none is left; a helper that cannot make the encoder they need takes
+    // none. The lock is held on entry and on return.
+    void take_jobs(Encoders& encoders, std::unique_lock<std::mutex>& lock);
+    // False when the smallest encoder was needed and could not be made.
+    static bool make_smallest_encoder(Encoders& encoders);
 
     unsigned wanted_helpers_ = 0;
     HelperStart start_;
     bool started_ = false;
 
-    rom::StreamEncoder own_encoder_;
-    std::vector<std::unique_ptr<rom::StreamEncoder>> helper_encoders_;
+    Encoders own_encoders_;
+    std::vector<std::unique_ptr<Encoders>> helper_encoders_;
     std::vector<std::thread> helpers_;
 
     std::mutex mutex_;
     std::condition_variable work_arrived_;
     std::condition_variable work_done_;
     std::span<EncodingJob> jobs_;
+    StreamCompression compression_ = StreamCompression::greedy;
+    // Counts the runs, from 1.
+    std::uint64_t run_ = 0;
     std::size_t next_job_ = 0;
     std::size_t finished_jobs_ = 0;
     bool stopping_ = false;

@@ -19,16 +19,17 @@ inline constexpr int kPropertyListWordBytes = 2;
 // then each tileset's list of block offsets, one word per arrangement in use.
 struct PropertyBankLayout {
     // Each distinct block as the arrangement it first occurs in: tileset × 1,024 + arrangement.
-    std::array<std::uint16_t, kMostPropertyListWords> block_sources{};
+    // The arrays are written before they are read.
+    std::array<std::uint16_t, kMostPropertyListWords> block_sources;
     int block_count = 0;
     // The block number of every arrangement in use, the tilesets' lists back to back.
-    std::array<std::uint16_t, kMostPropertyListWords> list{};
+    std::array<std::uint16_t, kMostPropertyListWords> list;
     int list_length = 0;
     std::array<int, kTilesetCount> list_starts{};
 
     // Open addressing over the blocks found so far: block number + 1, or 0 for a free slot.
     static constexpr std::size_t kSearchSlots = 65536;
-    std::array<std::uint16_t, kSearchSlots> search_slots{};
+    std::array<std::uint16_t, kSearchSlots> search_slots;
 
     std::uint32_t bytes() const {
         return std::uint32_t(block_count) * kPropertyBlockSize + std::uint32_t(list_length) * kPropertyListWordBytes;

@@ -35,6 +35,20 @@ std::string recompressed_line(const SaveResult& result) {
     return tilesets.empty() ? "No tileset was re-compressed." : "Re-compressed: " + tilesets + ".";
 }
 
+// "Tileset 6's graphics were written back in place at C41234, 18,442 of its 19,001 bytes."
+std::string in_place_lines(const SaveResult& result) {
+    std::string lines;
+    for (int n = 0; n < result.in_place.count; ++n) {
+        const InPlaceWrite& write = result.in_place.writes[std::size_t(n)];
+        char at[16];
+        std::snprintf(at, sizeof at, "%06X", write.at.value);
+        lines += "\nTileset " + std::to_string(write.tileset.value) + "'s " +
+                 (write.graphics ? "graphics were" : "arrangements were") + " written back in place at " + at + ", " +
+                 with_thousands(write.length) + " of its " + with_thousands(write.room) + " bytes.";
+    }
+    return lines;
+}
+
 std::string relocation_line(const SaveResult& result) {
     const std::uint32_t used = result.store_end - rom::kRelocationAreaStart;
     return "The re-compressed tilesets use " + with_thousands(used) + " of the relocation area's " +
@@ -54,7 +68,8 @@ std::string property_bank_line(const SaveResult& result) {
 }  // namespace
 
 std::string saved_report(const SaveResult& result) {
-    return '\n' + recompressed_line(result) + '\n' + relocation_line(result) + '\n' + property_bank_line(result);
+    return '\n' + recompressed_line(result) + in_place_lines(result) + '\n' + relocation_line(result) + '\n' +
+           property_bank_line(result);
 }
 
 }  // namespace tessaloon::workspace

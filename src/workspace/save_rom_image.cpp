@@ -17,6 +17,9 @@ SaveResult planned(const StorePlan& plan) {
     result.greedy_stream_bytes = plan.greedy_stream_bytes;
     result.smallest_stream_bytes = plan.smallest_stream_bytes;
     result.fell_back_to_smallest = plan.fell_back_to_smallest;
+    result.streams = plan.streams;
+    result.smallest_streams = plan.smallest_streams;
+    result.in_place = plan.in_place;
     return result;
 }
 
@@ -62,7 +65,10 @@ std::string saved_message(const SaveResult& result) {
     std::string text = formatted("Stored from %06" PRIX32 " to %06" PRIX32, rom::kRelocationAreaStart.value,
                                  result.store_end.value - 1);
     if (result.fell_back_to_smallest) {
-        text += formatted("\nThe streams were compressed to their smallest: as usual they would have taken %" PRIu32
+        text += result.smallest_streams == result.streams
+                    ? std::string("\nThe streams were")
+                    : formatted("\nThe longest %d of the %d streams were", result.smallest_streams, result.streams);
+        text += formatted(" compressed to their smallest: as usual they would have taken %" PRIu32
                           " bytes, more than the relocation area's %" PRIu32 ".",
                           result.greedy_stream_bytes, rom::kRelocationAreaSize);
     }

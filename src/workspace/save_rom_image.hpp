@@ -32,6 +32,11 @@ struct SaveResult {
     std::uint32_t greedy_stream_bytes = 0;
     std::uint32_t smallest_stream_bytes = 0;
     bool fell_back_to_smallest = false;
+    // The streams relocated, and how many of them in their smallest form.
+    int streams = 0;
+    int smallest_streams = 0;
+    // The streams written back in place.
+    InPlaceWrites in_place;
 
     // For a save, what the report tells beneath the stored range.
     std::array<bool, kTilesetCount> graphics_stored{};

@@ -7,14 +7,22 @@ namespace tessaloon::workspace {
 
 namespace {
 
-std::uint32_t& stream_bytes_of(StorePlan& plan, StreamCompression compression) {
-    return compression == StreamCompression::greedy ? plan.greedy_stream_bytes : plan.smallest_stream_bytes;
-}
-
 void encode_streams(EditorState& state, StreamCompression compression, StorePlan& plan) {
     StoreScratch& scratch = state.store_scratch;
-    encode_flagged_streams(state.workspace, scratch.counts, compression, scratch.encoders, scratch.streams);
-    stream_bytes_of(plan, compression) = scratch.streams.length;
+    StreamSizes sizes = encode_flagged_streams(state.workspace, scratch.counts, compression, scratch.encoders,
+                                               scratch.planned, scratch.streams);
+    scratch.in_place.count = 0;
+    if (!scratch.streams.fit()) {
+        sizes = place_streams_in_place(state.image, scratch.encoders, scratch.planned, scratch.streams,
+                                       scratch.in_place_scratch, scratch.in_place);
+    }
+    plan.in_place = scratch.in_place;
+    plan.greedy_stream_bytes = sizes.greedy_bytes;
+    plan.smallest_stream_bytes = sizes.smallest_bytes;
+    plan.streams = sizes.streams;
+    plan.smallest_streams = sizes.smallest_streams;
+    plan.fell_back_to_smallest =
+        compression == StreamCompression::greedy && sizes.smallest_streams > 0 && scratch.streams.fit();
 }
 
 }  // namespace
@@ -26,10 +34,6 @@ StorePlan plan_store(EditorState& state, StreamCompression compression) {
     }
     StorePlan plan;
     encode_streams(state, compression, plan);
-    if (!scratch.streams.fit() && compression == StreamCompression::greedy) {
-        encode_streams(state, StreamCompression::smallest, plan);
-        plan.fell_back_to_smallest = scratch.streams.fit();
-    }
     lay_out_property_bank(state.workspace, scratch.counts, scratch.bank);
 
     plan.relocation_bytes = scratch.streams.length;
@@ -46,7 +50,8 @@ StorePlan plan_store(EditorState& state, StreamCompression compression) {
 }
 
 void apply_store(EditorState& state) {
-    write_relocated_streams(state.workspace, state.store_scratch.streams, state.image);
+    write_streams_in_place(state.store_scratch.encoders, state.store_scratch.in_place, state.image);
+    write_relocated_streams(state.store_scratch.streams, state.image);
     write_property_bank(state.workspace, state.store_scratch.bank, state.image);
 }
 

@@ -17,21 +17,27 @@ struct StorePlan {
     int distinct_property_blocks = 0;
     std::uint32_t overflow_bytes = 0;  // how far the part that does not fit runs over
 
-    // What the streams took with each encoder that ran, 0 for one that did not: the greedy one
-    // unless the smallest streams were asked for, the smallest when asked for or when the greedy
-    // streams did not fit.
+    // What the streams took: all of them greedy, 0 when the smallest were asked for; and as
+    // planned when some are in their smallest form (asked for, or the greedy ones did not fit),
+    // else 0. When even all of them at their smallest do not fit, that is their length.
     std::uint32_t greedy_stream_bytes = 0;
     std::uint32_t smallest_stream_bytes = 0;
-    // The planned streams are the smallest because the greedy ones did not fit.
+    // Some of the planned streams are their smallest because the greedy ones did not fit.
     bool fell_back_to_smallest = false;
+    // The streams relocated, and how many of them are in their smallest form.
+    int streams = 0;
+    int smallest_streams = 0;
+    // The streams written back in place because the relocated ones did not fit otherwise.
+    InPlaceWrites in_place;
 
     // After the last stored stream: the relocation area's start when nothing is stored.
     rom::FileOffset store_end() const { return rom::kRelocationAreaStart + relocation_bytes; }
 };
 
-// Encodes the flagged streams and lays out the property bank into the scratch storage. Streams
-// compressed as asked that do not fit the relocation area are compressed again to their
-// smallest. The ROM image, the workspace and the flags are left as they are.
+// Encodes the flagged streams and lays out the property bank into the scratch storage. Greedy
+// streams that do not fit the relocation area are compressed again to their smallest, the
+// longest first, until they fit (encode_flagged_streams). The ROM image, the workspace and the
+// flags are left as they are.
 StorePlan plan_store(EditorState& state, StreamCompression compression = StreamCompression::greedy);
 
 // Writes the plan that plan_store just made, which must have fit, into the ROM image: the streams

@@ -131,8 +131,10 @@ private:
     void forget_all_actions();
 
     std::array<Action, kUndoCapacity> actions_{};
-    std::array<UndoRecord, kUndoRecordCapacity> records_{};
-    std::array<std::uint8_t, kUndoArenaSize> arena_{};
+    // No initialisers for the rings, so that a history inside storage that comes zeroed is not
+    // cleared again; value-initialise one made on its own (std::make_unique<UndoHistory>()).
+    std::array<UndoRecord, kUndoRecordCapacity> records_;
+    std::array<std::uint8_t, kUndoArenaSize> arena_;
 
     // Actions are numbered from the start of the history: [first_action_, cursor_) can be
     // undone, [cursor_, actions_end_) redone. Records and kept bytes are numbered alike and

@@ -46,11 +46,14 @@ struct PaletteCatalogue {
 };
 
 // One map tileset, decoded and ready to edit.
+//
+// The large arrays have no initialiser, so that a tileset inside storage that comes zeroed is
+// not cleared again: value-initialise one made on its own (std::make_unique<Tileset>()).
 struct Tileset {
-    std::array<std::uint8_t, kGraphicsSlotSize> graphics{};
+    std::array<std::uint8_t, kGraphicsSlotSize> graphics;
     // Tilemap entries as 16-bit little-endian words, as the stream holds them.
-    std::array<std::uint8_t, kArrangementsSlotSize> arrangements{};
-    std::array<PropertyBlock, kArrangementsPerTileset> properties{};
+    std::array<std::uint8_t, kArrangementsSlotSize> arrangements;
+    std::array<PropertyBlock, kArrangementsPerTileset> properties;
     // A set flag makes the next save re-compress that stream into the relocation area.
     bool graphics_modified = false;
     bool arrangements_modified = false;
@@ -82,7 +85,7 @@ private:
 };
 
 struct Workspace {
-    std::array<Tileset, kTilesetCount> tilesets{};
+    std::array<Tileset, kTilesetCount> tilesets;
     // Set by the first successful open; until then Paint pixel does nothing.
     bool rom_loaded = false;
 

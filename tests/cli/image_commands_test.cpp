@@ -263,6 +263,8 @@ TEST_F(ImageCommandsTest, InfoAsJsonDescribesEveryTilesetAndTheNextSave) {
     EXPECT_GT(usage.relocation_bytes, 0u);
     EXPECT_EQ(save["relocation_area"]["used_bytes"].number(), usage.relocation_bytes);
     EXPECT_EQ(save["relocation_area"]["size_bytes"].number(), rom::kRelocationAreaSize);
+    EXPECT_EQ(save["relocation_area"]["left_bytes"].number(), rom::kRelocationAreaSize - usage.relocation_bytes);
+    EXPECT_EQ(save["property_bank"]["left_bytes"].number(), rom::kPropertyBankSize - usage.property_bank_bytes);
     EXPECT_EQ(save["distinct_property_blocks"].number(), usage.distinct_property_blocks);
     // The bank holds each distinct block once, then one list word per stored arrangement.
     EXPECT_EQ(save["property_bank"]["used_bytes"].number(), 16.0 * usage.distinct_property_blocks + 2.0 * list_words);
@@ -283,8 +285,14 @@ TEST_F(ImageCommandsTest, InfoShowsATableOfTheTilesets) {
         EXPECT_THAT(line, HasSubstr(hex_pointer(expected.arrangement_pointer))) << line;
         EXPECT_THAT(line, HasSubstr(" " + std::to_string(expected.arrangement_count) + " ")) << line;
     }
+    auto state = std::make_unique<workspace::EditorState>();
+    ASSERT_EQ(workspace::open_rom_image(*state, folder / "in.smc").outcome, workspace::OpenOutcome::loaded);
+    const workspace::SaveUsage usage = workspace::measure_save(*state);
     EXPECT_THAT(run.out, HasSubstr("relocation area"));
-    EXPECT_THAT(run.out, HasSubstr("property bank"));
+    EXPECT_THAT(run.out, HasSubstr(", " + std::to_string(rom::kRelocationAreaSize - usage.relocation_bytes) +
+                                   " left\nproperty bank"));
+    EXPECT_THAT(run.out, HasSubstr(", " + std::to_string(rom::kPropertyBankSize - usage.property_bank_bytes) +
+                                   " left\ndistinct blocks"));
 }
 
 TEST_F(ImageCommandsTest, InfoRefusesAnImageTheEditorWouldRefuse) {

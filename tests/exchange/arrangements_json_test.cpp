@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "exchange/import_report.hpp"
+#include "exchange/json_text.hpp"
 #include "workspace/arrangement_count.hpp"
 
 namespace tessaloon::exchange {
@@ -64,6 +66,49 @@ TEST_F(ArrangementsJsonTest, TheArrangementsASaveWritesComeBackWithEveryBitAndTh
     EXPECT_TRUE(table.value.entries == tileset().arrangements);
     ASSERT_EQ(table.value.properties.size(), 10u);
     EXPECT_TRUE(std::equal(table.value.properties.begin(), table.value.properties.end(), tileset().properties.begin()));
+}
+
+// The file as a JSON library writes the document: each arrangement dumped compactly on a line
+// of its own under the indented head. The writer writes it directly; its bytes must not drift.
+std::string arrangements_json_through_a_document(const workspace::Tileset& tileset, TilesetNumber t) {
+    const int count = workspace::arrangement_count(tileset);
+    std::string text = "{\n  \"format\": " + Json("tessaloon arrangements").dump() + ",\n  \"version\": 2" +
+                       ",\n  \"tileset\": " + std::to_string(t.value) + ",\n  \"arrangements\": [";
+    for (int a = 0; a < count; ++a) {
+        Json entries = Json::array();
+        for (int cell = 0; cell < 16; ++cell) {
+            const std::uint16_t value = tileset.entry(ArrangementNumber{a}, {cell / 4, cell % 4}).value;
+            entries.push_back(Json{{"tile", value & 0x3FF},
+                                   {"palette", (value >> 10) & 7},
+                                   {"priority", (value & 0x2000) != 0},
+                                   {"flip_x", (value & 0x4000) != 0},
+                                   {"flip_y", (value & 0x8000) != 0}});
+        }
+        std::string digits;
+        for (const std::uint8_t byte : tileset.properties[std::size_t(a)]) {
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02x", byte);
+            digits += pair;
+        }
+        text += (a == 0 ? "\n    " : ",\n    ") +
+                Json{{"number", a}, {"entries", std::move(entries)}, {"properties", digits}}.dump();
+    }
+    return text + (count == 0 ? "]\n}\n" : "\n  ]\n}\n");
+}
+
+TEST_F(ArrangementsJsonTest, TheFileIsWhatTheDocumentDumpsByteForByte) {
+    EXPECT_EQ(write_arrangements_json(tileset(), kTileset), arrangements_json_through_a_document(tileset(), kTileset));
+    fill_arrangements();
+    EXPECT_EQ(write_arrangements_json(tileset(), kTileset), arrangements_json_through_a_document(tileset(), kTileset));
+    for (int a = 0; a < workspace::kArrangementsPerTileset; ++a) {
+        for (int cell = 0; cell < 16; ++cell) {
+            const auto value = static_cast<std::uint16_t>((a * 0x9E37 + cell * 0x79B9) & 0xFFFF);
+            tileset().set_entry(ArrangementNumber{a}, {cell / 4, cell % 4}, TilemapEntry{value});
+            tileset().properties[std::size_t(a)][std::size_t(cell)] = static_cast<std::uint8_t>(a + cell * 17);
+        }
+    }
+    EXPECT_EQ(write_arrangements_json(tileset(), TilesetNumber{19}),
+              arrangements_json_through_a_document(tileset(), TilesetNumber{19}));
 }
 
 TEST_F(ArrangementsJsonTest, AVersionOneFileReadsItsSubpaletteFieldAsThePaletteNumber) {

@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -142,6 +145,53 @@ protected:
         return rgba_png(256, 224, pixels);
     }
 };
+
+// Every file and folder under `root` with its bytes (a folder with none): a temporary left
+// behind, or a file half replaced, shows.
+std::map<std::string, std::vector<std::uint8_t>> folder_contents(const std::filesystem::path& root) {
+    std::map<std::string, std::vector<std::uint8_t>> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        contents[name] = entry.is_regular_file() ? file_bytes(entry.path()) : std::vector<std::uint8_t>{};
+    }
+    return contents;
+}
+
+// A disk that runs out while the files are written: whichever file meets it, the folder keeps
+// every old file as it was and gains nothing, an empty folder stays empty and a missing one
+// is not left behind. The same export without the fault does replace the files.
+TEST_F(ImageFolderTest, AnExportThatFailsPartWayLeavesTheFolderAsItWas) {
+    state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics[0] ^= 0xFF;
+    state->workspace.tileset(TilesetNumber{kEditedTileset}).arrangements[0] ^= 0x01;
+    const FolderExportOptions options{.palette_entry = 1, .subpalette = 2};
+    const auto before = folder_contents(folder);
+    const FolderExportResult elsewhere = export_image_folder(*state, temporary / "elsewhere", options);
+    ASSERT_TRUE(elsewhere.exported()) << elsewhere.problem;
+    const auto files = std::size_t(elsewhere.files_written);
+    ASSERT_GT(files, 100u);
+
+    const std::filesystem::path empty = temporary / "empty";
+    std::filesystem::create_directory(empty);
+    const std::filesystem::path missing = temporary / "missing";
+    for (const std::size_t failing : {std::size_t{0}, files / 2, files - 1}) {
+        SCOPED_TRACE("file " + std::to_string(failing) + " of " + std::to_string(files) + " fails");
+        const auto out_of_space = [failing](std::size_t file) { return file == failing ? ENOSPC : 0; };
+        for (const std::filesystem::path& target : {folder, empty, missing / "deeper"}) {
+            io::FileGroup group(out_of_space);
+            const FolderExportResult result = export_image_folder(*state, target, options, group);
+            EXPECT_FALSE(result.exported()) << target;
+            EXPECT_THAT(result.problem, HasSubstr(std::strerror(ENOSPC)));
+        }
+        EXPECT_EQ(folder_contents(folder), before);
+        EXPECT_TRUE(std::filesystem::is_empty(empty));
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
+
+    const FolderExportResult result = export_image_folder(*state, folder, options);
+    ASSERT_TRUE(result.exported()) << result.problem;
+    EXPECT_EQ(folder_contents(folder), folder_contents(temporary / "elsewhere"));
+    EXPECT_NE(folder_contents(folder), before);
+}
 
 TEST_F(ImageFolderTest, AnUntouchedFolderChangesNothing) {
     const Snapshot before(*state);

@@ -8,14 +8,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "rom/decoder.hpp"
 #include "rom/encoder.hpp"
+#include "rom/smallest_encoder.hpp"
 #include "support/generated_bytes.hpp"
+#include "support/memory_limit.hpp"
 
 namespace tessaloon::workspace {
 namespace {
@@ -35,8 +40,11 @@ std::vector<Bytes> inputs_of_every_shape() {
     return inputs;
 }
 
+std::vector<Bytes> two_inputs() { return {testing::tile_like_bytes(900, 3), testing::noise_bytes(400, 4)}; }
+
+template <typename Encoder>
 std::vector<Bytes> lone_encoder_streams(const std::vector<Bytes>& inputs) {
-    rom::StreamEncoder lone;
+    Encoder lone;
     std::vector<Bytes> streams;
     for (const Bytes& input : inputs) {
         Bytes stream(rom::max_encoded_size(input.size()));
@@ -46,15 +54,21 @@ std::vector<Bytes> lone_encoder_streams(const std::vector<Bytes>& inputs) {
     return streams;
 }
 
+std::vector<Bytes> lone_encoder_streams(const std::vector<Bytes>& inputs, StreamCompression compression) {
+    return compression == StreamCompression::greedy ? lone_encoder_streams<rom::StreamEncoder>(inputs)
+                                                    : lone_encoder_streams<rom::SmallestStreamEncoder>(inputs);
+}
+
 // Runs the pool `runs` times on the inputs, as saves reuse it, and checks every stream.
-void expect_lone_encoder_streams(EncodingPool& pool, const std::vector<Bytes>& inputs, int runs) {
-    const std::vector<Bytes> expected = lone_encoder_streams(inputs);
+void expect_lone_encoder_streams(EncodingPool& pool, const std::vector<Bytes>& inputs, int runs,
+                                 StreamCompression compression = StreamCompression::greedy) {
+    const std::vector<Bytes> expected = lone_encoder_streams(inputs, compression);
     std::vector<Bytes> rooms;
     for (const Bytes& input : inputs) rooms.emplace_back(rom::max_encoded_size(input.size()));
     for (int run = 0; run < runs; ++run) {
         std::vector<EncodingJob> jobs;
         for (std::size_t k = 0; k < inputs.size(); ++k) jobs.push_back({inputs[k], rooms[k]});
-        pool.run(jobs);
+        pool.run(jobs, compression);
         for (std::size_t k = 0; k < inputs.size(); ++k) {
             ASSERT_EQ(Bytes(rooms[k].begin(), rooms[k].begin() + std::ptrdiff_t(jobs[k].written)), expected[k])
                 << "run " << run << ", job " << k;
@@ -65,6 +79,55 @@ void expect_lone_encoder_streams(EncodingPool& pool, const std::vector<Bytes>& i
 TEST(EncodingPool, WritesForEveryJobTheStreamALoneEncoderWrites) {
     EncodingPool pool;
     expect_lone_encoder_streams(pool, inputs_of_every_shape(), 20);
+}
+
+// Smallest runs between greedy ones, as the fallback of a save makes them, on pools of every
+// width: every helper makes its own smallest encoder and writes what a lone one writes.
+TEST(EncodingPool, WritesForEverySmallestJobTheStreamALoneSmallestEncoderWrites) {
+    for (const unsigned helpers : {0u, 1u, 3u}) {
+        SCOPED_TRACE(std::to_string(helpers) + " helpers");
+        EncodingPool pool(helpers, [](std::function<void()> body) { return std::thread(std::move(body)); });
+        expect_lone_encoder_streams(pool, inputs_of_every_shape(), 1, StreamCompression::greedy);
+        expect_lone_encoder_streams(pool, inputs_of_every_shape(), 2, StreamCompression::smallest);
+        expect_lone_encoder_streams(pool, two_inputs(), 1, StreamCompression::greedy);
+        expect_lone_encoder_streams(pool, two_inputs(), 1, StreamCompression::smallest);
+        EXPECT_EQ(pool.threads(), helpers + 1);
+    }
+}
+
+// Where memory runs out before any thread has its smallest encoder (whose tables take about
+// 20 MB), no std::bad_alloc ends the process: helpers leave the jobs to the caller, which
+// encodes them greedily, and every job still gets a stream of its input.
+TEST(EncodingPool, SmallestJobsWhereNoSmallestEncoderCanBeMadeStillGetStreamsOfTheirInputs) {
+    if (!testing::address_space_limits_bind()) GTEST_SKIP() << "the sanitizers reserve the address space themselves";
+    const std::vector<Bytes> inputs = inputs_of_every_shape();
+    const auto verdict = testing::run_with_memory_headroom(std::size_t{40} << 20, [&] {
+        EncodingPool pool(2, [](std::function<void()> body) { return std::thread(std::move(body)); });
+        std::vector<Bytes> rooms;
+        for (const Bytes& input : inputs) rooms.emplace_back(rom::max_encoded_size(input.size()));
+        std::vector<EncodingJob> jobs;
+        for (std::size_t k = 0; k < inputs.size(); ++k) jobs.push_back({inputs[k], rooms[k]});
+        pool.run(jobs, StreamCompression::greedy);
+        // Take the rest of the room, so that no smallest encoder fits.
+        std::vector<std::unique_ptr<Bytes>> ballast;
+        try {
+            while (true) ballast.push_back(std::make_unique<Bytes>(std::size_t{1} << 20));
+        } catch (const std::bad_alloc&) {
+        }
+        ballast.pop_back();
+        pool.run(jobs, StreamCompression::smallest);
+        ballast.clear();
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            Bytes decoded(inputs[k].size());
+            const auto stream = std::span<const std::uint8_t>(rooms[k]).first(jobs[k].written);
+            if (rom::decode_stream(stream, decoded, std::uint32_t(decoded.size())) != std::int32_t(decoded.size()) ||
+                decoded != inputs[k]) {
+                return "job " + std::to_string(k) + " does not decode to its input";
+            }
+        }
+        return std::string("every job decodes");
+    });
+    EXPECT_EQ(verdict, "every job decodes");
 }
 
 // What the helper threads a pool started did: each records its signal mask as it starts and
@@ -93,8 +156,6 @@ HelperStart logged_start(HelperLog& log, std::optional<int> failing_start = std:
         });
     };
 }
-
-std::vector<Bytes> two_inputs() { return {testing::tile_like_bytes(900, 3), testing::noise_bytes(400, 4)}; }
 
 TEST(EncodingPool, StartsItsHelpersOnlyWithTheFirstRunThatHasSeveralJobs) {
     HelperLog log;

@@ -2,6 +2,7 @@
 
 #include "rom/game_tables.hpp"
 #include "workspace/arrangement_count.hpp"
+#include "workspace/foreign_bytes.hpp"
 
 namespace tessaloon::workspace {
 
@@ -46,7 +47,9 @@ StorePlan plan_store(EditorState& state, StreamCompression compression) {
 }
 
 void apply_store(EditorState& state) {
+    const OwnStreams before = own_streams(state.image);
     write_relocated_streams(state.workspace, state.store_scratch.streams, state.image);
+    reset_leftover_streams(state.image, before, rom::kRelocationAreaStart + state.store_scratch.streams.length);
     write_property_bank(state.workspace, state.store_scratch.bank, state.image);
 }
 

@@ -36,6 +36,7 @@ StorePlan plan_store(EditorState& state, StreamCompression compression = StreamC
 
 // Writes the plan that plan_store just made, which must have fit, into the ROM image: the streams
 // into the relocation area, their pointers, the property bank and the property-list pointers.
+// Streams of the image that now lie unreached past the new ones go back to the expansion pattern.
 // The workspace must not have changed in between.
 void apply_store(EditorState& state);
 

@@ -70,7 +70,8 @@ void BM_RepaintAfterOnePaintedPixel(benchmark::State& run) {
         const workspace::Tileset& tileset = state->workspace.tileset(state->selection.tileset);
         state->selection.colour =
             (workspace::read_pixel(tileset.tile(tile), pixel) + 1) % workspace::kColoursPerSubpalette;
-        const views::ViewUpdate update = views::tile_editor_pointer(*state, views::Layer::one, {27, 35}, true);
+        const views::ViewUpdate update = views::tile_editor_press(*state, views::Layer::one, {27, 35});
+        views::tile_editor_release(*state);
         if (update != views::ViewUpdate::refresh_views) run.SkipWithError("the pixel did not change");
         repaint(*state, *buffers);
     }
@@ -86,13 +87,15 @@ void BM_StrokeOf64Positions(benchmark::State& run) {
         next_colour(*state);
         for (int y = 4; y < 64; y += 8) {
             for (int x = 4; x < 64; x += 8) {
-                if (views::tile_editor_pointer(*state, views::Layer::one, {x, y}, true) == views::ViewUpdate::nothing) {
-                    continue;
-                }
+                const views::ViewUpdate update =
+                    x == 4 && y == 4 ? views::tile_editor_press(*state, views::Layer::one, {x, y})
+                                     : views::tile_editor_pointer(*state, views::Layer::one, {x, y}, true);
+                if (update == views::ViewUpdate::nothing) continue;
                 repaint(*state, *buffers);
                 ++repaints;
             }
         }
+        views::tile_editor_release(*state);
     }
     run.counters["repaints_per_stroke"] =
         benchmark::Counter(double(repaints) / double(run.iterations()), benchmark::Counter::kDefaults);

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "demo/demo_image.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
-#include "workspace/demo_image.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -123,7 +123,7 @@ void BM_BuildDemoImage(benchmark::State& run) {
     auto state = std::make_unique<workspace::EditorState>();
     const long before = allocations.load();
     for (auto _ : run) {
-        workspace::build_demo_image(*state);
+        demo::build_demo_image(*state);
         benchmark::DoNotOptimize(state->image.bytes()[0x10200]);
     }
     report_allocations(run, before);

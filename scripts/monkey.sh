@@ -13,6 +13,10 @@ source scripts/packages.sh
 scripts/install-packages.sh "${test_packages[@]}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target tessaloon-tile-editor shell_end_to_end_helper tessaloon-tiles
+# The run answers the file dialogs with names in its work folder: they must not depend on the
+# folder a dialog starts in.
+work=$(realpath -m "$build/monkey-$seed")
+echo "monkey: the run's log and files go to $work"
 exec tests/shell/monkey_test.sh "$build/src/shell/tessaloon-tile-editor" \
   "$build/tests/shell/shell_end_to_end_helper" "$build/src/cli/tessaloon-tiles" \
-  "$build/monkey-$seed" "$seconds" "$seed"
+  "$work" "$seconds" "$seed"

@@ -8,7 +8,7 @@
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
-#include "workspace/demo_image.hpp"
+#include "demo/demo_image.hpp"
 
 namespace tessaloon::cli {
 
@@ -31,7 +31,7 @@ int run_demo(std::span<const std::string_view> words) {
     const std::filesystem::path out(line.operands[0]);
 
     auto state = std::make_unique<workspace::EditorState>();
-    workspace::build_demo_image(*state);
+    demo::build_demo_image(*state);
     if (!write_output(out, state->image.bytes())) return kUsageOrFile;
     const std::string where = names_standard_output(out) ? "standard output" : out.string();
     std::fprintf(report_stream(out), "Wrote the demo image to %s\n", where.c_str());

@@ -11,6 +11,7 @@
 #include "exchange/read_result.hpp"
 #include "workspace/colour.hpp"
 #include "workspace/selection.hpp"
+#include "workspace/workspace.hpp"
 
 namespace tessaloon::exchange {
 
@@ -19,7 +20,7 @@ namespace tessaloon::exchange {
 inline constexpr int kSheetTilesAcross = 16;
 // The whole tiles a tileset's graphics stream holds; the one byte of tile 896 it also stores
 // is no pixel row and stays out of the sheet.
-inline constexpr int kStoredTileCount = 896;
+using workspace::kStoredTileCount;
 // The most tiles a sheet of raw tile data may hold: 1,024 rows of 16.
 inline constexpr int kMostSheetTiles = 16384;
 

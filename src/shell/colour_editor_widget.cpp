@@ -23,11 +23,8 @@ ColourEditorWidget::ColourEditorWidget(workspace::EditorState& state, ApplyUpdat
         const views::ColourSlider which = kSliders[i];
         bar->on_request(
             [this, which](views::ScrollRequest request, int thumb) { slider_request(which, request, thumb); });
-        // Everything one press does, a drag or the repeats of an arrow, is one colour change.
-        bar->on_press([this] { state_.undo_history.begin_action(workspace::ActionKind::colour); });
-        bar->on_release([this] {
-            if (state_.undo_history.open_action() == workspace::ActionKind::colour) state_.undo_history.end_action();
-        });
+        bar->on_press([this] { views::slider_press(state_); });
+        bar->on_release([this] { views::slider_release(state_); });
         // Whoever moves a slider, its label follows at once.
         connect(bar, &QAbstractSlider::valueChanged, this, [this] { update(); });
         sliders_[i] = bar;

@@ -143,24 +143,15 @@ PictureView* EditorViews::tile_editor(views::Layer layer, views::TileEditorBuffe
             picking_colour_ = button == Qt::LeftButton;
             apply_update_(views::tile_editor_pick_colour(state_, layer, point));
         } else if (button == Qt::LeftButton) {
-            begin_stroke();
-            apply_update_(views::tile_editor_pointer(state_, layer, point, true));
+            apply_update_(views::tile_editor_press(state_, layer, point));
         }
     });
     return view;
 }
 
-void EditorViews::begin_stroke() {
-    if (state_.undo_history.open_action() != workspace::ActionKind::paint) {
-        state_.undo_history.begin_action(workspace::ActionKind::paint);
-    }
-}
-
 void EditorViews::left_released() {
     picking_colour_ = false;
-    if (state_.undo_history.open_action() == workspace::ActionKind::paint) {
-        state_.undo_history.end_action();
-    }
+    views::tile_editor_release(state_);
 }
 
 void EditorViews::report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status) {
@@ -268,7 +259,6 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {
-            begin_stroke();
             apply_update_(
                 views::tile_editor_pointer(state_, layer, view->picture_point(view->mapFromGlobal(global)), true));
         }

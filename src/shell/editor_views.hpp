@@ -50,9 +50,8 @@ public:
     void repaint_pictures();
 
     // Paints with the left button held at a global position, when a tile editor lies under it.
-    // The first pixel of a stroke opens its paint action.
     void drag_over(QWidget& client_area, QPointF global);
-    // The left button went up anywhere: the stroke is one action done.
+    // The left button went up anywhere: the stroke is done.
     void left_released();
 
     ClipboardSubject clipboard_subject() const { return clipboard_subject_; }
@@ -78,7 +77,6 @@ public:
 private:
     PictureView* tile_editor(views::Layer layer, views::TileEditorBuffer& buffer,
                              const PictureView::LeftDrag& left_drag);
-    void begin_stroke();
     using StatusAt = std::function<views::StatusText(views::ClientPoint)>;
     void report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status);
     void add_pointer_status();

@@ -43,6 +43,16 @@ QString recent_file_text(int position, const std::filesystem::path& path) {
     return keyed + " " + QString::fromStdString(path.string()).replace('&', "&&");
 }
 
+// The item reads "Undo Paint" with its access key, its tips say the same, and it is off with
+// nothing to act on: Ctrl+Z with nothing to undo does nothing.
+void show_history_item(QAction& item, const QString& verb, std::optional<workspace::ActionKind> next) {
+    const QString text = history_item_text(verb, next);
+    item.setText('&' + text);
+    item.setStatusTip(text);
+    item.setToolTip(text);
+    item.setEnabled(next.has_value());
+}
+
 }  // namespace
 
 QSize MainWindow::normal_client_size() { return {kNormalClientSize.width, kNormalClientSize.height}; }
@@ -246,9 +256,7 @@ void MainWindow::exchange_command(CommandId id) {
 }
 
 void MainWindow::undo_command() {
-    if (workspace::undo(state_) == workspace::UndoResult::nothing_to_undo) {
-        dialogs_.show_message(this, nothing_to_undo());
-    }
+    workspace::undo(state_);
     sync_sliders();
     refresh_views();
 }
@@ -301,15 +309,8 @@ views::SubpaletteColours MainWindow::current_subpalette() const {
 }
 
 void MainWindow::show_history_state() {
-    QAction& undo = menu_action(*menuBar(), CommandId::undo);
-    QAction& redo = menu_action(*menuBar(), CommandId::redo);
-    const QString undo_tip = history_tip("Undo", state_.undo_history.next_undo());
-    const QString redo_tip = history_tip("Redo", state_.undo_history.next_redo());
-    undo.setStatusTip(undo_tip);
-    undo.setToolTip(undo_tip);
-    redo.setStatusTip(redo_tip);
-    redo.setToolTip(redo_tip);
-    redo.setEnabled(state_.undo_history.redo_size() > 0);
+    show_history_item(menu_action(*menuBar(), CommandId::undo), "Undo", state_.undo_history.next_undo());
+    show_history_item(menu_action(*menuBar(), CommandId::redo), "Redo", state_.undo_history.next_redo());
 }
 
 void MainWindow::apply(views::ViewUpdate update) {
@@ -357,10 +358,14 @@ bool MainWindow::shows_modified_mark() const {
     return image_open() && state_.unsaved_changes;
 }
 
-// The property grid stores what is typed without a refresh; the title must follow all the same.
+// The property grid stores what is typed without a refresh; the title and Undo must follow
+// all the same, or Ctrl+Z would find Undo still off after the first byte typed.
 void MainWindow::connect_property_edits() {
     for (int i = 0; i < views::kPropertyBoxCount; ++i) {
-        connect(&views_->property_grid().box(i), &QLineEdit::textEdited, this, [this] { show_file_state(); });
+        connect(&views_->property_grid().box(i), &QLineEdit::textEdited, this, [this] {
+            show_file_state();
+            show_history_state();
+        });
     }
 }
 

@@ -100,7 +100,7 @@ private:
     void redo_command();
     void copy_command();
     void paste_command();
-    // Says on the Undo and Redo items what they will act on; Redo is off with nothing to redo.
+    // Names on the Undo and Redo items what they will act on; each is off with nothing to act on.
     void show_history_state();
     // The tile Copy and Paste act on: Layer 2's when it was clicked last, else the current tile.
     workspace::TileNumber clipboard_tile() const;

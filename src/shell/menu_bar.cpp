@@ -68,7 +68,7 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
                           QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = bar.addMenu("&Edit");
-    // Undo and Redo say in their tooltips what they will act on.
+    // Undo and Redo name what they will act on, in their text and their tooltips.
     edit->setToolTipsVisible(true);
     QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
     undo->setShortcut(undo_shortcut());

@@ -66,9 +66,7 @@ Message recent_file_gone(const std::filesystem::path& path) {
                 "\nThe file is no longer there, so it has been taken off the recent files."};
 }
 
-Message nothing_to_undo() { return {{}, "Nothing to undo"}; }
-
-QString history_tip(const QString& verb, std::optional<workspace::ActionKind> next) {
+QString history_item_text(const QString& verb, std::optional<workspace::ActionKind> next) {
     if (!next) return verb;
     const std::string_view name = workspace::action_name(*next);
     return verb + ' ' + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));

@@ -28,11 +28,9 @@ QString saved_status(const workspace::SaveResult& result, const std::filesystem:
 // An Open Recent entry whose file has gone; the entry has been taken off the list.
 Message recent_file_gone(const std::filesystem::path& path);
 
-Message nothing_to_undo();
-
-// "Undo Paint", "Redo Colour": what the Undo or Redo item will act on; the verb alone when
-// there is nothing.
-QString history_tip(const QString& verb, std::optional<workspace::ActionKind> next);
+// "Undo Paint", "Redo Colour": the Undo or Redo item named after the action it will act on,
+// from the core's action names; the verb alone when there is nothing.
+QString history_item_text(const QString& verb, std::optional<workspace::ActionKind> next);
 
 // Why Paste put nothing into a tile or an arrangement.
 Message nothing_to_paste();

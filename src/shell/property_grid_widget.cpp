@@ -30,7 +30,7 @@ PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* p
         // textEdited comes from the user only, never from show_properties' setText.
         connect(edit, &QLineEdit::textEdited, this, [this] { read_back(); });
         // Leaving the box, or Return, ends its edit: the next one is an action of its own.
-        connect(edit, &QLineEdit::editingFinished, this, [this] { end_box_edit(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this] { views::property_edit_finished(state_); });
         boxes_[static_cast<std::size_t>(i)] = edit;
     }
     set_zoom(views::kActualSize);
@@ -60,7 +60,7 @@ void PropertyGridWidget::move_focus(int from, bool forward) {
 }
 
 void PropertyGridWidget::show_properties() {
-    end_box_edit();  // the boxes may show another arrangement now
+    views::property_edit_finished(state_);
     const views::PropertyBoxTexts texts = views::property_box_texts(state_);
     rewriting_ = true;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
@@ -79,16 +79,7 @@ void PropertyGridWidget::read_back() {
         latin1[i] = boxes_[i]->text().toLatin1();
         texts[i] = std::string_view(latin1[i].constData(), static_cast<std::size_t>(latin1[i].size()));
     }
-    if (state_.undo_history.open_action() != workspace::ActionKind::properties) {
-        state_.undo_history.begin_action(workspace::ActionKind::properties);
-    }
     views::read_back_properties(state_, texts);
-}
-
-void PropertyGridWidget::end_box_edit() {
-    if (state_.undo_history.open_action() == workspace::ActionKind::properties) {
-        state_.undo_history.end_action();
-    }
 }
 
 bool PropertyGridWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -39,7 +39,6 @@ protected:
 
 private:
     void read_back();
-    void end_box_edit();
     // Tab or Shift+Tab in box `from`: the next or previous box, round from the last to the first.
     void move_focus(int from, bool forward);
     std::optional<int> index_of(const QObject* box) const;

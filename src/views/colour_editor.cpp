@@ -44,6 +44,10 @@ ViewUpdate slider_moved(workspace::EditorState& state, ColourComponents sliders,
     return ViewUpdate::sync_sliders_and_refresh_views;
 }
 
+void slider_press(workspace::EditorState& state) { state.undo_history.begin_action(workspace::ActionKind::colour); }
+
+void slider_release(workspace::EditorState& state) { state.undo_history.end_action(workspace::ActionKind::colour); }
+
 ColourComponents slider_positions(const workspace::EditorState& state) {
     return workspace::components_of(workspace::current_display_colour(state));
 }

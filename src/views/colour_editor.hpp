@@ -21,6 +21,12 @@ int slider_step(int position, ScrollRequest request, int thumb);
 ViewUpdate slider_moved(workspace::EditorState& state, workspace::ColourComponents sliders, ColourSlider slider,
                         ScrollRequest request, int thumb);
 
+// A press on a slider (its thumb, its groove or an arrow) opens a colour action, and its
+// release closes it: a drag or the repeats of a held arrow are one colour change. A
+// notification without a press, from the keyboard or the wheel, is an action of its own.
+void slider_press(workspace::EditorState& state);
+void slider_release(workspace::EditorState& state);
+
 // Where the three sliders stand for the current colour: what Sync sliders sets them to.
 workspace::ColourComponents slider_positions(const workspace::EditorState& state);
 

@@ -68,7 +68,12 @@ std::uint8_t property_byte(std::string_view text) {
 void read_back_properties(workspace::EditorState& state, const std::array<std::string_view, kPropertyBoxCount>& texts) {
     workspace::PropertyBlock block{};
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = property_byte(texts[i]);
+    state.undo_history.continue_action(workspace::ActionKind::properties);
     workspace::store_properties(state, block);
+}
+
+void property_edit_finished(workspace::EditorState& state) {
+    state.undo_history.end_action(workspace::ActionKind::properties);
 }
 
 std::optional<int> property_box_at(ClientPoint point) {

@@ -35,7 +35,13 @@ std::uint8_t property_byte(std::string_view text);
 // boxes keep their texts and nothing is refreshed. Texts are one byte per character (the shell
 // passes Latin-1; characters outside it become any byte that is neither a digit nor a space).
 // Run it only after a refresh has rewritten all 16 texts, never between the rewrites.
+// The first read-back of a box's edit opens a properties action; every keystroke until
+// property_edit_finished belongs to it.
 void read_back_properties(workspace::EditorState& state, const std::array<std::string_view, kPropertyBoxCount>& texts);
+
+// The edit of a box is over: the focus left it, Return was pressed, or a refresh rewrote the
+// boxes (they may show another arrangement now). The next keystroke is an action of its own.
+void property_edit_finished(workspace::EditorState& state);
 
 // The box under a button press in the grid, 0..15, or none outside the boxes.
 std::optional<int> property_box_at(ClientPoint point);

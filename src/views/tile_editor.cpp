@@ -24,14 +24,33 @@ std::optional<CellPosition> tile_editor_pixel_at(ClientPoint point) {
     return CellPosition{point.y / kTileEditorPitch, point.x / kTileEditorPitch};
 }
 
-ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held) {
-    if (!left_button_held || !state.workspace.rom_loaded) return ViewUpdate::nothing;
+namespace {
+
+ViewUpdate paint_under(workspace::EditorState& state, Layer layer, ClientPoint point) {
+    if (!state.workspace.rom_loaded) return ViewUpdate::nothing;
     // A stroke keeps reporting positions after it leaves the editor; those paint nothing.
     const std::optional<CellPosition> pixel = tile_editor_pixel_at(point);
     if (!pixel) return ViewUpdate::nothing;
     const bool changed = workspace::paint_pixel(state, edited_tile(state, layer), *pixel);
     return changed ? ViewUpdate::refresh_views : ViewUpdate::nothing;
 }
+
+}  // namespace
+
+// A press always starts afresh, so that a release the binding never saw cannot join two
+// strokes into one action.
+ViewUpdate tile_editor_press(workspace::EditorState& state, Layer layer, ClientPoint point) {
+    state.undo_history.begin_action(workspace::ActionKind::paint);
+    return paint_under(state, layer, point);
+}
+
+ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held) {
+    if (!left_button_held) return ViewUpdate::nothing;
+    state.undo_history.continue_action(workspace::ActionKind::paint);
+    return paint_under(state, layer, point);
+}
+
+void tile_editor_release(workspace::EditorState& state) { state.undo_history.end_action(workspace::ActionKind::paint); }
 
 ViewUpdate tile_editor_pick_colour(workspace::EditorState& state, Layer layer, ClientPoint point) {
     const std::optional<CellPosition> pixel = tile_editor_pixel_at(point);

@@ -21,10 +21,18 @@ void render_tile_editor(const workspace::EditorState& state, Layer layer, TileEd
 // The pixel (row, column) of the edited tile under a point, if the point lies on the editor.
 std::optional<workspace::CellPosition> tile_editor_pixel_at(ClientPoint point);
 
-// A press or a move of the pointer over the editor. With the left button held it paints the
-// pixel under the pointer in the current colour; a stroke is one call per reported position.
-// Refreshes only when a pixel really changed.
+// A stroke, from the left button's press to its release, is one paint action: the press
+// opens it, every pixel the stroke paints in either editor belongs to it, the release closes
+// it. Each call refreshes only when a pixel really changed.
+
+// The left button went down over the editor: a new stroke, painting the pixel under it.
+ViewUpdate tile_editor_press(workspace::EditorState& state, Layer layer, ClientPoint point);
+// The pointer moved over the editor. With the left button held it paints the pixel under it
+// in the current colour, one call per reported position; a stroke pressed on another view
+// opens its action at the first position that reaches an editor.
 ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held);
+// The left button went up, wherever it was: the stroke is done.
+void tile_editor_release(workspace::EditorState& state);
 
 // The eyedropper: the colour index of the pixel under the pointer becomes the current colour.
 ViewUpdate tile_editor_pick_colour(workspace::EditorState& state, Layer layer, ClientPoint point);

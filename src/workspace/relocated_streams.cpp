@@ -4,6 +4,8 @@
 #include <cassert>
 #include <span>
 
+#include "workspace/stream_inputs.hpp"
+
 namespace tessaloon::workspace {
 
 namespace {
@@ -36,12 +38,10 @@ void for_each_flagged_stream(const Workspace& workspace, const ArrangementCounts
     for (int t = 0; t < kTilesetCount; ++t) {
         const Tileset& tileset = workspace.tilesets[std::size_t(t)];
         if (tileset.graphics_modified) {
-            visit(std::span<const std::uint8_t>(tileset.graphics).first(kGraphicsStreamLength),
-                  streams.graphics_start[std::size_t(t)]);
+            visit(graphics_stream_input(tileset), streams.graphics_start[std::size_t(t)]);
         }
         if (tileset.arrangements_modified) {
-            const auto used_bytes = std::size_t(counts[std::size_t(t)]) * kEntriesPerArrangement * kTilemapEntryBytes;
-            visit(std::span<const std::uint8_t>(tileset.arrangements).first(used_bytes),
+            visit(arrangement_stream_input(tileset, counts[std::size_t(t)]),
                   streams.arrangements_start[std::size_t(t)]);
         }
     }

@@ -21,6 +21,14 @@ void UndoHistory::end_action() {
     open_action_lost_ = false;
 }
 
+void UndoHistory::continue_action(ActionKind kind) {
+    if (open_kind_ != kind) begin_action(kind);
+}
+
+void UndoHistory::end_action(ActionKind kind) {
+    if (open_kind_ == kind) end_action();
+}
+
 void UndoHistory::push(ActionKind kind, const UndoRecord& record, bool changes_data) {
     const bool own_action = open_kind_ != kind;
     if (own_action) begin_action(kind);

@@ -57,7 +57,12 @@ class UndoHistory {
 public:
     // Ends any open action and opens one of `kind`.
     void begin_action(ActionKind kind);
+    // Keeps the open action when it is of `kind`, else opens one: a stroke that enters an
+    // editor from another view, or typing that goes on after a refresh, stays one action.
+    void continue_action(ActionKind kind);
     void end_action();
+    // Ends the open action when it is of `kind`; an action of another kind stays open.
+    void end_action(ActionKind kind);
     std::optional<ActionKind> open_action() const { return open_kind_; }
 
     // `changes_data`: whether the change made the data differ; a change that wrote what was

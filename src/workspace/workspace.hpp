@@ -15,6 +15,8 @@ namespace tessaloon::workspace {
 inline constexpr std::size_t kGraphicsSlotSize = 32768;
 // Tiles 0..895 and the first byte of tile 896: what loading decodes and saving encodes.
 inline constexpr std::uint32_t kGraphicsStreamLength = 0x7001;
+// The whole tiles the graphics stream holds.
+inline constexpr int kStoredTileCount = kGraphicsStreamLength / kTileBytes;
 
 inline constexpr int kEntriesPerArrangement = 16;
 inline constexpr int kArrangementSide = 4;

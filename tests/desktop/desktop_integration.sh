@@ -8,19 +8,18 @@ set -euo pipefail
 build=$1
 sources=$2
 metainfo=$3
-prefix=$4
 version=$5
 id=org.tessaloon.TileEditor
 
-fail() {
-  echo "desktop_integration: $*" >&2
-  exit 1
-}
+session_name=desktop_integration
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+# The prefix is the work folder: the installed editor keeps its settings there too.
+start_session "$4"
+prefix=$session_work
 
 desktop-file-validate "$sources/$id.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$metainfo" || fail "the metainfo does not validate"
 
-rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "the install failed"
 
 expected=(
@@ -48,9 +47,6 @@ grep -qx "Exec=tessaloon-tile-editor %f" "$prefix/share/applications/$id.desktop
 grep -qx "MimeType=application/vnd.nintendo.snes.rom;" "$prefix/share/applications/$id.desktop" ||
   fail "the entry names no ROM image type"
 
-export XDG_CONFIG_HOME="$prefix/config" XDG_RUNTIME_DIR="$prefix/runtime"
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 shown=$("$prefix/bin/tessaloon-tile-editor" --version) || fail "--version failed"
 [ "$shown" = "tessaloon-tile-editor $version" ] || fail "--version says '$shown'"
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$id.metainfo.xml" || fail "the metainfo names another release"

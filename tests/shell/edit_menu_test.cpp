@@ -79,7 +79,9 @@ private slots:
         QCOMPARE(item(editor, CommandId::redo).shortcuts(),
                  (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
         QVERIFY(!item(editor, CommandId::redo).isEnabled());
+        QVERIFY(!item(editor, CommandId::undo).isEnabled());
         QCOMPARE(item(editor, CommandId::undo).statusTip(), QString("Undo"));
+        QCOMPARE(item(editor, CommandId::undo).text(), QString("&Undo"));
 
         const std::vector<std::uint8_t> before = tile_bytes(editor, 0);
         stroke_along_row(editor, 3);
@@ -87,19 +89,23 @@ private slots:
         QVERIFY(after != before);
         QCOMPARE(item(editor, CommandId::undo).statusTip(), QString("Undo Paint"));
         QCOMPARE(item(editor, CommandId::undo).toolTip(), QString("Undo Paint"));
-        QCOMPARE(item(editor, CommandId::undo).text(), QString("&Undo"));
+        QCOMPARE(item(editor, CommandId::undo).text(), QString("&Undo Paint"));
+        QVERIFY(item(editor, CommandId::undo).isEnabled());
 
         editor.window().run_command(CommandId::undo);
         QCOMPARE(tile_bytes(editor, 0), before);
         QVERIFY(!editor.state().unsaved_changes);
         QVERIFY(item(editor, CommandId::redo).isEnabled());
         QCOMPARE(item(editor, CommandId::redo).statusTip(), QString("Redo Paint"));
-        QCOMPARE(item(editor, CommandId::redo).text(), QString("&Redo"));
+        QCOMPARE(item(editor, CommandId::redo).text(), QString("&Redo Paint"));
+        QVERIFY(!item(editor, CommandId::undo).isEnabled());
+        QCOMPARE(item(editor, CommandId::undo).text(), QString("&Undo"));
 
         editor.window().run_command(CommandId::redo);
         QCOMPARE(tile_bytes(editor, 0), after);
         QVERIFY(editor.state().unsaved_changes);
         QVERIFY(!item(editor, CommandId::redo).isEnabled());
+        QCOMPARE(item(editor, CommandId::redo).text(), QString("&Redo"));
         QVERIFY(editor.dialogs.messages.empty());
     }
 

@@ -12,49 +12,15 @@ set -euo pipefail
 
 editor=$1
 helper=$2
-work=$3
 
-rm -rf "$work"
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
+session_name=end_to_end
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+start_session "$3"
+work=$session_work
+start_x_server 1600x1200x24
 
-xvfb_pid=
-editor_pid=
-stop() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap stop EXIT
-
-# Leaves the screen as it was in the work folder, for a look at what went wrong.
-fail() {
-  echo "end_to_end: $*" >&2
-  [ -n "${DISPLAY:-}" ] && xwd -root -silent -out "$work/failure.xwd" 2>/dev/null
-  exit 1
-}
-
-# Polls a command every tenth of a second for up to $1 seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# The X server picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "the X server did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime"
-
-# The editor's settings live in the work folder; without the selection marks the screen shows
-# exactly the renders. The run starts at actual size; with no zoom stored the editor would start
-# at the largest the screen has room for.
-export XDG_CONFIG_HOME="$work/config"
+# Without the selection marks the screen shows exactly the renders. The run starts at actual
+# size; with no zoom stored the editor would start at the largest the screen has room for.
 mkdir -p "$XDG_CONFIG_HOME/tessaloon"
 printf '[view]\nshow_selection=false\nzoom=1\n' >"$XDG_CONFIG_HOME/tessaloon/tile-editor.ini"
 
@@ -64,6 +30,7 @@ tail -c +513 "$work/fixture.smc" >"$work/first.sfc"
 
 "$editor" --report-view-geometry "$work/first.sfc" >"$work/geometry" 2>"$work/editor.log" &
 editor_pid=$!
+session_started "$editor_pid"
 wait_for 20 grep -qx ready "$work/geometry" || fail "the editor did not report its views"
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
@@ -216,6 +183,6 @@ wait_for 10 screen_shows_events ||
 menu f x
 editor_gone() { ! kill -0 "$editor_pid" 2>/dev/null; }
 wait_for 10 editor_gone || fail "the editor did not exit"
-editor_pid=
+session_ended "$editor_pid"
 grep -qx 'zoom=2' "$XDG_CONFIG_HOME/tessaloon/tile-editor.ini" || fail "the settings file does not keep the zoom"
 echo "end_to_end: passed"

@@ -107,7 +107,7 @@ void print_plan() {
 views::ViewUpdate press(workspace::EditorState& state, const Position& p) {
     if (p.view == "tiles") return views::tile_sheet_press(state, p.point);
     if (p.view == "pal") return views::palette_strip_press(state, p.point);
-    if (p.view == "edit1") return views::tile_editor_pointer(state, views::Layer::one, p.point, true);
+    if (p.view == "edit1") return views::tile_editor_press(state, views::Layer::one, p.point);
     return views::ViewUpdate::nothing;
 }
 
@@ -136,11 +136,10 @@ views::ZoomFactor zoom_after(const std::vector<Step>& plan, int events) {
     return zoom;
 }
 
-// Plays the plan's first `events` events on the logic. A stroke, from its press to its
-// release, is one action.
+// Plays the plan's first `events` events on the logic, as the views' mappings get them.
 void play(workspace::EditorState& state, const std::vector<Step>& plan, int events) {
     for (const Step& step : plan) {
-        state.undo_history.end_action();
+        views::tile_editor_release(state);
         if (events-- <= 0) return;
         if (step.kind == Step::Kind::undo) {
             workspace::undo(state);
@@ -151,14 +150,13 @@ void play(workspace::EditorState& state, const std::vector<Step>& plan, int even
             continue;
         }
         if (step.kind == Step::Kind::zoom_in) continue;  // the screen's business, not the logic's
-        state.undo_history.begin_action(workspace::ActionKind::paint);
         press(state, step.positions.front());
         for (std::size_t i = 1; i < step.positions.size(); ++i) {
             if (events-- <= 0) return;
             move(state, step.positions[i]);
         }
     }
-    state.undo_history.end_action();
+    views::tile_editor_release(state);
 }
 
 // Opens the image as the editor's Open does and plays the plan's first `events` events on the

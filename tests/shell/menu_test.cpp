@@ -77,14 +77,15 @@ private slots:
                                                            QString(tessaloon::kVersion) + "\n"));
     }
 
-    void UndoWithAnEmptyHistorySaysSoAndStillRewritesThePropertyBoxes() {
+    void UndoWithAnEmptyHistoryIsOffSaysNothingAndStillRewritesThePropertyBoxes() {
         EditorWindow editor;
         auto& boxes = editor.window().views().property_grid();
-        QCOMPARE(boxes.box(0).text(), QString());  // empty until the first refresh
-        action_with_id(editor.window(), tessaloon::shell::CommandId::undo)->trigger();
-        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
-        QCOMPARE(editor.dialogs.messages[0].text, QString("Nothing to undo"));
-        QCOMPARE(editor.dialogs.messages[0].caption, QString());
+        QAction* undo = action_with_id(editor.window(), tessaloon::shell::CommandId::undo);
+        QVERIFY(!undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(boxes.box(0).text(), QString());  // the off item ran nothing: no refresh yet
+        editor.window().run_command(tessaloon::shell::CommandId::undo);
+        QVERIFY(editor.dialogs.messages.empty());
         for (int i = 0; i < 16; ++i) {
             QCOMPARE(boxes.box(i).text(), QString("00"));
         }

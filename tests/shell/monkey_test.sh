@@ -8,58 +8,36 @@
 #   monkey_test.sh <tessaloon-tile-editor> <shell_end_to_end_helper> <tessaloon-tiles> \
 #                  <work folder> <seconds> [seed]
 #
-# The same seed plays the same actions; $work/actions.log lists them.
+# The same seed sends the same events (monkey_actions.sh draws them all); $work/actions.log
+# lists each event sent and each dialog answered.
 set -euo pipefail
 
 editor=$1
 helper=$2
 tiles=$3
-work=$4
 seconds=$5
 seed=${6:-$RANDOM}
 
-rm -rf "$work"
-mkdir -p "$work/runtime" "$work/saves"
-chmod 700 "$work/runtime"
-
-xvfb_pid=
-editor_pid=
-stop() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap stop EXIT
+session_name="monkey: seed $seed"
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../support/x_session.sh"
+source "$here/monkey_actions.sh"
+# The dialogs are answered with absolute names: the Open dialog starts in the folder of the
+# image opened last, where a relative name would no longer resolve.
+start_session "$4"
+work=$session_work
+mkdir -p "$work/saves"
 
 # The windows on the screen, for a failure's message.
-windows_shown() {
+session_failure_detail() {
   local window
+  printf '; windows shown:'
   for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     printf ' [%s]' "$(xdotool getwindowname "$window" 2>/dev/null)"
   done
 }
 
-fail() {
-  echo "monkey: seed $seed: $*; windows shown:$(windows_shown)" >&2
-  [ -n "${DISPLAY:-}" ] && xwd -root -silent -out "$work/failure.xwd" 2>/dev/null
-  exit 1
-}
-
-wait_for() {
-  local tenths=$(($1 * 10))
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "the X server did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 XDG_RUNTIME_DIR="$work/runtime"
-export XDG_CONFIG_HOME="$work/config"
+start_x_server 1280x1024x24
 
 "$helper" fixture "$work/fixture.smc" || fail "could not write the fixture image"
 mkfifo "$work/fifo.smc"
@@ -68,26 +46,38 @@ open_names=("$work/fixture.smc" "$work/fixture.smc" "$work/fifo.smc" "$work/not-
 
 "$editor" 2>"$work/editor.log" &
 editor_pid=$!
+session_started "$editor_pid"
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
-main_shown() { [ -n "$(window_named "Tessaloon Tile Editor")" ]; }
-wait_for 30 main_shown || fail "the editor's window did not appear"
+# A function, so that wait_for looks again each time.
+window_shown() { [ -n "$(window_named "$1")" ]; }
+wait_for 30 window_shown "Tessaloon Tile Editor" || fail "the editor's window did not appear"
 main=$(window_named "Tessaloon Tile Editor")
 
 alive() { kill -0 "$editor_pid" 2>/dev/null; }
 log() { echo "$*" >>"$work/actions.log"; }
 
-# The main window's place on the screen, for points inside it.
+# The monkey's pointer stays inside the main window.
 read -r main_x main_y main_w main_h < <(xdotool getwindowgeometry --shell "$main" |
   awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
-random_point() { echo $((main_x + RANDOM % main_w)) $((main_y + RANDOM % main_h)); }
-pick() {
-  local choices=("$@")
-  echo "${choices[RANDOM % ${#choices[@]}]}"
-}
+# shellcheck disable=SC2034 # read by monkey_actions.sh
+monkey_area=("$main_x" "$main_y" "$main_w" "$main_h")
+monkey_log() { log "$1"; }
+send_event() { xdotool "$@"; }
 
 window_visible() { xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
 window_closed() { ! window_visible "$1"; }
+
+# A click into a file dialog's name field, so that what is typed goes there even when a click
+# of the monkey has just put the focus on the dialog's file list. The field lies in the second
+# row from the bottom, right of its label.
+click_name_field() {
+  local x y w h
+  read -r x y w h < <(xdotool getwindowgeometry --shell "$1" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}')
+  xdotool mousemove --sync $((x + w * 2 / 5)) $((y + h - name_field_from_bottom)) click 1
+}
+name_field_from_bottom=54
 
 # Types a name into a file dialog's name field, replacing whatever the field held, and waits
 # for the dialog to close. A dialog that is still being built may drop the keys: then the name
@@ -96,6 +86,7 @@ window_closed() { ! window_visible "$1"; }
 answer_file_dialog() {
   for _ in 1 2 3; do
     xdotool windowfocus --sync "$1" 2>/dev/null || true
+    click_name_field "$1"
     xdotool key ctrl+a
     xdotool type --delay 5 "$2"
     xdotool key Return
@@ -108,7 +99,10 @@ answer_file_dialog() {
 }
 
 saves=0
-# Every window but the main one is a dialog or a message box that the run answers itself.
+opens=0
+# Every window but the main one is a dialog or a message box that the run answers itself. The
+# Open dialog gets the names in turn: drawing them would make the actions depend on how many
+# dialogs happened to open, and so on timing.
 answer_dialogs() {
   local window name
   for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
@@ -116,8 +110,8 @@ answer_dialogs() {
     name=$(xdotool getwindowname "$window" 2>/dev/null) || continue
     case $name in
       Open)
-        local chosen
-        chosen=$(pick "${open_names[@]}")
+        local chosen=${open_names[opens % ${#open_names[@]}]}
+        opens=$((opens + 1))
         log "dialog Open: $chosen"
         answer_file_dialog "$window" "$chosen"
         ;;
@@ -134,67 +128,13 @@ answer_dialogs() {
   done
 }
 
-plain_keys=(Tab shift+Tab Return Escape Up Down Left Right Page_Up Page_Down Home End space BackSpace Delete
-  0 1 2 3 4 5 6 7 8 9 a b c d e f ctrl+z ctrl+plus ctrl+minus ctrl+0)
-# Each menu's access keys; File's Exit is left out, since the editor must stay open.
-menu_keys=("f o" "f s" "f Escape" "e u" "e Escape" "v i" "v o" "v a" "v s" "v g" "v r" "v Escape" "a")
-
-act() {
-  local x y
-  case $((RANDOM % 10)) in
-    0 | 1 | 2)
-      read -r x y < <(random_point)
-      local button
-      button=$(pick 1 1 1 3)
-      log "click $button at $x $y"
-      xdotool mousemove "$x" "$y" click "$button"
-      ;;
-    3 | 4)
-      read -r x y < <(random_point)
-      local button
-      button=$(pick 1 1 3)
-      log "drag $button from $x $y"
-      xdotool mousemove "$x" "$y" mousedown "$button"
-      for _ in $(seq $((2 + RANDOM % 5))); do
-        read -r x y < <(random_point)
-        xdotool mousemove "$x" "$y"
-      done
-      xdotool mouseup "$button"
-      ;;
-    5)
-      read -r x y < <(random_point)
-      local wheel
-      wheel=$(pick 4 5)
-      log "wheel $wheel at $x $y"
-      xdotool mousemove "$x" "$y" click --repeat $((1 + RANDOM % 4)) "$wheel"
-      ;;
-    6 | 7)
-      local key
-      key=$(pick "${plain_keys[@]}")
-      log "key $key"
-      xdotool key "$key"
-      ;;
-    8)
-      local keys
-      keys=$(pick "${menu_keys[@]}")
-      log "menu alt+$keys"
-      # shellcheck disable=SC2086
-      xdotool key --delay 50 "alt+${keys%% *}" ${keys#* }
-      ;;
-    9)
-      log "pause"
-      sleep 0.05
-      ;;
-  esac
-}
-
 # Opening starts with the FIFO, which must be refused at once, and then the fixture, so that
 # the monkey works on an image and the final save has one to write.
 # The first file dialog of a run can take many seconds to appear on a busy machine.
 open_first() {
   xdotool windowfocus --sync "$main"
   xdotool key --delay 100 alt+f o
-  wait_for 30 test -n "$(window_named Open)" || fail "the Open dialog did not appear"
+  wait_for 30 window_shown Open || fail "the Open dialog did not appear"
   answer_file_dialog "$(window_named Open)" "$1"
 }
 open_first "$work/fifo.smc"
@@ -212,7 +152,7 @@ actions=0
 end=$((SECONDS + seconds))
 while [ $SECONDS -lt "$end" ]; do
   xdotool windowfocus "$main" 2>/dev/null || true
-  act
+  monkey_act
   answer_dialogs
   actions=$((actions + 1))
   alive || fail "the editor ended after action $actions ($(tail -n1 "$work/actions.log"))"
@@ -238,7 +178,7 @@ open_final_save_as() {
     xdotool windowfocus --sync "$main"
     xdotool key Escape Escape
     xdotool key --delay 100 alt+f s
-    wait_for 15 test -n "$(window_named "Save As")" && return 0
+    wait_for 15 window_shown "Save As" && return 0
   done
   fail "Save As did not open after $actions actions"
 }
@@ -247,8 +187,7 @@ open_final_save_as() {
 final="$work/final.smc"
 open_final_save_as
 answer_file_dialog "$(window_named "Save As")" "$final"
-saved_box() { [ -n "$(window_named Saved)" ]; }
-wait_for 20 saved_box || fail "the final save reported no success"
+wait_for 20 window_shown Saved || fail "the final save reported no success"
 xdotool windowfocus --sync "$(window_named Saved)" key Return
 alive || fail "the editor ended after the final save"
 

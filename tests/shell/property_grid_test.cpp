@@ -133,10 +133,11 @@ private slots:
         QCOMPARE(pixel(), before);
         QVERIFY(state.undo_history.empty());
 
-        // With nothing left, the same key says so.
+        // With nothing left, the same key does nothing: no message, and the box keeps its text.
         QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
-        QCOMPARE(editor.dialogs.messages.back().text, QString("Nothing to undo"));
+        QVERIFY(editor.dialogs.messages.empty());
+        QCOMPARE(box.text(), shown);
+        QCOMPARE(block_of(editor, 0)[2], stored);
     }
 
     void TabAndShiftTabGoRoundTheBoxesInReadingOrderSelectingEachText() {

@@ -83,8 +83,9 @@ protected:
     }
 
     // Chooses a tileset, a palette, a subpalette, a colour and a tile, paints a stroke across
-    // Layer 1, places and flips tiles, copies and pastes a tile and an arrangement, changes a
-    // colour and a property byte, and scrolls the strip, rendering after each.
+    // each tile editor, places and flips tiles, copies and pastes a tile and an arrangement,
+    // changes a colour, drags a slider, types a property byte, and scrolls the strip,
+    // rendering after each.
     void edit_as_a_user_would() {
         workspace::select_tileset(*state, workspace::TilesetNumber{5});
         workspace::select_palette_entry(*state, 1);
@@ -92,9 +93,13 @@ protected:
         palette_strip_press(*state, {20, 20});
         tile_sheet_press(*state, {40, 20});
         render_every_view();
-        for (int x = 4; x < 64; x += 8) {
-            tile_editor_pointer(*state, Layer::one, {x, 12}, true);
-            render_every_view();
+        for (const Layer layer : {Layer::one, Layer::two}) {
+            tile_editor_press(*state, layer, {0, 12});
+            for (int x = 4; x < 64; x += 8) {
+                tile_editor_pointer(*state, layer, {x, 12}, true);
+                render_every_view();
+            }
+            tile_editor_release(*state);
         }
         arrange_editor_press(*state, PointerButton::left, {5, 5}, false);
         arrange_editor_press(*state, PointerButton::right, {40, 40}, false);
@@ -108,11 +113,17 @@ protected:
         strip_press(*state, {60, 30});
         workspace::paste_arrangement(*state, *state->clipboard.arrangement);
         workspace::set_colour(*state, {.red = 31, .green = 4, .blue = 17});
+        slider_press(*state);
+        for (int thumb : {3, 9, 27}) {
+            slider_moved(*state, slider_positions(*state), ColourSlider::blue, ScrollRequest::thumb_track, thumb);
+        }
+        slider_release(*state);
         const std::string_view boxes[kPropertyBoxCount] = {"1f", "02", "ff", "0", "7",  "a",  "b",  "c",
                                                            "d",  "e",  "f",  "1", "22", "33", "44", "55"};
         std::array<std::string_view, kPropertyBoxCount> texts{};
         std::copy(std::begin(boxes), std::end(boxes), texts.begin());
         read_back_properties(*state, texts);
+        property_edit_finished(*state);
         strip_scroll(*state, ScrollRequest::page_right, 0);
         strip_press(*state, {30, 30});
         render_every_view();

@@ -122,7 +122,7 @@ TEST_F(TileEditorTest, PaintsThePixelUnderThePointerInTheCurrentColour) {
     };
     for (const Case& c : std::vector<Case>{
              {{0, 0}, {0, 0}}, {{63, 63}, {7, 7}}, {{8, 0}, {0, 1}}, {{7, 15}, {1, 0}}, {{20, 50}, {6, 2}}}) {
-        EXPECT_EQ(tile_editor_pointer(*state, Layer::one, c.point, true), ViewUpdate::refresh_views);
+        EXPECT_EQ(tile_editor_press(*state, Layer::one, c.point), ViewUpdate::refresh_views);
         EXPECT_EQ(workspace::read_pixel(tileset().tile(TileNumber{40}), c.pixel), 12)
             << c.pixel.row << "," << c.pixel.column;
     }
@@ -160,13 +160,15 @@ TEST_F(TileEditorTest, AStrokeCostsOneRecordPerPixelThatChanges) {
     state->selection.colour = 3;
 
     // Five positions across five pixels of row 2, then several inside one block.
-    for (int x : {1, 9, 17, 25, 33}) tile_editor_pointer(*state, Layer::one, {x, 20}, true);
-    EXPECT_EQ(state->undo_history.size(), 5);
+    tile_editor_press(*state, Layer::one, {1, 20});
+    for (int x : {9, 17, 25, 33}) tile_editor_pointer(*state, Layer::one, {x, 20}, true);
+    EXPECT_EQ(state->undo_history.record_count(), 5);
     for (const ClientPoint point :
          {ClientPoint{48, 48}, ClientPoint{49, 50}, ClientPoint{55, 55}, ClientPoint{51, 53}}) {
         tile_editor_pointer(*state, Layer::one, point, true);
     }
-    EXPECT_EQ(state->undo_history.size(), 6);
+    EXPECT_EQ(state->undo_history.record_count(), 6);
+    EXPECT_EQ(state->undo_history.size(), 1);
 }
 
 TEST_F(TileEditorTest, PositionsOutsideTheEditorAreDropped) {

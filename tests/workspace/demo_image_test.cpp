@@ -4,9 +4,9 @@
 #include <memory>
 #include <set>
 
+#include "demo/demo_image.hpp"
 #include "rom/game_tables.hpp"
 #include "workspace/arrangement_count.hpp"
-#include "workspace/demo_image.hpp"
 #include "workspace/open_save_fixture.hpp"
 #include "workspace/save_rom_image.hpp"
 #include "workspace/tile.hpp"
@@ -19,7 +19,7 @@ protected:
     // The demo image built in a state of its own, written to a file and opened in `state`.
     void open_demo() {
         auto builder = std::make_unique<EditorState>();
-        build_demo_image(*builder);
+        demo::build_demo_image(*builder);
         const auto bytes = builder->image.bytes();
         ASSERT_EQ(open_rom_image(*state, write_file({bytes.begin(), bytes.end()}, "demo.smc")).outcome,
                   OpenOutcome::loaded);
@@ -30,8 +30,8 @@ TEST_F(DemoImageTest, IsTheSameBytesOnEveryRun) {
     auto first = std::make_unique<EditorState>();
     auto second = std::make_unique<EditorState>();
     second->image.bytes()[100] = 0x55;  // whatever the state held before does not matter
-    build_demo_image(*first);
-    build_demo_image(*second);
+    demo::build_demo_image(*first);
+    demo::build_demo_image(*second);
     EXPECT_TRUE(std::ranges::equal(first->image.bytes(), second->image.bytes()));
 }
 

@@ -249,10 +249,33 @@ TEST_F(EditOperationsTest, StoringPropertiesReplacesTheCurrentBlockOnly) {
         (UndoRecord{
             .tileset = 6, .kind = UndoKind::bytes, .store = ByteStore::properties, .offset = 33 * 16, .length = 16}));
     EXPECT_FALSE(current_tileset().arrangements_modified);
+
+    ASSERT_EQ(undo(*state), UndoResult::undone);
+    EXPECT_EQ(current_tileset().properties[33], PropertyBlock{});
+    EXPECT_FALSE(state->unsaved_changes);
 }
 
+// Storing bytes the block holds already changes nothing and records nothing: Undo then takes
+// back the store before it, bringing back the bytes that one replaced.
 TEST_F(EditOperationsTest, StoringTheSamePropertiesIsNoUnsavedChange) {
-    store_properties(*state, PropertyBlock{});
+    state->selection.arrangement = ArrangementNumber{33};
+    const PropertyBlock block = {0x80, 0, 0x40, 0, 0x10, 0, 0x08, 0, 0x04, 0, 0, 0, 0, 0, 0, 0x80};
+    store_properties(*state, block);
+    ASSERT_EQ(current_tileset().properties[33], block);
+    state->undo_history.mark_saved();  // as a save leaves it
+    state->note_changes();
+
+    store_properties(*state, block);
+    EXPECT_EQ(current_tileset().properties[33], block);
+    EXPECT_FALSE(state->unsaved_changes);
+    EXPECT_EQ(state->undo_history.size(), 1);
+
+    ASSERT_EQ(undo(*state), UndoResult::undone);
+    EXPECT_EQ(current_tileset().properties[33], PropertyBlock{});
+    EXPECT_TRUE(state->unsaved_changes);
+    EXPECT_EQ(undo(*state), UndoResult::nothing_to_undo);
+    ASSERT_EQ(redo(*state), RedoResult::redone);
+    EXPECT_EQ(current_tileset().properties[33], block);
     EXPECT_FALSE(state->unsaved_changes);
 }
 

@@ -2,7 +2,7 @@
 
 #include "workspace/editor_state.hpp"
 
-namespace tessaloon::workspace {
+namespace tessaloon::demo {
 
 // A complete 4 MiB image with its 512-byte header, made by this program alone: all 20
 // tilesets drawn as scenery of their own (grass, water, brick, roofs, trees, ...), with
@@ -11,6 +11,6 @@ namespace tessaloon::workspace {
 //
 // Builds it in state.image, drawing in state.workspace and encoding with state.store_scratch
 // first; open the image afterwards to edit it.
-void build_demo_image(EditorState& state);
+void build_demo_image(workspace::EditorState& state);
 
-}  // namespace tessaloon::workspace
+}  // namespace tessaloon::demo

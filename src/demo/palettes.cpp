@@ -1,8 +1,13 @@
-#include "workspace/demo_palettes.hpp"
+#include "demo/palettes.hpp"
 
 #include <algorithm>
 
-namespace tessaloon::workspace {
+namespace tessaloon::demo {
+
+using workspace::Bgr555;
+using workspace::kColoursPerSubpalette;
+using workspace::kSubpaletteCount;
+using workspace::to_bgr555;
 
 namespace {
 
@@ -70,10 +75,10 @@ DemoTheme seasoned(const DemoTheme& theme, int season) {
 DemoPalette demo_palette(const DemoTheme& theme, int season) {
     DemoPalette palette{};
     const DemoTheme base = seasoned(theme, season);
-    for (int s = 0; s < kDemoSubpalettes; ++s) {
+    for (int s = 0; s < kSubpaletteCount; ++s) {
         const DemoTheme v = subpalette_variant(base, s);
         const auto at = [&palette, s](int colour) -> Bgr555& {
-            return palette[std::size_t(s * kDemoSubpaletteColours + colour)];
+            return palette[std::size_t(s * kColoursPerSubpalette + colour)];
         };
         at(kBackdrop) = to_game_colour(v.backdrop);
         const std::array ramps = {std::pair{kGround, v.ground}, std::pair{kEarth, v.earth}, std::pair{kStone, v.stone}};
@@ -88,4 +93,4 @@ DemoPalette demo_palette(const DemoTheme& theme, int season) {
     return palette;
 }
 
-}  // namespace tessaloon::workspace
+}  // namespace tessaloon::demo

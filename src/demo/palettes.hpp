@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "workspace/colour.hpp"
+#include "workspace/selection.hpp"
 
-namespace tessaloon::workspace {
+namespace tessaloon::demo {
 
 // The demo image's palettes. Every subpalette of every palette keeps one layout, so that each
 // drawn tile looks right in each of them:
@@ -38,13 +39,11 @@ struct DemoTheme {
     Rgb second_accent;
 };
 
-inline constexpr int kDemoSubpalettes = 6;
-inline constexpr int kDemoSubpaletteColours = 16;
-using DemoPalette = std::array<Bgr555, kDemoSubpalettes * kDemoSubpaletteColours>;
+using DemoPalette = std::array<workspace::Bgr555, workspace::kWorkingPaletteSize>;
 
 // One palette of the theme: `season` 0 is the theme itself, higher seasons shift it (drier,
 // then later in the day). Its six subpalettes are the theme in daylight, dry, with warm stone,
 // with cool stone, at dusk and at night.
 DemoPalette demo_palette(const DemoTheme& theme, int season);
 
-}  // namespace tessaloon::workspace
+}  // namespace tessaloon::demo

@@ -1,24 +1,13 @@
-#include "workspace/demo_blocks.hpp"
+#include "demo/blocks.hpp"
 
 #include <cstdlib>
 
-#include "workspace/demo_palettes.hpp"
+#include "demo/hash.hpp"
+#include "demo/palettes.hpp"
 
-namespace tessaloon::workspace {
+namespace tessaloon::demo {
 
 namespace {
-
-// Integer arithmetic only, so that the pictures are the same bytes on every machine.
-
-constexpr std::uint32_t hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    std::uint32_t x = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
-    x ^= x >> 15;
-    x *= 0x2C1B3C6Du;
-    x ^= x >> 12;
-    x *= 0x297A2D39u;
-    x ^= x >> 15;
-    return x;
-}
 
 constexpr int wrap(int v) { return ((v % kDemoBlockSide) + kDemoBlockSide) % kDemoBlockSide; }
 
@@ -360,4 +349,4 @@ bool is_demo_object(DemoBlock block) {
     }
 }
 
-}  // namespace tessaloon::workspace
+}  // namespace tessaloon::demo

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
-namespace tessaloon::workspace {
+#include "workspace/tile.hpp"
+#include "workspace/workspace.hpp"
+
+namespace tessaloon::demo {
 
 // The pictures the demo image's tiles are cut from: each is 32 × 32 pixels, the size of one
 // arrangement, and cut into its 4 × 4 tiles. Ground pictures repeat seamlessly every 32 pixels,
@@ -32,7 +35,8 @@ enum class DemoBlock : char {
     fence = 'z',
 };
 
-inline constexpr int kDemoBlockSide = 32;
+// A block's picture is one arrangement's, 4 × 4 tiles.
+inline constexpr int kDemoBlockSide = workspace::kArrangementSide * workspace::kTileSide;
 
 // The colour index (a DemoColour) of pixel (x, y), each 0..31, of the block's picture. The seed
 // varies the picture's noise, so that two blocks of one kind differ.
@@ -45,4 +49,4 @@ std::uint8_t demo_block_property(DemoBlock block, int row, int column);
 // Objects read wrongly upside down and break when mixed with other blocks.
 bool is_demo_object(DemoBlock block);
 
-}  // namespace tessaloon::workspace
+}  // namespace tessaloon::demo

@@ -1,27 +1,50 @@
-#include "workspace/demo_image.hpp"
+#include "demo/demo_image.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <string_view>
 
+#include "demo/blocks.hpp"
+#include "demo/hash.hpp"
+#include "demo/palettes.hpp"
 #include "rom/game_tables.hpp"
 #include "workspace/arrangement_count.hpp"
-#include "workspace/demo_blocks.hpp"
-#include "workspace/demo_palettes.hpp"
 #include "workspace/property_bank.hpp"
+#include "workspace/stream_inputs.hpp"
 #include "workspace/tile.hpp"
 
-namespace tessaloon::workspace {
+namespace tessaloon::demo {
+
+using workspace::ArrangementNumber;
+using workspace::Bgr555;
+using workspace::CellPosition;
+using workspace::EditorState;
+using workspace::kArrangementSide;
+using workspace::kEntriesPerArrangement;
+using workspace::kFirstDrawnPaletteNumber;
+using workspace::kPaletteBytes;
+using workspace::kSheetTileCount;
+using workspace::kStoredTileCount;
+using workspace::kTilesetCount;
+using workspace::kTileSide;
+using workspace::MutableTileBytes;
+using workspace::PropertyBlock;
+using workspace::StoreScratch;
+using workspace::TilemapEntry;
+using workspace::TileNumber;
+using workspace::Tileset;
+using workspace::write_pixel;
 
 namespace {
 
 // The tile sheet holds 8 × 4 blocks of 4 × 4 tiles: block b's tiles form its picture there.
 constexpr int kBlocksPerTileset = 32;
 constexpr int kBlockColumns = 8;
-constexpr int kSheetColumns = 32;
-// Tiles 512..895 (Layer 2) hold a second drawing of the block whose tiles lie 512 before.
-constexpr int kStoredTiles = 896;
+constexpr int kSheetColumns = kBlockColumns * kArrangementSide;
+static_assert(kBlocksPerTileset / kBlockColumns * kArrangementSide * kSheetColumns == kSheetTileCount);
+// Tiles 512..895 (Layer 2) hold a second drawing of the block whose tiles lie 512 before; the
+// stream stores no more.
 
 // Where the original streams lie: after the header and the first bank, before the property bank.
 constexpr rom::FileOffset kStreamAreaStart{0x010200};
@@ -81,31 +104,23 @@ constexpr std::array<TilesetDesign, kTilesetCount> kDesigns = {{
 }};
 // clang-format on
 
-constexpr std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    std::uint32_t x = (a + 0x632BE5ABu) * 0x9E3779B1u ^ (b + 0x85157AF5u) * 0xC2B2AE3Du ^ c * 0x27D4EB2Fu;
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
-}
-
 DemoBlock block_of(const TilesetDesign& design, int b) { return static_cast<DemoBlock>(design.blocks[std::size_t(b)]); }
 
 TileNumber tile_of(int b, CellPosition cell) {
-    return TileNumber{((b / kBlockColumns) * 4 + cell.row) * kSheetColumns + (b % kBlockColumns) * 4 + cell.column};
+    return TileNumber{((b / kBlockColumns) * kArrangementSide + cell.row) * kSheetColumns +
+                      (b % kBlockColumns) * kArrangementSide + cell.column};
 }
 
 void draw_block(Tileset& tileset, int b, DemoBlock block, std::uint32_t seed, int tile_offset) {
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < kArrangementSide; ++row) {
+        for (int column = 0; column < kArrangementSide; ++column) {
             const TileNumber n{tile_of(b, {row, column}).value + tile_offset};
-            if (n.value >= kStoredTiles) continue;
+            if (n.value >= kStoredTileCount) continue;
             MutableTileBytes tile = tileset.tile(n);
             for (int py = 0; py < kTileSide; ++py) {
                 for (int px = 0; px < kTileSide; ++px) {
-                    write_pixel(tile, {py, px}, demo_block_pixel(block, seed, column * 8 + px, row * 8 + py));
+                    write_pixel(tile, {py, px},
+                                demo_block_pixel(block, seed, column * kTileSide + px, row * kTileSide + py));
                 }
             }
         }
@@ -115,7 +130,7 @@ void draw_block(Tileset& tileset, int b, DemoBlock block, std::uint32_t seed, in
 void draw_tiles(int t, Tileset& tileset) {
     const TilesetDesign& design = kDesigns[std::size_t(t)];
     for (int b = 0; b < kBlocksPerTileset; ++b) {
-        const std::uint32_t seed = mix(std::uint32_t(t), std::uint32_t(b), 1);
+        const std::uint32_t seed = hash(std::uint32_t(t), std::uint32_t(b), 1);
         draw_block(tileset, b, block_of(design, b), seed, 0);
         draw_block(tileset, b, block_of(design, b), seed + 1, kSheetTileCount);
     }
@@ -152,7 +167,7 @@ int ground_block(const TilesetDesign& design, std::uint32_t h) {
 // or a strip of one ground into another.
 ArrangementPlan plan_arrangement(const TilesetDesign& design, int t, int a) {
     ArrangementPlan plan;
-    const std::uint32_t h = mix(std::uint32_t(t), std::uint32_t(a), 2);
+    const std::uint32_t h = hash(std::uint32_t(t), std::uint32_t(a), 2);
     const auto whole_block = [&plan](int b, bool mirror, bool flip) {
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {
@@ -258,11 +273,10 @@ void build_demo_image(EditorState& state) {
         scratch.counts[std::size_t(t)] = arrangement_count(tileset);
 
         image.set_pointer(rom::kGraphicsPointerTable, t, rom::to_hirom_address(at));
-        at = write_stream(scratch.encoders.greedy, std::span(tileset.graphics).first(kGraphicsStreamLength), image, at);
+        at = write_stream(scratch.encoders.greedy, graphics_stream_input(tileset), image, at);
         image.set_pointer(rom::kArrangementPointerTable, t, rom::to_hirom_address(at));
-        const std::size_t arrangement_bytes =
-            std::size_t(scratch.counts[std::size_t(t)]) * kEntriesPerArrangement * kTilemapEntryBytes;
-        at = write_stream(scratch.encoders.greedy, std::span(tileset.arrangements).first(arrangement_bytes), image, at);
+        at = write_stream(scratch.encoders.greedy, arrangement_stream_input(tileset, scratch.counts[std::size_t(t)]),
+                          image, at);
     }
 
     lay_out_property_bank(state.workspace, scratch.counts, scratch.bank);
@@ -270,4 +284,4 @@ void build_demo_image(EditorState& state) {
     write_property_bank(state.workspace, scratch.bank, image);
 }
 
-}  // namespace tessaloon::workspace
+}  // namespace tessaloon::demo

@@ -69,6 +69,12 @@ int copy_whole(const fs::path& file, const fs::path& backup) {
     return error.value();
 }
 
+KeptBackup failed(int error) {
+    KeptBackup none;
+    none.system_error = error;
+    return none;
+}
+
 }  // namespace
 
 BackupTime local_backup_time(std::time_t when) {
@@ -130,19 +136,19 @@ std::vector<Backup> list_backups(const fs::path& folder) {
 KeptBackup keep_backup(const fs::path& file, const fs::path& folder, const BackupTime& now, LinkFunction link) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) return {.system_error = error.value()};
+    if (error) return failed(error.value());
     const std::string extension = file.extension().string();
     for (int sequence = 1; sequence < kSequenceLimit; ++sequence) {
         const fs::path backup = folder / backup_name(now, sequence, extension);
-        if (link(file.c_str(), backup.c_str()) == 0) return {.path = backup};
+        if (link(file.c_str(), backup.c_str()) == 0) return {.path = backup, .system_error = 0, .copied = false};
         const int link_error = errno;
         if (link_error == EEXIST) continue;
-        if (!link_needs_a_copy(link_error)) return {.system_error = link_error};
+        if (!link_needs_a_copy(link_error)) return failed(link_error);
         if (fs::exists(backup, error)) continue;
-        if (const int copy_error = copy_whole(file, backup); copy_error != 0) return {.system_error = copy_error};
-        return {.path = backup, .copied = true};
+        if (const int copy_error = copy_whole(file, backup); copy_error != 0) return failed(copy_error);
+        return {.path = backup, .system_error = 0, .copied = true};
     }
-    return {.system_error = EEXIST};
+    return failed(EEXIST);
 }
 
 void withdraw_backup(const KeptBackup& backup) {

@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"image_extension", kChristmas, 1, ".smc", "2026-12-25T14-03-07.smc"},
                       NameCase{"second_in_the_same_second", kChristmas, 2, ".smc", "2026-12-25T14-03-07-2.smc"},
                       NameCase{"image_without_extension", {2027, 1, 2, 3, 4, 5}, 1, "", "2027-01-02T03-04-05"},
-                      NameCase{"headerless_image", {2026, 6, 30, 23, 59, 59}, 12, ".sfc", "2026-06-30T23-59-59-12.sfc"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      NameCase{"headerless_image", {2026, 6, 30, 23, 59, 59}, 12, ".sfc", "2026-06-30T23-59-59-12.sfc"}));
 
 TEST(BackupNameTest, other_names_are_no_backups) {
     for (const char* name : {"cave.smc", "2026-12-25T14-03-0.smc", "2026-12-25 14-03-07.smc", "2026-12-25T14-03-07x",
@@ -52,7 +51,7 @@ TEST(BackupNameTest, other_names_are_no_backups) {
 }
 
 TEST(BackupFolderTest, lies_beside_the_image_unless_another_folder_is_set) {
-    EXPECT_EQ(backup_folder("/hacks/cave.smc", {.keep = 5}), fs::path("/hacks/cave.smc.backups"));
+    EXPECT_EQ(backup_folder("/hacks/cave.smc", {.keep = 5, .folder = {}}), fs::path("/hacks/cave.smc.backups"));
     EXPECT_EQ(backup_folder("/hacks/cave.smc", {.keep = 5, .folder = "/keep"}), fs::path("/keep/cave.smc.backups"));
 }
 
@@ -154,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, BackupLimitTest,
                                            LimitCase{"exactly_the_limit", 5, 5, 0, 5},
                                            LimitCase{"two_over_the_limit", 7, 5, 2, 5},
                                            LimitCase{"limit_of_one", 4, 1, 3, 1},
-                                           LimitCase{"none_kept", 3, 0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           LimitCase{"none_kept", 3, 0, 0, 0}));
 
 TEST_F(KeepBackupTest, a_missing_folder_lists_no_backups) { EXPECT_TRUE(list_backups(backups()).empty()); }
 

@@ -51,6 +51,15 @@ std::optional<std::vector<std::string>> split_command_words(std::string_view lin
     return words;
 }
 
+std::string quoted_command_word(std::string_view word) {
+    constexpr std::string_view kPlain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789%+,-./:=@_";
+    if (!word.empty() && word.find_first_not_of(kPlain) == std::string_view::npos) return std::string(word);
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::vector<std::string> command_for_file(const std::vector<std::string>& words, const std::string& file) {
     std::vector<std::string> command;
     bool placed = false;

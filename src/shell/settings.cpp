@@ -1,5 +1,9 @@
 #include "shell/settings.hpp"
 
+#include <QDir>
+
+#include <algorithm>
+
 namespace tessaloon::shell {
 
 namespace {
@@ -12,6 +16,11 @@ constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
 constexpr const char* kPatchOriginalKey = "patch/original";
+constexpr const char* kBackupCountKey = "save/backups";
+constexpr const char* kBackupFolderKey = "save/backup_folder";
+constexpr const char* kEmulatorKey = "run/emulator";
+// Beyond this the backups would only fill the disk.
+constexpr int kMostBackups = 1000;
 constexpr const char* kRecentFilesKey = "files/recent";
 constexpr const char* kPlacesGroup = "places";
 
@@ -51,6 +60,45 @@ std::optional<std::filesystem::path> Settings::patch_original() const {
 
 void Settings::set_patch_original(const std::filesystem::path& original) {
     file_.setValue(kPatchOriginalKey, QString::fromStdString(original.string()));
+}
+
+int Settings::backup_count() const {
+    bool is_number = false;
+    const int count = file_.value(kBackupCountKey).toInt(&is_number);
+    return is_number ? std::clamp(count, 0, kMostBackups) : io::kDefaultBackupCount;
+}
+
+void Settings::set_backup_count(int count) { file_.setValue(kBackupCountKey, std::clamp(count, 0, kMostBackups)); }
+
+std::optional<std::filesystem::path> Settings::backup_folder() const {
+    const QString folder = file_.value(kBackupFolderKey).toString();
+    if (folder.isEmpty()) return std::nullopt;
+    return std::filesystem::path(folder.toStdString());
+}
+
+void Settings::set_backup_folder(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        file_.remove(kBackupFolderKey);
+    } else {
+        file_.setValue(kBackupFolderKey, QString::fromStdString(folder.string()));
+    }
+}
+
+io::BackupSettings Settings::backups() const {
+    return {.keep = backup_count(), .folder = backup_folder().value_or(std::filesystem::path())};
+}
+
+QString Settings::emulator() const { return file_.value(kEmulatorKey).toString(); }
+
+void Settings::set_emulator(const QString& command) { file_.setValue(kEmulatorKey, command); }
+
+std::filesystem::path Settings::state_folder() {
+    const QString state_home = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory specification ignores a relative path.
+    const std::filesystem::path base = state_home.isEmpty() || QDir::isRelativePath(state_home)
+                                           ? std::filesystem::path(QDir::homePath().toStdString()) / ".local" / "state"
+                                           : std::filesystem::path(state_home.toStdString());
+    return base / kOrganisation;
 }
 
 void Settings::sync() { file_.sync(); }

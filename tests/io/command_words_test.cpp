@@ -39,6 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"backslash_at_the_end", R"(emu \)", std::nullopt},
         SplitCase{"blanks_only", " \t ", std::nullopt}));
 
+TEST(QuotedCommandWordTest, splitting_gives_every_word_back) {
+    for (const std::string word : {"mednafen", "/usr/lib/x86_64-linux-gnu/libretro/core.so", "my emu", "it's", "",
+                                   "a\\b", "$HOME", "\"q\"", "tab\there"}) {
+        EXPECT_EQ(split_command_words("run " + quoted_command_word(word)), (Words{"run", word})) << word;
+    }
+    EXPECT_EQ(quoted_command_word("/usr/bin/mednafen"), "/usr/bin/mednafen");
+}
+
 struct FileCase {
     const char* name;
     Words words;

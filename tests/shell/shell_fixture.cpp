@@ -16,6 +16,8 @@ EditorWindow::EditorWindow(const std::function<void()>& before_window)
     const std::filesystem::path config = folder / "config";
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(config.string()));
+    // Recovery files and the files Run in Emulator writes stay in the test's folder too.
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString((folder / "state").string()));
     if (before_window) {
         before_window();
     }

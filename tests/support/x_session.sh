@@ -55,13 +55,15 @@ wait_for() {
 }
 
 # Empties the work folder $1 (an absolute path from here on) and gives the editor a runtime
-# folder and a settings folder inside it, so that no run reads or writes the user's own.
+# folder, a settings folder and a state folder inside it, so that no run reads or writes the
+# user's own.
 start_session() {
   session_work=$(realpath -m "$1")
   rm -rf "$session_work"
   mkdir -p "$session_work/runtime"
   chmod 700 "$session_work/runtime"
-  export XDG_RUNTIME_DIR="$session_work/runtime" XDG_CONFIG_HOME="$session_work/config"
+  export XDG_RUNTIME_DIR="$session_work/runtime" XDG_CONFIG_HOME="$session_work/config" \
+    XDG_STATE_HOME="$session_work/state"
 }
 
 # An X server with one screen of size $1 (WIDTHxHEIGHTxDEPTH); it picks a free display itself

@@ -130,9 +130,11 @@ void BM_BuildDemoImage(benchmark::State& run) {
 }
 BENCHMARK(BM_BuildDemoImage)->Unit(benchmark::kMillisecond);
 
-// All 40 streams encoded and the bank rebuilt, into the image in memory only.
+// All 40 streams encoded and the bank rebuilt, into the image in memory only. The first store
+// starts the encoding pool's helpers; it is measured on its own below.
 void BM_StoreAllFortyStreams(benchmark::State& run, workspace::StreamCompression compression) {
     auto state = opened_with_everything_flagged();
+    workspace::store_workspace(*state, compression);
     const long before = allocations.load();
     workspace::StorePlan plan;
     for (auto _ : run) {
@@ -147,10 +149,26 @@ BENCHMARK_CAPTURE(BM_StoreAllFortyStreams, greedy, workspace::StreamCompression:
 BENCHMARK_CAPTURE(BM_StoreAllFortyStreams, smallest, workspace::StreamCompression::smallest)
     ->Unit(benchmark::kMillisecond);
 
+// The first store of an editor state, which starts the pool's helpers before it encodes.
+void BM_FirstStoreOfAnEditorState(benchmark::State& run) {
+    for (auto _ : run) {
+        run.PauseTiming();
+        auto state = opened_with_everything_flagged();
+        run.ResumeTiming();
+        const workspace::StorePlan plan = workspace::store_workspace(*state, workspace::StreamCompression::greedy);
+        if (plan.outcome != workspace::StoreOutcome::fits) run.SkipWithError("the streams did not fit");
+        run.PauseTiming();
+        state.reset();
+        run.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstStoreOfAnEditorState)->Unit(benchmark::kMillisecond);
+
 // The whole Save: store, then write the image beside the target, flush it and rename it over.
 void BM_SaveAllFortyStreams(benchmark::State& run) {
     auto state = opened_with_everything_flagged();
     const auto target = image_on_disk().folder / "saved.smc";
+    workspace::store_workspace(*state, workspace::StreamCompression::greedy);
     const long before = allocations.load();
     for (auto _ : run) {
         const auto result = workspace::save_rom_image(*state, target);

@@ -1,5 +1,6 @@
 #include "cli/command_files.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 #include "cli/diagnostics.hpp"
@@ -9,6 +10,7 @@ namespace tessaloon::cli {
 bool names_standard_output(const std::filesystem::path& out) { return out == "-"; }
 
 std::string read_failure_text(const std::filesystem::path& in, const io::ReadResult& result) {
+    if (result.system_error == ENOMEM) return "not enough memory to read '" + in.string() + "'";
     return "cannot read '" + in.string() + "': " + io::read_failure_reason(result);
 }
 

@@ -9,6 +9,7 @@
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
+#include "exchange/exchange_files.hpp"
 #include "exchange/palette_file.hpp"
 
 namespace tessaloon::cli {
@@ -65,12 +66,12 @@ int run_palette_convert(std::span<const std::string_view> words) {
     const auto format = output_format(line, out);
     if (!format) return usage_error(kCommand, "--to takes gpl, raw or jasc (needed unless OUT ends in .gpl or .pal)");
 
-    const auto file = read_input(in, exchange::kMostPaletteFileColours * 32 + 4096);
+    const auto file = read_input(in, exchange::kLargestPaletteFile);
     if (!file) return kUsageOrFile;
     const auto colours = exchange::read_palette_file(file->bytes);
     if (file->result.longer || !colours.read()) {
-        print_error("'" + in.string() +
-                    "': " + (file->result.longer ? "is larger than any palette file" : colours.problem));
+        print_error("'" + in.string() + "': " +
+                    (file->result.longer ? exchange::too_large_text(exchange::ExchangeFile::palette) : colours.problem));
         return kDataRefused;
     }
     const std::vector<std::uint8_t> written = exchange::write_palette_file(colours.value, *format, in.stem().string());

@@ -40,7 +40,7 @@ int run_png_to_tiles(std::span<const std::string_view> words) {
     const std::filesystem::path in(line.operands[0]);
     const std::filesystem::path out(line.operands[1]);
 
-    const auto png = read_input(in, exchange::kLargestExchangeFile);
+    const auto png = read_input(in, exchange::kLargestTileSheetFile);
     if (!png) return kUsageOrFile;
     if (png->result.longer) {
         print_error("'" + in.string() + "': is larger than any tile sheet");

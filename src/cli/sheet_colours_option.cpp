@@ -7,6 +7,7 @@
 #include "cli/command_files.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
+#include "exchange/exchange_files.hpp"
 #include "exchange/palette_file.hpp"
 
 namespace tessaloon::cli {
@@ -31,11 +32,12 @@ SheetColoursChoice sheet_colours_option(std::string_view command, const CommandL
         return {exchange::grey_ramp(), kDone};
     }
     const std::filesystem::path path(*palette_name);
-    const auto file = read_input(path, exchange::kMostPaletteFileColours * 32 + 4096);
+    const auto file = read_input(path, exchange::kLargestPaletteFile);
     if (!file) return {std::nullopt, kUsageOrFile};
     const auto colours = exchange::read_palette_file(file->bytes);
-    if (!colours.read()) {
-        print_error("'" + path.string() + "': " + colours.problem);
+    if (file->result.longer || !colours.read()) {
+        print_error("'" + path.string() + "': " +
+                    (file->result.longer ? exchange::too_large_text(exchange::ExchangeFile::palette) : colours.problem));
         return {std::nullopt, kDataRefused};
     }
     const std::size_t first = subpalette * workspace::kColoursPerSubpalette;

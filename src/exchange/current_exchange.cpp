@@ -60,7 +60,7 @@ Bytes export_current_arrangements(const workspace::EditorState& state) {
 std::string import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file) {
     const auto colours = current_sheet_colours(state);
     if (!colours) return no_palette_text(state);
-    const auto tiles = decode_tile_sheet(file, *colours, kStoredTileCount);
+    const auto tiles = refused_when_out_of_memory([&] { return decode_tile_sheet(file, *colours, kStoredTileCount); });
     if (!tiles.read()) return tiles.problem;
     as_one_action(state, [&] {
         apply_stored_tiles(state, state.selection.tileset, std::span(tiles.value).first<kStoredTileBytes>());
@@ -84,7 +84,8 @@ std::string import_current_palette(workspace::EditorState& state, std::span<cons
 }
 
 std::string import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file) {
-    const auto table = read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()});
+    const auto table = refused_when_out_of_memory(
+        [file] { return read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()}); });
     if (!table.read()) return table.problem;
     as_one_action(state, [&] { apply_arrangements(state, state.selection.tileset, table.value); });
     return {};

@@ -1,24 +1,46 @@
 #include "exchange/exchange_files.hpp"
 
 #include <cerrno>
-#include <cstring>
 
 #include "io/file_read.hpp"
 #include "io/replacing_file_writer.hpp"
+#include "workspace/number_text.hpp"
 
 namespace tessaloon::exchange {
 
-FileRead read_exchange_file(const std::filesystem::path& path, std::size_t largest) {
-    io::FileContents contents = io::read_file(path, largest);
+namespace {
+
+std::string_view kind_name(ExchangeFile kind) {
+    switch (kind) {
+    case ExchangeFile::manifest: return "a manifest";
+    case ExchangeFile::arrangements: return "an arrangements file";
+    case ExchangeFile::palette: return "a palette file";
+    case ExchangeFile::tile_sheet: return "a tile sheet";
+    }
+    return "a file";
+}
+
+}  // namespace
+
+std::string too_large_text(ExchangeFile kind) {
+    return "is larger than the " + workspace::with_thousands(largest_exchange_file(kind)) + " bytes " +
+           std::string(kind_name(kind)) + " may have";
+}
+
+FileRead read_exchange_file(const std::filesystem::path& path, ExchangeFile kind) {
+    io::FileContents contents = io::read_file(path, largest_exchange_file(kind));
     FileRead result;
     if (contents.result.system_error == ENOENT) {
         result.state = FileState::missing;
+    } else if (contents.result.system_error == ENOMEM) {
+        result.state = FileState::refused;
+        result.problem = std::string(kNotEnoughMemory);
     } else if (!contents.result.read()) {
         result.state = FileState::refused;
         result.problem = "cannot be read: " + io::read_failure_reason(contents.result);
     } else if (contents.result.longer) {
         result.state = FileState::refused;
-        result.problem = "is longer than " + std::to_string(largest) + " bytes, more than any file an import reads";
+        result.problem = too_large_text(kind);
     } else {
         result.bytes = std::move(contents.bytes);
     }
@@ -28,7 +50,7 @@ FileRead read_exchange_file(const std::filesystem::path& path, std::size_t large
 std::string write_exchange_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const io::FileWriteResult written = io::replace_file(path, bytes);
     if (written.written()) return {};
-    return "cannot be written: " + std::string(std::strerror(written.system_error));
+    return "cannot be written: " + io::write_failure_reason(written);
 }
 
 std::string write_exchange_file(const std::filesystem::path& path, std::string_view text) {

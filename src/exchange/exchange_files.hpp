@@ -7,11 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "exchange/read_result.hpp"
+
 namespace tessaloon::exchange {
 
-// The largest file an import reads: far above any tile sheet, palette or arrangements file, and
-// small enough that a wrong file named by mistake is refused rather than read whole.
-inline constexpr std::size_t kLargestExchangeFile = std::size_t{64} << 20;
+// The kinds of file an import reads, each with the largest file of its kind it reads: well
+// above what this program writes (a full tileset's arrangements are 1.3 MB, a manifest 16 KB,
+// a palette 3 KB) and what a tool that re-indents a file or adds long colour names and
+// comments makes of it, and small enough that a wrong file named by mistake is refused before
+// it is read whole and built into a document many times its size.
+enum class ExchangeFile { manifest, arrangements, palette, tile_sheet };
+
+inline constexpr std::size_t kLargestManifest = std::size_t{1} << 20;
+inline constexpr std::size_t kLargestArrangementsFile = std::size_t{8} << 20;
+inline constexpr std::size_t kLargestPaletteFile = std::size_t{64} << 10;
+// An uncompressed 16-bit RGBA sheet of the most tiles a sheet may hold is 8.4 MB.
+inline constexpr std::size_t kLargestTileSheetFile = std::size_t{16} << 20;
+
+constexpr std::size_t largest_exchange_file(ExchangeFile kind) {
+    switch (kind) {
+    case ExchangeFile::manifest: return kLargestManifest;
+    case ExchangeFile::arrangements: return kLargestArrangementsFile;
+    case ExchangeFile::palette: return kLargestPaletteFile;
+    case ExchangeFile::tile_sheet: return kLargestTileSheetFile;
+    }
+    return kLargestManifest;
+}
 
 enum class FileState { read, missing, refused };
 
@@ -21,9 +42,13 @@ struct FileRead {
     std::string problem;  // for refused: why, without the file's name
 };
 
-// Reads a regular file whole (io::read_file). Anything else (a folder, a pipe, a device) is
-// refused unread, so reading never waits on a writer that does not come.
-FileRead read_exchange_file(const std::filesystem::path& path, std::size_t largest = kLargestExchangeFile);
+// Reads a regular file whole (io::read_file), up to the largest size of its kind. Anything
+// else (a folder, a pipe, a device) is refused unread, so reading never waits on a writer that
+// does not come; so is a file too large for its kind, or one there is not enough memory for.
+FileRead read_exchange_file(const std::filesystem::path& path, ExchangeFile kind);
+
+// "is larger than the 65,536 bytes a palette file may have"
+std::string too_large_text(ExchangeFile kind);
 
 // Replaces the file whole or leaves it as it was. Returns why it failed, or nothing.
 std::string write_exchange_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -1,4 +1,5 @@
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -100,7 +101,7 @@ public:
         folder_name_ = tileset_folder_name(t);
         read_palettes(t, plan);
         read_tiles(listed, plan);
-        if (const auto file = read_file(kArrangementsName)) {
+        if (const auto file = read_file(kArrangementsName, ExchangeFile::arrangements)) {
             auto table = read_arrangements_json({reinterpret_cast<const char*>(file->data()), file->size()});
             if (!table.read()) return refuse(kArrangementsName, table.problem);
             plan.arrangements = std::move(table.value);
@@ -108,8 +109,8 @@ public:
     }
 
 private:
-    std::optional<std::vector<std::uint8_t>> read_file(std::string_view name) {
-        FileRead file = read_exchange_file(folder_ / folder_name_ / name);
+    std::optional<std::vector<std::uint8_t>> read_file(std::string_view name, ExchangeFile kind) {
+        FileRead file = read_exchange_file(folder_ / folder_name_ / name, kind);
         if (file.state == FileState::missing) return std::nullopt;
         if (file.state == FileState::refused) {
             refuse(name, file.problem);
@@ -126,7 +127,7 @@ private:
         const workspace::PaletteCatalogue& catalogue = state_.workspace.tileset(t).catalogue;
         for (int position = 0; position < catalogue.count; ++position) {
             const std::string name = palette_file_name(catalogue.entries[std::size_t(position)]);
-            const auto file = read_file(name);
+            const auto file = read_file(name, ExchangeFile::palette);
             if (!file) continue;
             const auto colours = read_palette_file(*file);
             if (!colours.read()) {
@@ -157,7 +158,7 @@ private:
     }
 
     void read_tiles(const ListedTileset& listed, TilesetPlan& plan) {
-        const auto file = read_file(kTileSheetName);
+        const auto file = read_file(kTileSheetName, ExchangeFile::tile_sheet);
         if (!file) return;
         const auto colours = sheet_colours_after_import(listed, plan);
         if (!colours) return refuse(kTileSheetName, "its palette entry lies outside the image");
@@ -194,29 +195,43 @@ void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImp
     state.undo_history.end_action();
 }
 
-}  // namespace
-
-FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder) {
-    FolderImportResult result;
+// Reads and checks every file the manifest lists; the refusals say what is wrong.
+std::unique_ptr<ImportPlan> read_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                        FolderImportResult& result) {
     const std::string manifest_name(kManifestName);
-    FileRead manifest = read_exchange_file(folder / kManifestName);
+    FileRead manifest = read_exchange_file(folder / kManifestName, ExchangeFile::manifest);
     if (manifest.state == FileState::missing) {
         result.refusals.push_back({manifest_name, "is missing; an image folder starts with its manifest"});
-        return result;
+        return nullptr;
     }
     if (manifest.state == FileState::refused) {
         result.refusals.push_back({manifest_name, manifest.problem});
-        return result;
+        return nullptr;
     }
-    const auto plan = std::make_unique<ImportPlan>();
+    auto plan = std::make_unique<ImportPlan>();
     if (auto problem = read_manifest(manifest.bytes, state.workspace, *plan)) {
         result.refusals.push_back({manifest_name, *problem});
-        return result;
+        return nullptr;
     }
     TilesetReader reader(state, folder, result.refusals);
     for (const ListedTileset& listed : plan->listed)
         reader.read(listed, plan->tilesets[std::size_t(listed.number.value)]);
-    if (!result.imported()) return result;
+    return plan;
+}
+
+}  // namespace
+
+FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder) {
+    FolderImportResult result;
+    std::unique_ptr<ImportPlan> plan;
+    // The readers refuse a file they have no memory for themselves; what else runs out while
+    // the folder is read refuses the folder, before anything is applied.
+    try {
+        plan = read_folder(state, folder, result);
+    } catch (const std::bad_alloc&) {
+        result.refusals.push_back({{}, std::string(kNotEnoughMemory)});
+    }
+    if (!plan || !result.imported()) return result;
     apply_plan(state, *plan, result);
     return result;
 }

@@ -35,12 +35,14 @@ PaletteFormat recognise_palette_file(std::span<const std::uint8_t> file) {
 }
 
 ReadResult<ColourList> read_palette_file(std::span<const std::uint8_t> file) {
-    switch (recognise_palette_file(file)) {
-    case PaletteFormat::gimp: return read_gimp_palette(as_text(file));
-    case PaletteFormat::jasc: return read_jasc_palette(as_text(file));
-    case PaletteFormat::raw: break;
-    }
-    return read_raw_palette(file);
+    return refused_when_out_of_memory([file] {
+        switch (recognise_palette_file(file)) {
+        case PaletteFormat::gimp: return read_gimp_palette(as_text(file));
+        case PaletteFormat::jasc: return read_jasc_palette(as_text(file));
+        case PaletteFormat::raw: break;
+        }
+        return read_raw_palette(file);
+    });
 }
 
 std::string colour_text(workspace::DisplayColour colour) {

@@ -129,7 +129,9 @@ std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::
     return encoded(context.get(), rows);
 }
 
-ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest) {
+namespace {
+
+ReadResult<DecodedPicture> decode_within_memory(std::span<const std::uint8_t> file, PictureSize largest) {
     using Result = ReadResult<DecodedPicture>;
     const Context context(spng_ctx_new(0));
     if (!context) return Result::refused("could not be read: out of memory");
@@ -171,6 +173,12 @@ ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, Pictur
         picture.rgba = std::move(pixels);
     }
     return result;
+}
+
+}  // namespace
+
+ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest) {
+    return refused_when_out_of_memory([&] { return decode_within_memory(file, largest); });
 }
 
 }  // namespace tessaloon::exchange

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tessaloon::exchange {
@@ -20,6 +22,21 @@ struct ReadResult {
         return result;
     }
 };
+
+// Why a file is refused when memory ran out while it was read or checked.
+inline constexpr std::string_view kNotEnoughMemory = "not enough memory to read it";
+
+// Runs a reader, which returns a ReadResult; memory that runs out while it reads refuses the
+// file, and nothing else is lost. Once the reader's allocations are unwound, the few bytes of
+// the refusal's text are there again.
+template <typename Read>
+auto refused_when_out_of_memory(Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        return decltype(read())::refused(std::string(kNotEnoughMemory));
+    }
+}
 
 // A file refused by an import, named as the user sees it.
 struct Refusal {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -89,20 +90,7 @@ bool holds_more(int descriptor, ReadResult& result) {
     return more > 0;
 }
 
-}  // namespace
-
-ReadResult read_bounded(const std::filesystem::path& path, std::span<std::uint8_t> into) {
-    Descriptor file;
-    std::size_t size = 0;
-    if (ReadResult opened = open_regular_file(path, file, size); !opened.read()) return opened;
-    const ssize_t got = read_fully(file.get(), into.data(), into.size());
-    if (got < 0) return failed(errno);
-    ReadResult result{.bytes_read = static_cast<std::size_t>(got)};
-    if (result.bytes_read == into.size()) result.longer = holds_more(file.get(), result);
-    return result;
-}
-
-FileContents read_file(const std::filesystem::path& path, std::size_t most) {
+FileContents read_file_into_storage(const std::filesystem::path& path, std::size_t most) {
     FileContents contents;
     Descriptor file;
     std::size_t size = 0;
@@ -131,6 +119,29 @@ FileContents read_file(const std::filesystem::path& path, std::size_t most) {
     if (filled == most) contents.result.longer = holds_more(file.get(), contents.result);
     if (!contents.result.read()) bytes.clear();
     return contents;
+}
+
+}  // namespace
+
+ReadResult read_bounded(const std::filesystem::path& path, std::span<std::uint8_t> into) {
+    Descriptor file;
+    std::size_t size = 0;
+    if (ReadResult opened = open_regular_file(path, file, size); !opened.read()) return opened;
+    const ssize_t got = read_fully(file.get(), into.data(), into.size());
+    if (got < 0) return failed(errno);
+    ReadResult result{.bytes_read = static_cast<std::size_t>(got)};
+    if (result.bytes_read == into.size()) result.longer = holds_more(file.get(), result);
+    return result;
+}
+
+// The storage grows as the file is read; a failed allocation is the file's refusal (ENOMEM),
+// not the caller's end.
+FileContents read_file(const std::filesystem::path& path, std::size_t most) {
+    try {
+        return read_file_into_storage(path, most);
+    } catch (const std::bad_alloc&) {
+        return {.bytes = {}, .result = failed(ENOMEM)};
+    }
 }
 
 std::string read_failure_reason(const ReadResult& result) {

@@ -29,7 +29,8 @@ struct FileContents {
     ReadResult result;
 };
 
-// As read_bounded, into storage of at most `most` bytes sized to the file.
+// As read_bounded, into storage of at most `most` bytes sized to the file. Storage that cannot
+// be allocated refuses the file with ENOMEM.
 FileContents read_file(const std::filesystem::path& path, std::size_t most);
 
 // Why the file could not be read, in words: the system's reason, or "not a regular file".

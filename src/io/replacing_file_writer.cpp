@@ -5,24 +5,48 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <optional>
+
+#include "io/write_fully.hpp"
 
 namespace tessaloon::io {
 
 namespace {
 
-bool write_fully(int descriptor, std::span<const std::uint8_t> bytes) {
-    std::size_t total = 0;
-    while (total < bytes.size()) {
-        const ssize_t put = ::write(descriptor, bytes.data() + total, bytes.size() - total);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        total += static_cast<std::size_t>(put);
+// While it lives, a write to a FIFO whose reader has gone fails with EPIPE instead of ending
+// the process with SIGPIPE (and the window with its edits unsaved). The SIGPIPE such a write
+// raises is directed at the writing thread, which blocks it here and takes it back before it
+// restores its mask, unless one was pending already.
+class BrokenPipeIsAnError {
+public:
+    BrokenPipeIsAnError() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+        was_pending_ = pending();
     }
-    return true;
-}
+    ~BrokenPipeIsAnError() {
+        if (!was_pending_ && pending()) {
+            const timespec at_once{};
+            ::sigtimedwait(&pipe_, nullptr, &at_once);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    BrokenPipeIsAnError(const BrokenPipeIsAnError&) = delete;
+    BrokenPipeIsAnError& operator=(const BrokenPipeIsAnError&) = delete;
+
+private:
+    static bool pending() {
+        sigset_t pending_signals;
+        return ::sigpending(&pending_signals) == 0 && sigismember(&pending_signals, SIGPIPE) == 1;
+    }
+
+    sigset_t pipe_{};
+    sigset_t previous_{};
+    bool was_pending_ = false;
+};
 
 // Pipes, sockets and most devices keep nothing to flush and say so; only a device that
 // does keep data can fail to flush it.
@@ -79,9 +103,14 @@ FileWriteResult ReplacingFileWriter::begin(StandardOutput) {
 }
 
 FileWriteResult ReplacingFileWriter::open_in_place() {
-    // As "wb" would: a FIFO waits here for its reader, and O_TRUNC means nothing to a device.
-    in_place_ = ::open(target_.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    // Opened without waiting, a FIFO that no program reads fails at once (ENXIO) instead of
+    // waiting for ever for a reader. The writes then wait as "wb" would, for a reader that
+    // reads slowly. O_TRUNC means nothing to a FIFO or a device.
+    in_place_ = ::open(target_.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (in_place_ < 0 && errno == ENXIO && target_.fifo) return fail(WriteStep::no_reader, errno);
     if (in_place_ < 0) return fail(WriteStep::create, errno);
+    const int flags = ::fcntl(in_place_, F_GETFL);
+    if (flags < 0 || ::fcntl(in_place_, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(WriteStep::create, errno);
     return {.target = target_.kind};
 }
 
@@ -112,7 +141,11 @@ FileWriteResult ReplacingFileWriter::commit(std::span<const std::uint8_t> bytes)
     return fail(WriteStep::create, EBADF);
 }
 
+// Standard output keeps the usual SIGPIPE, which ends a command whose reader has had enough
+// (`| head`) quietly.
 FileWriteResult ReplacingFileWriter::write_in_place(std::span<const std::uint8_t> bytes) {
+    std::optional<BrokenPipeIsAnError> broken_pipe;
+    if (close_in_place_) broken_pipe.emplace();
     if (!write_fully(in_place_, bytes)) return fail(WriteStep::write, errno);
     if (!flush_in_place(in_place_)) return fail(WriteStep::flush, errno);
     const int closed = close_in_place_ ? ::close(in_place_) : 0;
@@ -147,8 +180,17 @@ FileWriteResult replace_file(StandardOutput, std::span<const std::uint8_t> bytes
     return writer.commit(bytes);
 }
 
+std::string write_failure_reason(const FileWriteResult& result) {
+    if (result.failed_step == WriteStep::no_reader) return "no program is reading it";
+    return std::strerror(result.system_error);
+}
+
 std::string write_failure_text(const std::filesystem::path& target, const FileWriteResult& result) {
     if (target.empty()) return "Could not save: no file name was given. No file was created.";
+    if (result.failed_step == WriteStep::no_reader) {
+        return "Could not save " + target.string() + ": no program is reading " + target.string() +
+               ". Start the program that reads it, then save again.";
+    }
     std::string text = "Could not save " + target.string() + ": " + std::strerror(result.system_error) + ".";
     switch (result.target) {
     case TargetKind::regular_file: return text + " The file on disk is unchanged.";

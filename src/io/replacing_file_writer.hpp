@@ -13,7 +13,8 @@ namespace tessaloon::io {
 // The steps of writing a file, for the message that names the one that failed.
 enum class WriteStep {
     none,
-    create,  // the target cannot be written, or its temporary file could not be created
+    create,     // the target cannot be written, or its temporary file could not be created
+    no_reader,  // the target is a FIFO that no program reads: nothing would take the bytes
     write,
     flush,  // the data could not be forced to the disk
     close,
@@ -30,7 +31,7 @@ struct FileWriteResult {
 
 // A file being written whole. begin() looks at the target: a regular file, or a name where
 // none is yet, gets a temporary file in the same folder; a device, FIFO or socket is opened
-// to be written in place, and a folder is refused. commit() writes the bytes; a temporary is
+// to be written in place (a FIFO only while a program reads it), and a folder is refused. commit() writes the bytes; a temporary is
 // forced to the disk and renamed over the target, which keeps its permissions and, where the
 // process may, its owner and group. Until commit() succeeds a replaced file is as it was,
 // and a temporary that is not committed is removed. Callers may change the bytes between
@@ -68,6 +69,9 @@ private:
 // Writes bytes to the target as a ReplacingFileWriter does, in one call.
 FileWriteResult replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 FileWriteResult replace_file(StandardOutput, std::span<const std::uint8_t> bytes);
+
+// Why the write failed, in words: the system's reason, or "no program is reading it".
+std::string write_failure_reason(const FileWriteResult& result);
 
 // "Could not save PATH: REASON." with what became of the target: "The file on disk is
 // unchanged." for a replaced file, "No file was created." for a new one.

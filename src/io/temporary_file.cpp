@@ -26,33 +26,40 @@ constexpr std::size_t kNameCapacity = 64;
 // A signal ends the whole process, so the one temporary file it must remove belongs to the
 // process too: this record is the only state shared with the signal handler, which may read
 // nothing else. `armed` is set only while `folder` and `name` describe a file to remove.
+//
+// The handler may run on another thread than the one that arms the record: the threads the
+// core starts block the signals (CleanupSignalsBlocked), but a GUI library's own threads do
+// not. So `armed` is a lock-free atomic, stored with release after `folder` and `name` are
+// written and loaded with acquire by the handler, which then sees the whole record whichever
+// thread it runs on; a signal fence alone would order the stores only for a handler that
+// interrupts the arming thread itself.
 struct PendingTemporary {
-    volatile std::sig_atomic_t armed = 0;
-    volatile std::sig_atomic_t folder = -1;
+    std::atomic<int> armed = 0;
+    int folder = -1;
     char name[kNameCapacity] = {};
 };
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may use only lock-free atomics");
 PendingTemporary pending;
 
 constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void remove_pending_temporary(int signal_number) {
-    if (pending.armed != 0) ::unlinkat(pending.folder, pending.name, 0);
+    if (pending.armed.load(std::memory_order_acquire) != 0) ::unlinkat(pending.folder, pending.name, 0);
     ::signal(signal_number, SIG_DFL);
     ::raise(signal_number);
 }
 
 void arm(int folder, const std::string& name) {
-    if (pending.armed != 0 || name.size() >= kNameCapacity) return;
+    if (pending.armed.load(std::memory_order_relaxed) != 0 || name.size() >= kNameCapacity) return;
     pending.folder = folder;
     name.copy(pending.name, name.size());
     pending.name[name.size()] = '\0';
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    pending.armed = 1;
+    pending.armed.store(1, std::memory_order_release);
 }
 
 void disarm(const std::string& name) {
-    if (pending.armed != 0 && name == pending.name) pending.armed = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (pending.armed.load(std::memory_order_relaxed) != 0 && name == pending.name)
+        pending.armed.store(0, std::memory_order_release);
 }
 
 std::string temporary_name(int attempt) {
@@ -127,6 +134,15 @@ void remove_stale_temporary_files(int folder) {
     }
     ::closedir(entries);
 }
+
+CleanupSignalsBlocked::CleanupSignalsBlocked() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal_number : kCleanupSignals) sigaddset(&blocked, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
+}
+
+CleanupSignalsBlocked::~CleanupSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 void remove_temporary_files_on_signals() {
     struct sigaction action {};

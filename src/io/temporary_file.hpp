@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace tessaloon::io {
@@ -54,5 +56,20 @@ void remove_stale_temporary_files(int folder);
 // Installs handlers for SIGINT, SIGTERM and SIGHUP (those not ignored) that remove the named
 // temporary file of a save in progress and then end the process as the signal would have.
 void remove_temporary_files_on_signals();
+
+// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread while it lives, and restores the
+// thread's mask when it ends. A thread started meanwhile inherits the mask and so keeps them
+// blocked for good: the core starts its threads so (the encoding pool's helpers), and the
+// signals never interrupt them.
+class CleanupSignalsBlocked {
+public:
+    CleanupSignalsBlocked();
+    ~CleanupSignalsBlocked();
+    CleanupSignalsBlocked(const CleanupSignalsBlocked&) = delete;
+    CleanupSignalsBlocked& operator=(const CleanupSignalsBlocked&) = delete;
+
+private:
+    sigset_t previous_{};
+};
 
 }  // namespace tessaloon::io

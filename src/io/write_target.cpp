@@ -70,6 +70,7 @@ WriteTarget find_write_target(const std::filesystem::path& given) {
     WriteTarget target;
     target.kind = TargetKind::in_place;
     target.path = given;
+    target.fifo = S_ISFIFO(status.st_mode);
     return target;
 }
 

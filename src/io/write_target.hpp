@@ -22,6 +22,7 @@ struct WriteTarget {
     mode_t mode = 0;
     uid_t owner = 0;
     gid_t group = 0;
+    bool fifo = false;     // an in-place target that is a FIFO
     int system_error = 0;  // why the target cannot be written, or 0
 };
 

@@ -22,6 +22,9 @@ constexpr bool encodable(std::size_t input_size, std::size_t output_size) {
 // Compresses byte buffers into the game's stream format: greedy and first-fit, byte for
 // byte the stream the format's reference steps produce. Holds its search tables so that
 // encoding allocates nothing; create one and reuse it.
+// Thread rules: an encoder is not to be shared, since encode() rewrites its tables; threads
+// that encode side by side each have their own (EncodingPool). Different encoders never
+// share anything and may run at once.
 class StreamEncoder {
 public:
     StreamEncoder();

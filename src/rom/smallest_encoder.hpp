@@ -15,6 +15,7 @@ namespace tessaloon::rom {
 // every run. No command reads a byte that the stream has not produced before it, so the stream
 // expands to the input whatever the output buffer held. Holds its tables, a few megabytes, so
 // that encoding allocates nothing; create one and reuse it.
+// Thread rules: as for StreamEncoder, an encoder is not to be shared; give each thread its own.
 class SmallestStreamEncoder {
 public:
     SmallestStreamEncoder();

@@ -74,6 +74,15 @@ exchange::ReadResult<Bytes> exported(const workspace::EditorState& state, Subjec
     return {};
 }
 
+exchange::ExchangeFile file_kind(Subject subject) {
+    switch (subject) {
+    case Subject::tile_sheet: return exchange::ExchangeFile::tile_sheet;
+    case Subject::palette: return exchange::ExchangeFile::palette;
+    case Subject::arrangements: return exchange::ExchangeFile::arrangements;
+    }
+    return exchange::ExchangeFile::tile_sheet;
+}
+
 std::string imported(workspace::EditorState& state, Subject subject, std::span<const std::uint8_t> file) {
     switch (subject) {
     case Subject::tile_sheet: return exchange::import_current_tile_sheet(state, file);
@@ -95,7 +104,7 @@ void export_file(const workspace::EditorState& state, Dialogs& dialogs, QWidget*
 bool import_file(workspace::EditorState& state, Dialogs& dialogs, QWidget* owner, Subject subject) {
     const auto choice = choose_file(dialogs, owner, subject, false);
     if (!choice) return false;
-    const exchange::FileRead file = exchange::read_exchange_file(choice->path);
+    const exchange::FileRead file = exchange::read_exchange_file(choice->path, file_kind(subject));
     if (file.state != exchange::FileState::read) {
         show_problem(dialogs, owner, choice->path,
                      file.state == exchange::FileState::missing ? "cannot be read: it does not exist" : file.problem);

@@ -12,9 +12,13 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
+#include <system_error>
+
+#include "shell/document_title.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
 #include "shell/messages.hpp"
+#include "shell/stored_path.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
 #include "views/pointer_status.hpp"
@@ -159,7 +163,7 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
         dialogs_.show_message(this, open_failure(result, path));
         return false;
     }
-    origin_ = std::filesystem::absolute(path);
+    origin_ = absolute_path(path);
     recent_files_.add(std::get<std::filesystem::path>(origin_));
     fill_recent_files_menu();
     show_opened_image();
@@ -202,8 +206,11 @@ void MainWindow::remember_place() {
 }
 
 // A file that has gone since it was listed leaves the list, so that it is not offered again.
+// One that cannot be looked up (a link loop, a folder without permission) stays listed, and
+// opening it says why it cannot be read.
 void MainWindow::open_recent_file(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) {
+    std::error_code lookup;
+    if (!std::filesystem::exists(path, lookup) && !lookup) {
         recent_files_.remove(path);
         fill_recent_files_menu();
         dialogs_.show_message(this, recent_file_gone(path));
@@ -233,7 +240,7 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
         settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
     const workspace::SaveResult result = workspace::save_rom_image(state_, path, compression);
     if (result.outcome == workspace::SaveOutcome::saved) {
-        origin_ = std::filesystem::absolute(path);
+        origin_ = absolute_path(path);
         recent_files_.add(std::get<std::filesystem::path>(origin_));
         fill_recent_files_menu();
         remember_place();

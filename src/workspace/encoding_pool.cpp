@@ -1,35 +1,41 @@
 #include "workspace/encoding_pool.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
-#include <system_error>
+#include <exception>
+#include <utility>
+
+#include "io/temporary_file.hpp"
 
 namespace tessaloon::workspace {
 
-EncodingPool::EncodingPool() {
-    const unsigned helpers = std::min(kMaxHelpers, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    helper_encoders_.reserve(helpers);
-    helpers_.reserve(helpers);
-    for (unsigned k = 0; k < helpers; ++k) {
-        helper_encoders_.push_back(std::make_unique<rom::StreamEncoder>());
-        try {
-            helpers_.emplace_back([this, &encoder = *helper_encoders_.back()] { help(encoder); });
-        } catch (const std::system_error&) {
-            // Fewer helpers only make a save slower: the calling thread takes whatever is left.
-            break;
-        }
-    }
+namespace {
+
+unsigned helpers_for_this_process() { return std::min(EncodingPool::kMaxHelpers, usable_cpu_count() - 1); }
+
+std::thread start_thread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+}  // namespace
+
+unsigned usable_cpu_count() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    // A mask too small for the machine's CPUs fails with EINVAL; so many CPUs are more than
+    // the pool would use anyway.
+    if (::sched_getaffinity(0, sizeof cpus, &cpus) != 0) return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&cpus)));
 }
 
-EncodingPool::~EncodingPool() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    work_arrived_.notify_all();
-    for (std::thread& helper : helpers_) helper.join();
-}
+EncodingPool::EncodingPool() : EncodingPool(helpers_for_this_process(), start_thread) {}
+
+EncodingPool::EncodingPool(unsigned helpers, HelperStart start)
+    : wanted_helpers_(std::min(helpers, kMaxHelpers)), start_(std::move(start)) {}
+
+EncodingPool::~EncodingPool() { stop_helpers(); }
 
 void EncodingPool::run(std::span<EncodingJob> jobs) {
+    if (!started_ && jobs.size() > 1) start_helpers();
     std::unique_lock lock(mutex_);
     jobs_ = jobs;
     next_job_ = 0;
@@ -38,6 +44,49 @@ void EncodingPool::run(std::span<EncodingJob> jobs) {
     take_jobs(own_encoder_, lock);
     work_done_.wait(lock, [this] { return finished_jobs_ == jobs_.size(); });
     jobs_ = {};
+}
+
+// Every encoder is made before any thread starts, so that a failed allocation leaves no
+// thread to unwind; a thread that cannot start stops the ones that did. Either way the pool
+// goes on without helpers: fewer only make a save slower, as the calling thread takes
+// whatever is left. The start is not tried again by later saves.
+void EncodingPool::start_helpers() {
+    started_ = true;
+    try {
+        helper_encoders_.reserve(wanted_helpers_);
+        helpers_.reserve(wanted_helpers_);
+        while (helper_encoders_.size() < wanted_helpers_) helper_encoders_.push_back(std::make_unique<rom::StreamEncoder>());
+    } catch (const std::bad_alloc&) {
+        helper_encoders_.clear();
+        return;
+    }
+    start_helper_threads();
+}
+
+void EncodingPool::start_helper_threads() {
+    // Started threads inherit the blocked signals.
+    const io::CleanupSignalsBlocked blocked;
+    try {
+        for (const auto& encoder : helper_encoders_)
+            helpers_.push_back(start_([this, &encoder = *encoder] { help(encoder); }));
+    } catch (const std::exception&) {
+        // std::system_error when the system gives no further thread, std::bad_alloc when the
+        // thread's start-up state cannot be allocated.
+        stop_helpers();
+        helper_encoders_.clear();
+    }
+}
+
+void EncodingPool::stop_helpers() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_arrived_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+    helpers_.clear();
+    const std::lock_guard lock(mutex_);
+    stopping_ = false;
 }
 
 void EncodingPool::help(rom::StreamEncoder& encoder) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_fixture.hpp"
+#include "exchange/exchange_files.hpp"
 #include "exchange/palette_file.hpp"
 #include "support/generated_bytes.hpp"
 #include "support/synthetic_rom.hpp"
@@ -162,6 +163,40 @@ TEST_F(ExchangeCommandsTest, PalettesConvertThroughEveryFormatAndBackToTheSameBy
     const ProgramRun unknown = run_tiles({"palette-convert", path("start.pal"), path("x.act")});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_THAT(unknown.err, HasSubstr("--to takes gpl, raw or jasc"));
+}
+
+// palette-convert and --palette read palette files as an import does: a GIMP palette of long
+// colour names and comments is a palette, up to 65,536 bytes, and one byte more is refused.
+TEST_F(ExchangeCommandsTest, PaletteFilesAreReadUpToTheSizeAnImportReads) {
+    exchange::ColourList colours;
+    for (int i = 0; i < 32; ++i) colours.push_back(workspace::to_bgr555({i, 31 - i, i / 2}));
+    std::string gimp = exchange::write_gimp_palette(colours, "long names");
+    const std::string comment = "# " + std::string(200, 'c') + "\n";
+    while (gimp.size() + comment.size() <= exchange::kLargestPaletteFile) gimp += comment;
+    gimp += std::string(exchange::kLargestPaletteFile - gimp.size(), '\n');
+    write_text("long.gpl", gimp);
+    write_text("longer.gpl", gimp + "\n");
+    write_bytes("tiles.bin", testing::tile_like_bytes(16 * 32, 2));
+
+    const ProgramRun converted = run_tiles({"palette-convert", path("long.gpl"), path("long.pal")});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(read_bytes("long.pal"), exchange::write_raw_palette(colours));
+    const ProgramRun drawn =
+        run_tiles({"tiles-to-png", path("tiles.bin"), path("sheet.png"), "--palette", path("long.gpl")});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+
+    const std::string too_large =
+        "'" + path("longer.gpl") + "': is larger than the 65,536 bytes a palette file may have";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"palette-convert", path("longer.gpl"), path("longer.pal")},
+          std::vector<std::string>{"tiles-to-png", path("tiles.bin"), path("other.png"), "--palette",
+                                   path("longer.gpl")}}) {
+        const ProgramRun run = run_tiles(arguments);
+        EXPECT_EQ(run.status, 1) << arguments[0];
+        EXPECT_THAT(run.err, HasSubstr(too_large)) << arguments[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "longer.pal"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.png"));
 }
 
 TEST_F(ExchangeCommandsTest, EachCommandExplainsItselfOnHelp) {

@@ -4,11 +4,11 @@
 
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.hpp"
+#include "support/fifo_reader.hpp"
 #include "support/generated_bytes.hpp"
 #include "support/synthetic_rom.hpp"
 
@@ -65,12 +65,12 @@ TEST_P(OutputTargetTest, AFifoAsOutputIsWrittenInPlaceAndStaysAFifo) {
     const auto expected = expected_output(GetParam());
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     const std::string fifo = path("fifo");
-    auto received = std::async(std::launch::async, [this] { return read_bytes("fifo"); });
+    testing::FifoReader received(fifo);
 
     const ProgramRun run = run_tiles(arguments_for(GetParam(), fifo));
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(received.get(), expected);
+    EXPECT_EQ(received.bytes(), expected);
     struct stat status {};
     ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
@@ -145,6 +145,35 @@ TEST_F(FileTargetsTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaitingOnTh
         EXPECT_THAT(run.err, HasSubstr("cannot read '" + path("fifo") + "': not a regular file")) << arguments[0];
     }
     EXPECT_EQ(folder_entries(), before);
+}
+
+// A FIFO no program reads would keep a writer waiting for ever: every command that writes
+// one refuses at once and leaves it a FIFO. (A regression shows as this test hanging.)
+TEST_F(FileTargetsTest, OutputsIntoAFifoThatNoProgramReadsAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "exported");
+    ASSERT_EQ(::mkfifo(path("exported/manifest.json").c_str(), 0600), 0);
+    const std::string fifo_refused = "Could not save " + path("fifo") + ": no program is reading " + path("fifo") +
+                                     ". Start the program that reads it, then save again.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string says;
+    } cases[] = {
+        {{"resave", path("in.smc"), path("fifo")}, fifo_refused},
+        {{"demo", path("fifo")}, fifo_refused},
+        {{"compress", path("plain.bin"), path("fifo")}, fifo_refused},
+        {{"export", path("in.smc"), path("exported")}, "manifest.json: cannot be written: no program is reading it"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = run_tiles(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments[0] << ": " << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.says)) << c.arguments[0];
+    }
+    struct stat status {};
+    for (const char* fifo : {"fifo", "exported/manifest.json"}) {
+        ASSERT_EQ(::lstat(path(fifo).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode)) << fifo;
+    }
 }
 
 // A sparse file far larger than memory: the commands read only what they can use.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "exchange/current_exchange.hpp"
 #include "exchange/exchange_files.hpp"
 #include "exchange/folder_layout.hpp"
 #include "exchange/image_palettes.hpp"
@@ -15,6 +16,7 @@
 #include "exchange/palette_file.hpp"
 #include "exchange/png_picture.hpp"
 #include "exchange/tile_sheet.hpp"
+#include "support/memory_limit.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
 #include "support/whole_file.hpp"
@@ -326,6 +328,79 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
         }
         EXPECT_TRUE(same_data(*state, before)) << test.what;
     }
+}
+
+// A file too large for its kind, or one that would grow into a document far larger than the
+// file, is refused, never read whole nor built up until memory runs out: the import runs in
+// a child process whose memory may grow by only a little more than the largest file read,
+// where a std::bad_alloc let out would end it. The last file is within every limit, but the
+// memory it is given runs out while it is parsed.
+TEST_F(ImageFolderTest, FilesTooLargeOrTooDeepForTheirKindAreRefusedUnderAMemoryLimit) {
+    if (!testing::address_space_limits_bind()) GTEST_SKIP() << "the sanitizers reserve the address space themselves";
+    constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+    const auto repeated = [](std::string_view piece, std::size_t length) {
+        std::string text;
+        while (text.size() + piece.size() <= length) text += piece;
+        return text;
+    };
+    const std::string arrangements = "tileset-02/arrangements.json";
+    const std::string palette = "tileset-02/" + sheet_palette_file(kEditedTileset).filename().string();
+    std::string many_members = "{\"format\": \"x\"";
+    for (int k = 0; k < 65; ++k) many_members += ", \"m" + std::to_string(k) + "\": 0";
+    many_members += "}";
+    const struct {
+        std::string file;
+        std::string text;
+        std::size_t headroom;
+        std::string refusal;
+    } cases[] = {
+        {"manifest.json", std::string(kLargestManifest + 1, '['), 24 * kMebibyte,
+         "is larger than the 1,048,576 bytes a manifest may have"},
+        {"manifest.json", std::string(kLargestManifest, '['), 24 * kMebibyte, "is nested more than 16 levels deep"},
+        {"manifest.json", many_members, 24 * kMebibyte, "has an object of more than 64 members"},
+        {arrangements, std::string(kLargestArrangementsFile + 1, ' '), 24 * kMebibyte,
+         "is larger than the 8,388,608 bytes an arrangements file may have"},
+        {arrangements, repeated("{\"a\": ", kLargestArrangementsFile), 24 * kMebibyte,
+         "is nested more than 16 levels deep"},
+        {arrangements, "[" + repeated("0,", kLargestArrangementsFile - 3) + "0]", 24 * kMebibyte,
+         "holds more than 262,144 values"},
+        {palette, std::string(kLargestPaletteFile + 1, '\n'), 24 * kMebibyte,
+         "is larger than the 65,536 bytes a palette file may have"},
+        {"tileset-02/tiles.png", std::string(kLargestTileSheetFile + 1, '\0'), 40 * kMebibyte,
+         "is larger than the 16,777,216 bytes a tile sheet may have"},
+        {arrangements, "[\"" + std::string(kLargestArrangementsFile - 4, 'x') + "\"]", 12 * kMebibyte,
+         std::string(kNotEnoughMemory)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + ": " + c.refusal);
+        restore_folder();
+        write_text(folder / c.file, c.text);
+        const auto refusals = testing::run_with_memory_headroom(c.headroom, [&] {
+            const Snapshot before(*state);
+            std::string text;
+            for (const Refusal& refusal : import_image_folder(*state, folder).refusals) text += refusal.message() + "\n";
+            return same_data(*state, before) ? text : text + "and something was applied\n";
+        });
+        ASSERT_TRUE(refusals) << "the import ended the process";
+        EXPECT_EQ(*refusals, c.file + ": " + c.refusal + "\n");
+    }
+}
+
+// The window's File → Import reads one file of a kind and refuses it as the folder import
+// does; the memory given here is enough to read the file, not to parse it.
+TEST_F(ImageFolderTest, TheWindowsImportRefusesAFileItHasNoMemoryForAndChangesNothing) {
+    if (!testing::address_space_limits_bind()) GTEST_SKIP() << "the sanitizers reserve the address space themselves";
+    const std::filesystem::path file = temporary / "arrangements.json";
+    write_text(file, "[\"" + std::string(kLargestArrangementsFile - 4, 'x') + "\"]");
+    const auto problem = testing::run_with_memory_headroom(std::size_t{12} << 20, [&] {
+        const Snapshot before(*state);
+        const FileRead read = read_exchange_file(file, ExchangeFile::arrangements);
+        if (read.state != FileState::read) return "not read: " + read.problem;
+        const std::string refused = import_current_arrangements(*state, read.bytes);
+        return same_data(*state, before) ? refused : refused + " and something was applied";
+    });
+    ASSERT_TRUE(problem) << "the import ended the process";
+    EXPECT_EQ(*problem, kNotEnoughMemory);
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
+#include "support/fifo_reader.hpp"
 #include "support/temporary_directory.hpp"
 #include "support/whole_file.hpp"
 
@@ -52,11 +52,6 @@ protected:
         EXPECT_EQ(::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
             << std::strerror(errno);
         return path;
-    }
-
-    // Everything written into the FIFO until its writer closes it.
-    static std::future<std::vector<std::uint8_t>> read_fifo_in_background(const fs::path& fifo) {
-        return std::async(std::launch::async, [fifo] { return file_bytes(fifo); });
     }
 
     std::vector<std::string> listing() const {

@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+
+#include <csignal>
+#include <future>
 
 #include "io/replacing_file_writer.hpp"
 #include "io_fixture.hpp"
@@ -28,13 +33,13 @@ class InPlaceTargetTest : public IoTest, public ::testing::WithParamInterface<In
 TEST_P(InPlaceTargetTest, AFifoIsWrittenInPlaceAndNeverReplaced) {
     const fs::path fifo = make_fifo("pipe");
     for (const auto& [name, points_to] : GetParam().links) fs::create_symlink(points_to, folder / name);
-    auto received = read_fifo_in_background(fifo);
+    testing::FifoReader received(fifo);
 
     const FileWriteResult result = replace_file(folder / GetParam().written, kNew);
 
     EXPECT_TRUE(result.written()) << std::strerror(result.system_error);
     EXPECT_EQ(result.target, TargetKind::in_place);
-    EXPECT_EQ(received.get(), kNew);
+    EXPECT_EQ(received.bytes(), kNew);
     EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
     for (const auto& link : GetParam().links) EXPECT_TRUE(fs::is_symlink(folder / link.first)) << link.first;
 }
@@ -45,6 +50,63 @@ INSTANTIATE_TEST_SUITE_P(Targets, InPlaceTargetTest,
                                            InPlaceCase{
                                                "a_chain_of_links", {{"first", "second"}, {"second", "pipe"}}, "first"}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Opening a FIFO for writing waits for a reader: with none the save would never end. (A
+// regression shows as this test hanging.)
+TEST_F(IoTest, AFifoThatNoProgramReadsIsRefusedAtOnceAndKept) {
+    const fs::path fifo = make_fifo("pipe");
+    fs::create_symlink("pipe", folder / "link");
+
+    for (const char* name : {"pipe", "link"}) {
+        const fs::path target = folder / name;
+        const FileWriteResult result = replace_file(target, kNew);
+
+        EXPECT_EQ(result.failed_step, WriteStep::no_reader) << name;
+        EXPECT_EQ(result.target, TargetKind::in_place) << name;
+        EXPECT_EQ(write_failure_text(target, result), "Could not save " + target.string() +
+                                                          ": no program is reading " + target.string() +
+                                                          ". Start the program that reads it, then save again.");
+        EXPECT_EQ(write_failure_reason(result), "no program is reading it");
+    }
+    EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"link", "pipe"}));
+
+    // Once a program reads it, the same FIFO takes the bytes, more than its buffer holds, so
+    // the writes wait for the reader as they should.
+    testing::FifoReader reader(fifo);
+    EXPECT_TRUE(replace_file(fifo, kNew).written());
+    EXPECT_EQ(reader.bytes(), kNew);
+}
+
+// The reader takes the first bytes and goes away while the writer waits for room: the write
+// fails with EPIPE, and the SIGPIPE it raised neither ends the process nor stays pending.
+TEST_F(IoTest, AFifoWhoseReaderGoesAwayMidWriteIsAFailedWriteNotTheProcesssEnd) {
+    const fs::path fifo = make_fifo("pipe");
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0) << std::strerror(errno);
+    auto first_bytes_then_gone = std::async(std::launch::async, [reader] {
+        pollfd wanted{.fd = reader, .events = POLLIN, .revents = 0};
+        ::poll(&wanted, 1, -1);
+        std::uint8_t some[100];
+        const ssize_t got = ::read(reader, some, sizeof some);
+        ::close(reader);
+        return got;
+    });
+
+    const std::vector<std::uint8_t> more_than_the_pipe_holds = patterned_bytes(std::size_t{1} << 20, 3);
+    const FileWriteResult result = replace_file(fifo, more_than_the_pipe_holds);
+
+    EXPECT_EQ(first_bytes_then_gone.get(), 100);
+    EXPECT_EQ(result.failed_step, WriteStep::write);
+    EXPECT_EQ(result.system_error, EPIPE);
+    sigset_t pending;
+    ASSERT_EQ(::sigpending(&pending), 0);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+    sigset_t mask;
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &mask), 0);
+    EXPECT_EQ(sigismember(&mask, SIGPIPE), 0) << "the mask is as it was";
+    EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
+}
 
 TEST_F(IoTest, ASocketThatCannotBeOpenedIsReportedAndKept) {
     const fs::path socket = make_socket("socket");

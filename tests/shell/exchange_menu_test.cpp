@@ -148,6 +148,24 @@ private slots:
         QCOMPARE(state.undo_history.size(), 0);
     }
 
+    // Each kind of file is read up to its own size: a palette one byte past it is refused
+    // unread, and an arrangements file of that size is read as one.
+    void AnImportFileLargerThanItsKindMayBeIsRefusedUnread() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        const Snapshot before(editor.state());
+        write_file_bytes(editor.folder / "large.gpl", std::vector<std::uint8_t>(64 * 1024 + 1, '\n'));
+        write_file_bytes(editor.folder / "spaced.json", std::vector<std::uint8_t>(64 * 1024 + 1, ' '));
+        run(editor, CommandId::import_palette, editor.folder / "large.gpl");
+        run(editor, CommandId::import_arrangements, editor.folder / "spaced.json");
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{2});
+        QCOMPARE(editor.dialogs.messages[0].text,
+                 QString("large.gpl: is larger than the 65,536 bytes a palette file may have"));
+        QVERIFY2(editor.dialogs.messages[1].text.startsWith("spaced.json: is not valid JSON"),
+                 qPrintable(editor.dialogs.messages[1].text));
+        QVERIFY(Snapshot(editor.state()) == before);
+    }
+
     void ACancelledDialogDoesNothing() {
         EditorWindow editor;
         editor.open_synthetic_image();

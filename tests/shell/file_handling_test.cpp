@@ -1,5 +1,9 @@
 // The window around its files: the title and its modified mark, the question before another
 // image replaces unsaved edits, Save to the open file, the recent files and a dropped file.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -257,6 +261,25 @@ private slots:
         QVERIFY(editor.window().isWindowModified());
     }
 
+    // Save... into a FIFO that no program reads is refused at once instead of freezing the
+    // window, and the edits stay unsaved.
+    void SavingIntoAFifoThatNoProgramReadsIsRefusedAtOnce() {
+        EditorWindow editor;
+        const std::filesystem::path image = write_image(editor, "kept.smc");
+        QVERIFY(editor.window().open_file(image));
+        paint_through_the_view(editor);
+        const std::filesystem::path fifo = editor.folder / "fifo.smc";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        editor.dialogs.files_to_save.push_back(fifo);
+        editor.window().run_command(CommandId::save);
+        const QString path = QString::fromStdString(fifo.string());
+        QCOMPARE(editor.dialogs.messages.back().text,
+                 "Could not save " + path + ": no program is reading " + path +
+                     ". Start the program that reads it, then save again.");
+        QCOMPARE(editor.window().current_file(), std::optional(image));
+        QVERIFY(editor.window().isWindowModified());
+    }
+
     void OpenRecentListsTheLastTenImagesNewestFirstAndKeepsThem() {
         EditorWindow editor;
         QCOMPARE(recent_entries(editor.window()), QStringList());
@@ -311,6 +334,27 @@ private slots:
         QVERIFY(editor.dialogs.messages[0].text.startsWith(QString::fromStdString(gone.string()) + "\n"));
         QCOMPARE(recent_entries(editor.window()), QStringList({entry_text(1, kept)}));
         QCOMPARE(editor.window().current_file(), std::optional(gone));  // nothing else changed
+    }
+
+    // A link loop cannot be looked up at all: the file may well still be there, so it stays
+    // listed and the attempt to open it says why it was not read.
+    void ARecentFileBehindALinkLoopStaysListedAndIsReportedUnread() {
+        EditorWindow editor;
+        const std::filesystem::path kept = write_image(editor, "kept.smc");
+        const std::filesystem::path looped = write_image(editor, "looped.smc");
+        QVERIFY(editor.window().open_file(looped));
+        QVERIFY(editor.window().open_file(kept));
+        std::filesystem::remove(looped);
+        std::filesystem::create_symlink(looped.filename(), looped);  // a link to itself
+        const QStringList listed = recent_entries(editor.window());
+
+        recent_menu(editor.window()).actions()[1]->trigger();
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        const QString text = editor.dialogs.messages[0].text;
+        QVERIFY2(text.contains(QString::fromStdString(looped.string())), qPrintable(text));
+        QVERIFY2(text.contains(std::strerror(ELOOP)), qPrintable(text));
+        QCOMPARE(recent_entries(editor.window()), listed);
+        QCOMPARE(editor.window().current_file(), std::optional(kept));
     }
 
     void ClearMenuEmptiesTheList() {

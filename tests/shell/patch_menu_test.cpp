@@ -130,10 +130,19 @@ private slots:
         }
     }
 
-    void ExportAsksAgainWhenTheRememberedOriginalHasGone() {
+    // Gone, or behind a link loop that cannot be looked up at all.
+    void ExportAsksAgainWhenTheRememberedOriginalCannotBeFound_data() {
+        QTest::addColumn<bool>("looped");
+        QTest::newRow("gone") << false;
+        QTest::newRow("link_loop") << true;
+    }
+
+    void ExportAsksAgainWhenTheRememberedOriginalCannotBeFound() {
+        QFETCH(bool, looped);
         EditorWindow editor;
         editor.open_synthetic_image();
         const std::filesystem::path gone = editor.folder / "gone.smc";
+        if (looped) std::filesystem::create_symlink(gone.filename(), gone);
         tessaloon::shell::Settings().set_patch_original(gone);
 
         editor.dialogs.patches_to_save.push_back(editor.folder / "hack.bps");

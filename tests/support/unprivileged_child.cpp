@@ -1,10 +1,9 @@
 #include "support/unprivileged_child.hpp"
 
 #include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "support/child_process.hpp"
 
 namespace tessaloon::testing {
 
@@ -12,40 +11,9 @@ namespace {
 
 bool running_as_superuser() { return ::geteuid() == 0; }
 
-// The child's exit status when it could not become the unprivileged user.
-constexpr int kCouldNotDropRights = 3;
-
 bool drop_to_unprivileged_user() {
     return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedGroup) == 0 && ::setuid(kUnprivilegedUser) == 0 &&
            ::geteuid() == kUnprivilegedUser;
-}
-
-bool write_all(int fd, std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes = bytes.subspan(std::size_t(written));
-    }
-    return true;
-}
-
-std::vector<std::byte> read_all(int fd) {
-    std::vector<std::byte> bytes;
-    std::byte chunk[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return bytes;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-}
-
-[[noreturn]] void run_child(const std::function<std::vector<std::byte>()>& work, int result_fd) {
-    if (!drop_to_unprivileged_user()) ::_exit(kCouldNotDropRights);
-    const bool reported = write_all(result_fd, work());
-    // No exit handlers: they belong to the test runner in the parent.
-    ::_exit(reported ? 0 : 1);
 }
 
 }  // namespace
@@ -56,25 +24,7 @@ bool hand_to_unprivileged_user(const std::filesystem::path& path) {
 
 std::optional<std::vector<std::byte>> run_unprivileged_bytes(const std::function<std::vector<std::byte>()>& work) {
     if (!running_as_superuser()) return work();
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        run_child(work, pipe_ends[1]);
-    }
-    ::close(pipe_ends[1]);
-    std::vector<std::byte> bytes;
-    if (child > 0) bytes = read_all(pipe_ends[0]);
-    ::close(pipe_ends[0]);
-    if (child < 0) return std::nullopt;
-    int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = ::waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return bytes;
+    return run_in_child(drop_to_unprivileged_user, work);
 }
 
 }  // namespace tessaloon::testing

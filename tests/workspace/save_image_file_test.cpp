@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <future>
 #include <memory>
 
 #include "io/replacing_file_writer.hpp"
+#include "support/fifo_reader.hpp"
 #include "support/unprivileged_child.hpp"
 #include "workspace/open_save_fixture.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -77,12 +77,12 @@ TEST_F(SaveFileTest, SavingThroughASymbolicLinkReplacesTheFileItNames) {
 TEST_F(SaveFileTest, SavingToAFifoWritesTheImageIntoItAndKeepsTheFifo) {
     const auto fifo = folder / "fifo.smc";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    auto received = std::async(std::launch::async, [&fifo] { return file_bytes(fifo); });
+    testing::FifoReader received(fifo);
 
     const SaveResult result = save_rom_image(*state, fifo);
 
     ASSERT_EQ(result.outcome, SaveOutcome::saved);
-    EXPECT_TRUE(std::ranges::equal(received.get(), state->image.bytes()));
+    EXPECT_TRUE(std::ranges::equal(received.bytes(), state->image.bytes()));
     struct stat status {};
     ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));

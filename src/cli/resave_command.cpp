@@ -43,7 +43,7 @@ int run_resave(std::span<const std::string_view> words) {
     if (!opened.state) return opened.status;
     const auto compression = line.has_switch(kSmallestOption) ? workspace::StreamCompression::smallest
                                                               : workspace::StreamCompression::greedy;
-    return save_image_and_report(*opened.state, out, compression);
+    return save_image_and_report(*opened.state, out, {.compression = compression, .overwrite_foreign = false, .backups = {}});
 }
 
 }  // namespace tessaloon::cli

@@ -1,5 +1,7 @@
 #include "io/backups.hpp"
 
+#include "io/file_read.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -149,6 +151,12 @@ KeptBackup keep_backup(const fs::path& file, const fs::path& folder, const Backu
         return {.path = backup, .system_error = 0, .copied = true};
     }
     return failed(EEXIST);
+}
+
+bool file_holds(const fs::path& file, std::span<const std::uint8_t> bytes) {
+    // One byte more than the bytes tells a longer file.
+    const FileContents contents = read_file(file, bytes.size() + 1);
+    return contents.result.read() && std::ranges::equal(contents.bytes, bytes);
 }
 
 void withdraw_backup(const KeptBackup& backup) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ struct KeptBackup {
 using LinkFunction = int (*)(const char* existing, const char* link);
 KeptBackup keep_backup(const std::filesystem::path& file, const std::filesystem::path& folder, const BackupTime& now,
                        LinkFunction link = ::link);
+
+// Whether the file holds exactly these bytes.
+bool file_holds(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 // Takes back a backup kept for a save that then failed.
 void withdraw_backup(const KeptBackup& backup);

@@ -39,6 +39,7 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
     case workspace::SaveOutcome::cannot_create:
         return {{}, with_file_detail(text, path, std::strerror(result.system_error))};
     case workspace::SaveOutcome::write_failed:
+    case workspace::SaveOutcome::foreign_data:
     case workspace::SaveOutcome::streams_do_not_fit:
     case workspace::SaveOutcome::properties_do_not_fit: break;
     }
@@ -46,7 +47,12 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
 }
 
 bool save_needs_a_box(const workspace::SaveResult& result) {
-    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest;
+    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest ||
+           result.foreign.found() || result.backup_error != 0;
+}
+
+Question overwrite_foreign_question(const workspace::ForeignBytes& foreign) {
+    return {{}, QString::fromStdString(workspace::foreign_bytes_question(foreign)), {"Save"}, "Cancel"};
 }
 
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {

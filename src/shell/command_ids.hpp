@@ -13,6 +13,7 @@ enum class CommandId : int {
     redo = 25,
     copy = 26,
     paste = 27,
+    preferences = 28,
     zoom_in = 40,
     zoom_out = 41,
     actual_size = 42,
@@ -30,6 +31,8 @@ enum class CommandId : int {
     open_with_patch = 61,
     save_to_current_file = 70,
     clear_recent_files = 71,
+    restore_backup = 72,
+    run_in_emulator = 80,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

@@ -66,6 +66,12 @@ QString saved_status(const workspace::SaveResult& result, const std::filesystem:
         .arg(std::lround(100.0 * used / rom::kRelocationAreaSize));
 }
 
+Message no_backups(const std::filesystem::path& image, const std::filesystem::path& folder) {
+    return {{}, QString::fromStdString("There are no backups of " + image.filename().string() + " in " +
+                                       folder.string() +
+                                       ". A save keeps the file it replaces there while Preferences keep backups.")};
+}
+
 Message recent_file_gone(const std::filesystem::path& path) {
     return {{},
             QString::fromStdString(path.string()) +

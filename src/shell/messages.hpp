@@ -29,6 +29,9 @@ Question overwrite_foreign_question(const workspace::ForeignBytes& foreign);
 // 3A7D15; 41 % of the relocation area".
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path);
 
+// File → Restore Backup… for an image that has none in its folder.
+Message no_backups(const std::filesystem::path& image, const std::filesystem::path& folder);
+
 // An Open Recent entry whose file has gone; the entry has been taken off the list.
 Message recent_file_gone(const std::filesystem::path& path);
 

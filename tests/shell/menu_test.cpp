@@ -36,23 +36,25 @@ class MenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void TheBarHoldsFileEditViewAndTheAboutCommandInOrder() {
+    void TheBarHoldsFileEditViewRunAndTheAboutCommandInOrder() {
         EditorWindow editor;
         const QList<QAction*> bar = editor.window().menuBar()->actions();
-        QCOMPARE(bar.size(), 4);
+        QCOMPARE(bar.size(), 5);
         QCOMPARE(bar[0]->text(), QString("&File"));
         QCOMPARE(bar[1]->text(), QString("&Edit"));
         QCOMPARE(bar[2]->text(), QString("&View"));
-        QCOMPARE(bar[3]->text(), QString("&About"));
-        QVERIFY(bar[3]->menu() == nullptr);  // a command on the bar itself, not a drop-down
-        QCOMPARE(bar[3]->data().toInt(), 2);
+        QCOMPARE(bar[3]->text(), QString("&Run"));
+        QCOMPARE(bar[4]->text(), QString("&About"));
+        QVERIFY(bar[4]->menu() == nullptr);  // a command on the bar itself, not a drop-down
+        QCOMPARE(bar[4]->data().toInt(), 2);
 
         QCOMPARE(describe(bar[0]->menu()->actions()),
                  QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=70", "&Save...=5",
-                              "S&mallest Streams=46", "-", "Open with &Patch…=61", "Export Pa&tch…=60", "-",
-                              "&Export=", "&Import=", "-", "E&xit=1"}));
+                              "Restore &Backup…=72", "S&mallest Streams=46", "-", "Open with &Patch…=61",
+                              "Export Pa&tch…=60", "-", "&Export=", "&Import=", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
-                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27"}));
+                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27", "-", "Pr&eferences…=28"}));
+        QCOMPARE(describe(bar[3]->menu()->actions()), QStringList({"Run in &Emulator=80"}));
     }
 
     void FileCommandsHaveTheDesktopShortcuts() {
@@ -66,6 +68,8 @@ private slots:
         QCOMPARE(shortcut(CommandId::save), QString("Ctrl+Shift+S"));
         QCOMPARE(shortcut(CommandId::exit), QString("Ctrl+Q"));
         QCOMPARE(shortcut(CommandId::undo), QString("Ctrl+Z"));
+        QCOMPARE(shortcut(CommandId::preferences), QString("Ctrl+,"));
+        QCOMPARE(shortcut(CommandId::run_in_emulator), QString("F5"));
     }
 
     void AboutShowsItsBoxWithItsOwnCaption() {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/command_files.hpp"
-#include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
@@ -20,10 +19,7 @@ namespace tessaloon::cli {
 
 namespace {
 
-constexpr std::string_view kCommand = "benchmark";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles benchmark FILE...\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Compresses each FILE, raw data of at most 65,536 bytes, into a stream of the game's format\n"
     "twice: greedily, as the editor's saves do, and to its smallest. Checks that both streams\n"
     "expand back to the file, then prints for each file the sizes of both streams, each as a\n"
@@ -171,12 +167,7 @@ std::optional<FileFigures> measure_file(Benchmark& benchmark, const std::filesys
     return file;
 }
 
-}  // namespace
-
-int run_benchmark(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {});
-    if (const auto status = settle_command_line_of_files(kCommand, kHelp, line)) return *status;
-
+int run_benchmark(const CommandLine& line) {
     int name_width = 5;  // "total"
     for (const std::string_view operand : line.operands) name_width = std::max(name_width, int(operand.size()));
 
@@ -196,5 +187,19 @@ int run_benchmark(std::span<const std::string_view> words) {
     print_figures(name_width, total);
     return status;
 }
+
+}  // namespace
+
+const Command kBenchmarkCommand = {
+    .name = "benchmark",
+    .operands = "FILE...",
+    .count = OperandCount::at_least_one(),
+    .summary = "compare the greedy and smallest streams of files: sizes and speeds",
+    .description = kDescription,
+    .options = {},
+    .notes = {},
+    .run = run_benchmark,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

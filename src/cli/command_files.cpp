@@ -11,7 +11,7 @@ bool names_standard_output(const std::filesystem::path& out) { return out == "-"
 
 std::string read_failure_text(const std::filesystem::path& in, const io::ReadResult& result) {
     if (result.system_error == ENOMEM) return "not enough memory to read '" + in.string() + "'";
-    return "cannot read '" + in.string() + "': " + io::read_failure_reason(result);
+    return "Could not open " + in.string() + ": " + io::read_failure_reason(result) + ".";
 }
 
 std::optional<io::FileContents> read_input(const std::filesystem::path& in, std::size_t most) {

@@ -21,7 +21,7 @@ bool names_standard_output(const std::filesystem::path& out);
 // gives nothing.
 std::optional<io::FileContents> read_input(const std::filesystem::path& in, std::size_t most);
 
-// "cannot read 'PATH': REASON".
+// "Could not open PATH: REASON.", for any input that cannot be read.
 std::string read_failure_text(const std::filesystem::path& in, const io::ReadResult& result);
 
 // Writes the output whole, to a file or to standard output; a failure is reported.

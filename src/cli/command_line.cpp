@@ -7,22 +7,98 @@ namespace tessaloon::cli {
 
 namespace {
 
-bool is_one_of(std::string_view word, std::span<const std::string_view> names) {
-    return std::ranges::find(names, word) != names.end();
+// Ranges this short are choices, and the refusal lists them whole.
+constexpr std::uint32_t kLargestListedRange = 999;
+
+const Option* find_option(std::span<const Option> options, std::string_view name) {
+    const auto found = std::ranges::find(options, name, &Option::name);
+    return found == options.end() ? nullptr : &*found;
+}
+
+bool accepts(const Option& option, std::string_view value) {
+    switch (option.kind) {
+    case ValueKind::number: return parse_number(value, option.largest).has_value();
+    case ValueKind::choice: return std::ranges::find(option.choices, value) != option.choices.end();
+    case ValueKind::file:
+    case ValueKind::none: break;
+    }
+    return true;
+}
+
+// Why the value given with an option is refused, or nothing.
+std::optional<std::string> value_refusal(const Option& option, std::string_view value) {
+    if (accepts(option, value)) return std::nullopt;
+    return std::string(option.name) + " takes " + accepted_values(option) + ", not '" + std::string(value) + "'";
+}
+
+// The option of the same group given before this one, if any.
+const Option* rival_given(const CommandLine& line, const Option& option, std::span<const Option> options) {
+    if (option.group.empty()) return nullptr;
+    for (const Option& other : options) {
+        if (&other != &option && other.group == option.group && line.has(other)) return &other;
+    }
+    return nullptr;
+}
+
+// Takes the option in `words[i]`, and its value from the same or the next word; an error
+// text when the words do not fit the option's declaration.
+std::optional<std::string> take_option(CommandLine& line, std::span<const std::string_view> words, std::size_t& i,
+                                       std::span<const Option> options) {
+    const std::string_view word = words[i];
+    const std::size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
+    const std::string_view name = word.substr(0, equals);
+    const Option* option = find_option(options, name);
+    if (option == nullptr) return "unknown option " + std::string(name);
+    if (line.has(*option)) return std::string(name) + " given twice";
+    if (const Option* rival = rival_given(line, *option, options)) {
+        return "give " + std::string(rival->name) + " or " + std::string(name) + ", not both";
+    }
+    if (option->kind == ValueKind::none) {
+        if (equals != std::string_view::npos) return std::string(name) + " takes no value";
+        line.add(*option, {});
+        return std::nullopt;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+        value = word.substr(equals + 1);
+    } else if (i + 1 < words.size()) {
+        value = words[++i];
+    } else {
+        return std::string(name) + " needs a value";
+    }
+    if (auto refusal = value_refusal(*option, value)) return refusal;
+    line.add(*option, value);
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string_view> CommandLine::value(std::string_view option) const {
-    for (const auto& [name, text] : values) {
-        if (name == option) return text;
+std::string words_or(std::span<const std::string_view> words) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i != 0) text += i + 1 == words.size() ? " or " : ", ";
+        text += words[i];
+    }
+    return text;
+}
+
+bool CommandLine::has(const Option& option) const { return value(option).has_value(); }
+
+std::optional<std::string_view> CommandLine::value(const Option& option) const {
+    for (const auto& [name, text] : given_) {
+        if (name == option.name) return text;
     }
     return std::nullopt;
 }
 
-bool CommandLine::has_switch(std::string_view option) const { return is_one_of(option, switches); }
+std::optional<std::uint32_t> CommandLine::number(const Option& option) const {
+    const auto text = value(option);
+    return text ? parse_number(*text, option.largest) : std::nullopt;
+}
 
-CommandLine parse_command_line(std::span<const std::string_view> words, const OptionNames& names) {
+void CommandLine::add(const Option& option, std::string_view value) { given_.emplace_back(option.name, value); }
+
+CommandLine parse_command_line(std::span<const std::string_view> words, std::span<const Option> options) {
     CommandLine line;
     bool options_ended = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -31,18 +107,10 @@ CommandLine parse_command_line(std::span<const std::string_view> words, const Op
             line.operands.push_back(word);
         } else if (word == "--") {
             options_ended = true;
-        } else if (word == "--help" || word == "-h") {
+        } else if (word == kHelpOption.name || word == kShortHelp) {
             line.help = true;
-        } else if (is_one_of(word, names.switches)) {
-            line.switches.push_back(word);
-        } else if (is_one_of(word, names.with_value)) {
-            if (i + 1 == words.size()) {
-                line.error = std::string(word) + " needs a value";
-                return line;
-            }
-            line.values.emplace_back(word, words[++i]);
-        } else {
-            line.error = "unknown option " + std::string(word);
+        } else if (auto error = take_option(line, words, i, options)) {
+            line.error = std::move(*error);
             return line;
         }
     }
@@ -60,6 +128,20 @@ std::optional<std::uint32_t> parse_number(std::string_view text, std::uint32_t l
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
     if (error != std::errc{} || end != text.data() + text.size() || number > largest) return std::nullopt;
     return number;
+}
+
+std::string accepted_values(const Option& option) {
+    switch (option.kind) {
+    case ValueKind::number:
+        if (option.largest <= kLargestListedRange) return "0.." + std::to_string(option.largest);
+        return (option.largest == kAnyNumber ? std::string("a number")
+                                             : "a number up to " + std::to_string(option.largest)) +
+               " (decimal, or hexadecimal after 0x)";
+    case ValueKind::choice: return words_or(option.choices);
+    case ValueKind::file: return "a file name";
+    case ValueKind::none: break;
+    }
+    return "no value";
 }
 
 }  // namespace tessaloon::cli

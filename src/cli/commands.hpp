@@ -3,23 +3,43 @@
 #include <span>
 #include <string_view>
 
+#include "cli/command.hpp"
+
 namespace tessaloon::cli {
 
-// Each command takes the words after its name and returns the program's exit status.
-int run_compress(std::span<const std::string_view> words);
-int run_decompress(std::span<const std::string_view> words);
-int run_resave(std::span<const std::string_view> words);
-int run_info(std::span<const std::string_view> words);
-int run_demo(std::span<const std::string_view> words);
-int run_export(std::span<const std::string_view> words);
-int run_import(std::span<const std::string_view> words);
-int run_tiles_to_png(std::span<const std::string_view> words);
-int run_png_to_tiles(std::span<const std::string_view> words);
-int run_palette_convert(std::span<const std::string_view> words);
-int run_benchmark(std::span<const std::string_view> words);
-int run_patch(std::span<const std::string_view> words);
+// The commands, each declared in its own file.
+extern const Command kCompressCommand;
+extern const Command kDecompressCommand;
+extern const Command kResaveCommand;
+extern const Command kInfoCommand;
+extern const Command kDemoCommand;
+extern const Command kExportCommand;
+extern const Command kImportCommand;
+extern const Command kTilesToPngCommand;
+extern const Command kPngToTilesCommand;
+extern const Command kPaletteConvertCommand;
+extern const Command kBenchmarkCommand;
+extern const Command kPatchCommand;
+extern const Command kHelpCommand;
+extern const Command kCompletionCommand;
 
-// The whole program: the command named by the first word, or the program's help.
+// Every command, in the order the program's help lists them.
+std::span<const Command* const> all_commands();
+
+// The options of the program itself, before any command.
+std::span<const Option> program_options();
+
+// The command named by the words, a group's subcommand included ("patch", "make"); nothing
+// when no command has that name.
+const Command* find_command(std::span<const std::string_view> names);
+
+// The program's own help, which lists the commands.
+std::string program_help();
+
+// Runs one command on the words after its name: a group passes them on to its subcommand.
+int run_command(const Command& command, std::span<const std::string_view> words);
+
+// The whole program: the command named by the first word, or the program's help or version.
 int run_program(std::span<const std::string_view> words);
 
 }  // namespace tessaloon::cli

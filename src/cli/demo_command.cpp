@@ -4,7 +4,6 @@
 #include <string>
 
 #include "cli/command_files.hpp"
-#include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
@@ -14,20 +13,13 @@ namespace tessaloon::cli {
 
 namespace {
 
-constexpr std::string_view kCommand = "demo";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles demo OUT\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Writes a complete 4 MiB ROM image with its header to OUT, drawn by this program: all 20\n"
     "tilesets with scenery of their own, arrangements, palettes and property bytes. It opens\n"
     "in the editor and serves as input to the other commands; it is the same on every run.\n"
     "An OUT of - is standard output, and the report then goes to standard error.\n";
 
-}  // namespace
-
-int run_demo(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {});
-    if (const auto status = settle_command_line(kCommand, kHelp, line, 1)) return *status;
+int run_demo(const CommandLine& line) {
     const std::filesystem::path out(line.operands[0]);
 
     auto state = std::make_unique<workspace::EditorState>();
@@ -37,5 +29,19 @@ int run_demo(std::span<const std::string_view> words) {
     std::fprintf(report_stream(out), "Wrote the demo image to %s\n", where.c_str());
     return kDone;
 }
+
+}  // namespace
+
+const Command kDemoCommand = {
+    .name = "demo",
+    .operands = "OUT",
+    .count = OperandCount::exactly(1),
+    .summary = "write a demo ROM image drawn by this program",
+    .description = kDescription,
+    .options = {},
+    .notes = {},
+    .run = run_demo,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

@@ -1,6 +1,7 @@
 #include "cli/diagnostics.hpp"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "cli/exit_codes.hpp"
@@ -19,35 +20,17 @@ int usage_error(std::string_view command, std::string_view message) {
     return kUsageOrFile;
 }
 
-namespace {
-
-std::optional<int> settle_errors_and_help(std::string_view command, std::string_view help, const CommandLine& line) {
-    if (!line.error.empty()) return usage_error(command, line.error);
-    if (line.help) {
-        std::fwrite(help.data(), 1, help.size(), stdout);
-        return kDone;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<int> settle_command_line_of_files(std::string_view command, std::string_view help,
-                                                const CommandLine& line) {
-    if (const auto status = settle_errors_and_help(command, help, line)) return status;
-    if (line.operands.empty()) return usage_error(command, "expects one file or more");
-    return std::nullopt;
-}
-
-std::optional<int> settle_command_line(std::string_view command, std::string_view help, const CommandLine& line,
-                                       std::size_t operand_count) {
-    if (const auto status = settle_errors_and_help(command, help, line)) return status;
-    if (line.operands.size() != operand_count) {
-        return usage_error(command, "expects " + std::to_string(operand_count) +
-                                        (operand_count == 1 ? " file" : " files") + ", got " +
-                                        std::to_string(line.operands.size()));
-    }
-    return std::nullopt;
+// The reason is taken at once: a buffered stream that fails while it writes drops its buffer,
+// and a later flush that has nothing left to write leaves errno alone.
+int print_text(std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return kDone;
+    const int error = errno;
+    print_error(std::string("could not write to standard output") + (error != 0 ? ": " : "") +
+                (error != 0 ? std::strerror(error) : ""));
+    // Reported here, so that the check at the program's end does not report it a second time.
+    std::clearerr(stdout);
+    return kUsageOrFile;
 }
 
 }  // namespace tessaloon::cli

@@ -1,25 +1,24 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/opened_image.hpp"
 #include "exchange/image_folder.hpp"
 #include "workspace/selection.hpp"
+#include "workspace/tileset_names.hpp"
 
 namespace tessaloon::cli {
 
 namespace {
 
 constexpr std::string_view kCommand = "export";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles export IMAGE DIR [--palette K] [--subpalette S]\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Opens the ROM image as the editor would and writes every tileset into the folder DIR,\n"
     "for scripts and version control:\n"
     "\n"
@@ -27,54 +26,86 @@ constexpr std::string_view kHelp =
     "  DIR/tileset-TT/tiles.png          tiles 0..895 as an indexed PNG, 16 tiles across\n"
     "  DIR/tileset-TT/arrangements.json  the arrangements a save writes, with their properties\n"
     "  DIR/tileset-TT/arrangements.png   a picture of them, for looking at only\n"
-    "  DIR/tileset-TT/palette-GG-I.gpl   each palette of the tileset (group GG, index I)\n"
-    "\n"
-    "  --palette K      the palette entry (0 = the tileset's first) the tile sheets are drawn\n"
-    "                   with; a tileset with fewer entries uses its first (default 0)\n"
-    "  --subpalette S   the subpalette 0..5 of that entry (default 0)\n"
-    "\n"
-    "'tessaloon-tiles import' reads the folder back.\n";
+    "  DIR/tileset-TT/palette-GG-I.gpl   each palette of the tileset (group GG, index I)\n";
+constexpr std::string_view kNotes = "'tessaloon-tiles import' reads the folder back.\n";
 
-constexpr std::string_view kPaletteOption = "--palette";
-constexpr std::string_view kSubpaletteOption = "--subpalette";
-constexpr std::array kValueOptions = {kPaletteOption, kSubpaletteOption};
+constexpr Option kPalette = number_option("--palette", "K", workspace::kCatalogueCapacity - 1,
+                                          "the palette entry (0 = the tileset's first) the tile sheets are\n"
+                                          "drawn with (default 0); a tileset with fewer entries uses its\n"
+                                          "first, and the report names it");
+constexpr Option kSubpalette = number_option("--subpalette", "S", workspace::kSubpaletteCount - 1,
+                                             "the subpalette 0..5 of that entry (default 0)");
+constexpr std::array kOptions = {kPalette, kSubpalette};
 
-std::optional<exchange::FolderExportOptions> export_options(const CommandLine& line) {
+exchange::FolderExportOptions export_options(const CommandLine& line) {
     exchange::FolderExportOptions options;
-    if (const auto text = line.value(kPaletteOption)) {
-        const auto entry = parse_number(*text, workspace::kCatalogueCapacity - 1);
-        if (!entry) return std::nullopt;
-        options.palette_entry = static_cast<int>(*entry);
-    }
-    if (const auto text = line.value(kSubpaletteOption)) {
-        const auto subpalette = parse_number(*text, workspace::kSubpaletteCount - 1);
-        if (!subpalette) return std::nullopt;
-        options.subpalette = static_cast<int>(*subpalette);
-    }
+    options.palette_entry = static_cast<int>(line.number(kPalette).value_or(0));
+    options.subpalette = static_cast<int>(line.number(kSubpalette).value_or(0));
     return options;
 }
 
-}  // namespace
+int palette_entries(const workspace::EditorState& state, int tileset) {
+    return state.workspace.tileset(workspace::TilesetNumber{tileset}).catalogue.count;
+}
 
-int run_export(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {.with_value = kValueOptions, .switches = {}});
-    if (const auto status = settle_command_line(kCommand, kHelp, line, 2)) return *status;
-    auto options = export_options(line);
-    if (!options) return usage_error(kCommand, "--palette takes a number 0..59, --subpalette a number 0..5");
+std::string entries_text(int count) {
+    if (count == 0) return "no palette entries";
+    return std::to_string(count) +
+           (count == 1 ? " palette entry (0)" : " palette entries (0.." + std::to_string(count - 1) + ")");
+}
+
+// An entry no tileset has is a mistake: the refusal says how many the tilesets have.
+std::optional<std::string> entry_refusal(const workspace::EditorState& state, int entry) {
+    int most = 0;
+    for (int t = 0; t < workspace::kTilesetCount; ++t) most = std::max(most, palette_entries(state, t));
+    if (entry < most) return std::nullopt;
+    return "--palette " + std::to_string(entry) +
+           ": no tileset of this image has that palette entry; the most any has is " + entries_text(most);
+}
+
+// A tileset that lacks the entry asked for is drawn with its first, and the report says so.
+void print_tilesets_without_entry(const workspace::EditorState& state, int entry) {
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const int count = palette_entries(state, t);
+        if (entry < count) continue;
+        std::printf("Tileset %s has %s: its sheets are drawn with entry 0\n",
+                    std::string(workspace::kTilesetNames[std::size_t(t)]).c_str(), entries_text(count).c_str());
+    }
+}
+
+int run_export(const CommandLine& line) {
+    exchange::FolderExportOptions options = export_options(line);
     const std::filesystem::path image(line.operands[0]);
     const std::filesystem::path folder(line.operands[1]);
 
     const OpenedImage opened = open_image(image);
     if (!opened.state) return opened.status;
+    if (const auto refusal = entry_refusal(*opened.state, options.palette_entry))
+        return usage_error(kCommand, *refusal);
     std::error_code error;
-    options->image_file_bytes = std::filesystem::file_size(image, error);
-    const exchange::FolderExportResult result = exchange::export_image_folder(*opened.state, folder, *options);
+    options.image_file_bytes = std::filesystem::file_size(image, error);
+    const exchange::FolderExportResult result = exchange::export_image_folder(*opened.state, folder, options);
     if (!result.exported()) {
         print_error("cannot export to '" + folder.string() + "': " + result.problem);
         return kUsageOrFile;
     }
     std::printf("Wrote %d files to %s\n", result.files_written, folder.string().c_str());
+    print_tilesets_without_entry(*opened.state, options.palette_entry);
     return kDone;
 }
+
+}  // namespace
+
+const Command kExportCommand = {
+    .name = kCommand,
+    .operands = "IMAGE DIR",
+    .count = OperandCount::exactly(2),
+    .summary = "write every tileset of a ROM image into a folder of PNG, JSON and palettes",
+    .description = kDescription,
+    .options = kOptions,
+    .notes = kNotes,
+    .run = run_export,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

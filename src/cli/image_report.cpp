@@ -1,5 +1,7 @@
 #include "cli/image_report.hpp"
 
+#include "cli/file_offsets.hpp"
+
 #include <span>
 
 #include "rom/address.hpp"
@@ -13,12 +15,12 @@ namespace tessaloon::cli {
 
 namespace {
 
-std::optional<std::uint32_t> stream_bytes(const rom::RomImage& image, rom::HiromAddress pointer,
-                                          std::span<std::uint8_t> scratch, std::uint32_t limit) {
-    const auto stream = image.from(pointer);
-    const rom::DecodedStream decoded = rom::decode_stream_with_length(stream, scratch, limit);
-    if (decoded.produced == rom::kStreamRejected) return std::nullopt;
-    return decoded.stream_length;
+StreamReport describe_stream(const workspace::EditorState& state, rom::HiromAddress pointer,
+                             std::span<std::uint8_t> scratch, std::uint32_t limit) {
+    StreamReport report{.address = pointer, .file_offset = file_offset_of(pointer, state.image_form), .bytes = {}};
+    const rom::DecodedStream decoded = rom::decode_stream_with_length(state.image.from(pointer), scratch, limit);
+    if (decoded.produced != rom::kStreamRejected) report.bytes = decoded.stream_length;
+    return report;
 }
 
 TilesetReport describe_tileset(const workspace::EditorState& state, int number, std::span<std::uint8_t> scratch) {
@@ -27,12 +29,10 @@ TilesetReport describe_tileset(const workspace::EditorState& state, int number, 
     TilesetReport report;
     report.number = number;
     report.name = workspace::kTilesetNames[static_cast<std::size_t>(number)];
-    report.graphics_pointer = state.image.pointer(rom::kGraphicsPointerTable, number);
-    report.arrangement_pointer = state.image.pointer(rom::kArrangementPointerTable, number);
-    report.graphics_stream_bytes =
-        stream_bytes(state.image, report.graphics_pointer, scratch, workspace::kGraphicsStreamLength);
-    report.arrangement_stream_bytes =
-        stream_bytes(state.image, report.arrangement_pointer, scratch, workspace::kArrangementStreamLimit);
+    report.graphics = describe_stream(state, state.image.pointer(rom::kGraphicsPointerTable, number), scratch,
+                                      workspace::kGraphicsStreamLength);
+    report.arrangements = describe_stream(state, state.image.pointer(rom::kArrangementPointerTable, number), scratch,
+                                          workspace::kArrangementStreamLimit);
     report.arrangement_count = workspace::arrangement_count(tileset);
     for (int k = 0; k < tileset.catalogue.count; ++k)
         report.palettes.push_back(workspace::palette_entry_text(state.workspace, t, k));

@@ -13,15 +13,21 @@
 
 namespace tessaloon::cli {
 
+// Where one compressed stream is: the game's address of it, where that lies in the file, and
+// the bytes it takes there, end marker included. Nothing for a place outside the image or a
+// stream that cannot be decoded.
+struct StreamReport {
+    rom::HiromAddress address;
+    std::optional<std::uint32_t> file_offset;
+    std::optional<std::uint32_t> bytes;
+};
+
 // What `info` tells about one tileset of an opened image.
 struct TilesetReport {
     int number = 0;
     std::string_view name;
-    rom::HiromAddress graphics_pointer;
-    rom::HiromAddress arrangement_pointer;
-    // Stream bytes read, end marker included; nothing when the stream cannot be decoded.
-    std::optional<std::uint32_t> graphics_stream_bytes;
-    std::optional<std::uint32_t> arrangement_stream_bytes;
+    StreamReport graphics;
+    StreamReport arrangements;
     int arrangement_count = 0;
     std::vector<std::string> palettes;  // "group/index", in catalogue order
     bool graphics_modified = false;

@@ -1,8 +1,8 @@
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
@@ -14,10 +14,7 @@ namespace tessaloon::cli {
 
 namespace {
 
-constexpr std::string_view kCommand = "import";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles import IMAGE DIR OUT\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Opens the ROM image IMAGE, reads the folder DIR that 'tessaloon-tiles export' wrote, applies\n"
     "everything in it that differs from IMAGE as the editor's edits would, and saves the result\n"
     "to OUT as the editor's Save does, printing its report. Every file except the manifest may\n"
@@ -27,7 +24,11 @@ constexpr std::string_view kHelp =
     "Every file is checked before anything is applied: when one is refused, each refused file\n"
     "is named with the place and the reason, the exit status is 1 and OUT is left as it was.\n"
     "Tile sheets may be indexed PNGs (colour indices 0..15) or RGB(A) PNGs whose colours are\n"
-    "those of the palette the manifest names.\n";
+    "those of the palette the manifest names. A save that would overwrite bytes of the\n"
+    "relocation area that no table of the image points to is refused with exit status 1\n"
+    "unless --overwrite-foreign is given.\n";
+
+constexpr std::array kOptions = {kBackupsOption, kOverwriteForeignOption};
 
 void print_changes(const exchange::FolderImportResult& result) {
     for (std::size_t t = 0; t < result.changes.size(); ++t) {
@@ -46,11 +47,7 @@ void print_changes(const exchange::FolderImportResult& result) {
     }
 }
 
-}  // namespace
-
-int run_import(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {});
-    if (const auto status = settle_command_line(kCommand, kHelp, line, 3)) return *status;
+int run_import(const CommandLine& line) {
     const std::filesystem::path image(line.operands[0]);
     const std::filesystem::path folder(line.operands[1]);
     const std::filesystem::path out(line.operands[2]);
@@ -65,7 +62,21 @@ int run_import(std::span<const std::string_view> words) {
         return kDataRefused;
     }
     print_changes(result);
-    return save_image_and_report(*opened.state, out);
+    return save_image_and_report(*opened.state, out, save_options(line));
 }
+
+}  // namespace
+
+const Command kImportCommand = {
+    .name = "import",
+    .operands = "IMAGE DIR OUT",
+    .count = OperandCount::exactly(3),
+    .summary = "apply such a folder to a ROM image and save the result",
+    .description = kDescription,
+    .options = kOptions,
+    .notes = {},
+    .run = run_import,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

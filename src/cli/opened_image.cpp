@@ -15,7 +15,7 @@ OpenedImage open_image(const std::filesystem::path& path) {
     switch (result.outcome) {
     case workspace::OpenOutcome::loaded: return {std::move(state), kDone};
     case workspace::OpenOutcome::cannot_open:
-        print_error(message + ": cannot read '" + path.string() + "': " + workspace::open_failure_reason(result));
+        print_error("Could not open " + path.string() + ": " + workspace::open_failure_reason(result) + ".");
         return {nullptr, kUsageOrFile};
     case workspace::OpenOutcome::bad_stream:
         print_error("'" + path.string() + "': " + message + ": " + result.stream_fault);

@@ -4,32 +4,29 @@
 #include <string>
 
 #include "cli/command_files.hpp"
-#include "cli/command_line.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/patch_subcommands.hpp"
 #include "patch/either_format.hpp"
+#include "text/number_text.hpp"
 
 namespace tessaloon::cli {
 
 namespace {
 
-constexpr std::string_view kCommand = "patch apply";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles patch apply ORIGINAL PATCH OUT [--headerless | --headered]\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Applies the BPS or IPS patch PATCH to the file ORIGINAL and writes the result to OUT.\n"
     "Everything is checked before OUT is written: a BPS patch is refused when ORIGINAL is not\n"
     "the image it was made for (the message names both checksums and says when the only\n"
     "difference is a 512-byte copier header), and a damaged or cut-short patch of either\n"
-    "format is refused with the place where it goes wrong. OUT is then left as it was.\n"
-    "\n"
-    "  --headerless   leave ORIGINAL's 512-byte copier header out before applying\n"
-    "  --headered     put a blank 512-byte copier header in front of ORIGINAL first\n";
+    "format is refused with the place where it goes wrong. OUT is then left as it was.\n";
 
-constexpr std::string_view kHeaderlessSwitch = "--headerless";
-constexpr std::string_view kHeaderedSwitch = "--headered";
-constexpr std::array kSwitches = {kHeaderlessSwitch, kHeaderedSwitch};
+constexpr std::string_view kHeaderForm = "header";
+constexpr Option kHeaderless =
+    switch_option("--headerless", "leave ORIGINAL's 512-byte copier header out before applying", kHeaderForm);
+constexpr Option kHeadered =
+    switch_option("--headered", "put a blank 512-byte copier header in front of ORIGINAL first", kHeaderForm);
+constexpr std::array kOptions = {kHeaderless, kHeadered};
 
 const char* header_hint(patch::HeaderDifference header) {
     switch (header) {
@@ -40,14 +37,9 @@ const char* header_hint(patch::HeaderDifference header) {
     return nullptr;
 }
 
-}  // namespace
-
-int run_patch_apply(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {.with_value = {}, .switches = kSwitches});
-    if (const auto status = settle_command_line(kCommand, kHelp, line, 3)) return *status;
-    const bool headerless = line.has_switch(kHeaderlessSwitch);
-    const bool headered = line.has_switch(kHeaderedSwitch);
-    if (headerless && headered) return usage_error(kCommand, "give --headerless or --headered, not both");
+int run_patch_apply(const CommandLine& line) {
+    const bool headerless = line.has(kHeaderless);
+    const bool headered = line.has(kHeadered);
     const std::filesystem::path original_path(line.operands[0]);
     const std::filesystem::path patch_path(line.operands[1]);
     const std::filesystem::path out(line.operands[2]);
@@ -70,16 +62,31 @@ int run_patch_apply(std::span<const std::string_view> words) {
 
     const patch::PatchedImage patched = patch::apply_patch(*original, *patch_bytes);
     if (!patched.applied()) {
-        std::string message = patched.fault->message;
+        std::string message =
+            "cannot apply '" + patch_path.string() + "' to '" + original_path.string() + "': " + patched.fault->message;
         if (const char* hint = header_hint(patched.fault->header)) message += std::string(" ") + hint;
         print_error(message);
         return kDataRefused;
     }
     if (!write_output(out, patched.bytes)) return kUsageOrFile;
-    std::fprintf(report_stream(out), "Applied the %s patch: wrote %zu bytes, %zu of them changed\n",
-                 patch::format_name(*patch::format_of(*patch_bytes)), patched.bytes.size(),
-                 patch::changed_byte_count(*original, patched.bytes));
+    std::fprintf(report_stream(out), "Applied the %s patch: wrote %s bytes, %s of them changed\n",
+                 patch::format_name(*patch::format_of(*patch_bytes)), with_thousands(patched.bytes.size()).c_str(),
+                 with_thousands(patch::changed_byte_count(*original, patched.bytes)).c_str());
     return kDone;
 }
+
+}  // namespace
+
+const Command kPatchApplyCommand = {
+    .name = "patch apply",
+    .operands = "ORIGINAL PATCH OUT",
+    .count = OperandCount::exactly(3),
+    .summary = "apply a patch to an image",
+    .description = kDescription,
+    .options = kOptions,
+    .notes = {},
+    .run = run_patch_apply,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

@@ -2,20 +2,17 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/command_line.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/patch_subcommands.hpp"
 #include "patch/patch_info.hpp"
+#include "text/number_text.hpp"
 
 namespace tessaloon::cli {
 
 namespace {
 
-constexpr std::string_view kCommand = "patch info";
-constexpr std::string_view kHelp =
-    "Usage: tessaloon-tiles patch info PATCH\n"
-    "\n"
+constexpr std::string_view kDescription =
     "Prints a BPS or IPS patch's format and size; for BPS the sizes and checksums of the image\n"
     "it is made for and of the one it makes, its own checksum, its metadata and how many of\n"
     "each action it holds; for IPS its records, the bytes they write and the size it cuts the\n"
@@ -24,8 +21,8 @@ constexpr std::string_view kHelp =
 
 // Prints the BPS summary and returns whether the patch's checksum matches.
 bool print_bps(const patch::BpsSummary& bps) {
-    std::printf("Source:        %zu bytes, CRC32 %08X\n", bps.source_size, bps.source_crc);
-    std::printf("Target:        %zu bytes, CRC32 %08X\n", bps.target_size, bps.target_crc);
+    std::printf("Source:        %s bytes, CRC32 %08X\n", with_thousands(bps.source_size).c_str(), bps.source_crc);
+    std::printf("Target:        %s bytes, CRC32 %08X\n", with_thousands(bps.target_size).c_str(), bps.target_crc);
     const bool sound = bps.patch_crc == bps.computed_patch_crc;
     if (sound) {
         std::printf("Patch CRC32:   %08X, matches\n", bps.patch_crc);
@@ -34,29 +31,27 @@ bool print_bps(const patch::BpsSummary& bps) {
                     bps.computed_patch_crc);
     }
     std::printf("Metadata:      %s\n", bps.metadata.empty() ? "(none)" : bps.metadata.c_str());
-    std::printf("Actions:       %zu SourceRead, %zu TargetRead, %zu SourceCopy, %zu TargetCopy\n", bps.actions[0],
-                bps.actions[1], bps.actions[2], bps.actions[3]);
+    std::printf("Actions:       %s SourceRead, %s TargetRead, %s SourceCopy, %s TargetCopy\n",
+                with_thousands(bps.actions[0]).c_str(), with_thousands(bps.actions[1]).c_str(),
+                with_thousands(bps.actions[2]).c_str(), with_thousands(bps.actions[3]).c_str());
     return sound;
 }
 
 void print_ips(const patch::IpsSummary& ips) {
-    std::printf("Records:       %zu, %zu of them runs\n", ips.records, ips.run_records);
+    std::printf("Records:       %s, %s of them runs\n", with_thousands(ips.records).c_str(),
+                with_thousands(ips.run_records).c_str());
     if (ips.records != 0) {
-        std::printf("Writes:        %zu bytes between 0x%zX and 0x%zX\n", ips.bytes_written, ips.first_offset,
-                    ips.end_offset - 1);
+        std::printf("Writes:        %s bytes between 0x%zX and 0x%zX\n", with_thousands(ips.bytes_written).c_str(),
+                    ips.first_offset, ips.end_offset - 1);
     }
     if (ips.truncated_size) {
-        std::printf("Cuts image to: %zu bytes\n", *ips.truncated_size);
+        std::printf("Cuts image to: %s bytes\n", with_thousands(*ips.truncated_size).c_str());
     } else {
         std::printf("Cuts image to: (no truncation)\n");
     }
 }
 
-}  // namespace
-
-int run_patch_info(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {});
-    if (const auto status = settle_command_line(kCommand, kHelp, line, 1)) return *status;
+int run_patch_info(const CommandLine& line) {
     const std::filesystem::path path(line.operands[0]);
 
     int status = kDone;
@@ -69,7 +64,7 @@ int run_patch_info(std::span<const std::string_view> words) {
     }
     const auto& read = std::get<patch::PatchSummary>(summary);
     std::printf("Format:        %s\n", patch::format_name(read.format));
-    std::printf("Patch:         %zu bytes\n", read.patch_size);
+    std::printf("Patch:         %s bytes\n", with_thousands(read.patch_size).c_str());
     if (const auto* bps = std::get_if<patch::BpsSummary>(&read.details)) {
         if (!print_bps(*bps)) {
             print_error("'" + path.string() + "' is damaged: its checksum does not match");
@@ -80,5 +75,19 @@ int run_patch_info(std::span<const std::string_view> words) {
     }
     return kDone;
 }
+
+}  // namespace
+
+const Command kPatchInfoCommand = {
+    .name = "patch info",
+    .operands = "PATCH",
+    .count = OperandCount::exactly(1),
+    .summary = "describe a patch: its format, sizes, checksums and records",
+    .description = kDescription,
+    .options = {},
+    .notes = {},
+    .run = run_patch_info,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/command.hpp"
+
 namespace tessaloon::cli {
 
-// The three parts of `tessaloon-tiles patch`, each taking the words after its name.
-int run_patch_make(std::span<const std::string_view> words);
-int run_patch_apply(std::span<const std::string_view> words);
-int run_patch_info(std::span<const std::string_view> words);
+// The three parts of `tessaloon-tiles patch`.
+extern const Command kPatchMakeCommand;
+extern const Command kPatchApplyCommand;
+extern const Command kPatchInfoCommand;
 
 // Reads an image or a patch whole, reporting a file that cannot be read or is larger than any
 // patch handles. Nothing when it was reported; the exit status is then `status`.

@@ -1,9 +1,9 @@
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "cli/command_files.hpp"
-#include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
@@ -17,24 +17,16 @@ namespace tessaloon::cli {
 namespace {
 
 constexpr std::string_view kCommand = "png-to-tiles";
+constexpr std::string_view kDescription =
+    "Reads a tile sheet (a PNG 128 pixels wide and a multiple of 8 high, 16 tiles across) and\n"
+    "writes its tiles as raw SNES 4-bits-per-pixel data, 32 bytes a tile, row by row. An\n"
+    "indexed PNG gives each pixel's index, which must be 0..15. An RGB or RGBA PNG gives each\n"
+    "pixel's colour reduced to 5 bits a channel, which must be one of the 16 colours chosen\n"
+    "below (the first match wins; fully transparent pixels are index 0).\n";
 
-std::string help() {
-    return "Usage: tessaloon-tiles png-to-tiles PNG TILES [--palette FILE] [--subpalette S]\n"
-           "\n"
-           "Reads a tile sheet (a PNG 128 pixels wide and a multiple of 8 high, 16 tiles across) and\n"
-           "writes its tiles as raw SNES 4-bits-per-pixel data, 32 bytes a tile, row by row. An\n"
-           "indexed PNG gives each pixel's index, which must be 0..15. An RGB or RGBA PNG gives each\n"
-           "pixel's colour reduced to 5 bits a channel, which must be one of the 16 colours chosen\n"
-           "below (the first match wins; fully transparent pixels are index 0).\n"
-           "\n" +
-           std::string(kSheetColourHelp);
-}
+constexpr std::array kOptions = {kSheetPaletteOption, kSheetSubpaletteOption};
 
-}  // namespace
-
-int run_png_to_tiles(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {.with_value = kSheetColourOptions, .switches = {}});
-    if (const auto status = settle_command_line(kCommand, help(), line, 2)) return *status;
+int run_png_to_tiles(const CommandLine& line) {
     const SheetColoursChoice colours = sheet_colours_option(kCommand, line);
     if (!colours.colours) return colours.status;
     const std::filesystem::path in(line.operands[0]);
@@ -55,5 +47,19 @@ int run_png_to_tiles(std::span<const std::string_view> words) {
     std::fprintf(report_stream(out), "%zu tiles\n", tiles.value.size() / workspace::kTileBytes);
     return kDone;
 }
+
+}  // namespace
+
+const Command kPngToTilesCommand = {
+    .name = kCommand,
+    .operands = "PNG TILES",
+    .count = OperandCount::exactly(2),
+    .summary = "read a PNG tile sheet back into raw 4bpp tiles",
+    .description = kDescription,
+    .options = kOptions,
+    .notes = {},
+    .run = run_png_to_tiles,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

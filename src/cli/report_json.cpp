@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/file_offsets.hpp"
 #include "cli/image_report.hpp"
 #include "rom/game_tables.hpp"
 
@@ -12,21 +13,17 @@ namespace {
 // Members stay in the order written, so the report reads as documented.
 using Json = nlohmann::ordered_json;
 
-std::string hex_pointer(rom::HiromAddress pointer) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%06X", pointer.value);
-    return text;
-}
-
-Json json_size(const std::optional<std::uint32_t>& bytes) { return bytes ? Json(*bytes) : Json(nullptr); }
+Json json_number(const std::optional<std::uint32_t>& number) { return number ? Json(*number) : Json(nullptr); }
 
 Json json_tileset(const TilesetReport& tileset) {
     return {{"number", tileset.number},
             {"name", tileset.name},
-            {"graphics_pointer", hex_pointer(tileset.graphics_pointer)},
-            {"arrangement_pointer", hex_pointer(tileset.arrangement_pointer)},
-            {"graphics_stream_bytes", json_size(tileset.graphics_stream_bytes)},
-            {"arrangement_stream_bytes", json_size(tileset.arrangement_stream_bytes)},
+            {"graphics_pointer", hex_text(tileset.graphics.address.value)},
+            {"arrangement_pointer", hex_text(tileset.arrangements.address.value)},
+            {"graphics_file_offset", json_number(tileset.graphics.file_offset)},
+            {"arrangement_file_offset", json_number(tileset.arrangements.file_offset)},
+            {"graphics_stream_bytes", json_number(tileset.graphics.bytes)},
+            {"arrangement_stream_bytes", json_number(tileset.arrangements.bytes)},
             {"arrangement_count", tileset.arrangement_count},
             {"palettes", tileset.palettes},
             {"graphics_modified", tileset.graphics_modified},

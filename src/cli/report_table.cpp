@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/file_offsets.hpp"
 #include "cli/image_report.hpp"
 #include "rom/game_tables.hpp"
 
@@ -18,6 +19,8 @@ void append(std::string& text, const char* format, Values... values) {
 std::string size_text(const std::optional<std::uint32_t>& bytes) {
     return bytes ? std::to_string(*bytes) : std::string("bad");
 }
+
+std::string offset_text(const std::optional<std::uint32_t>& offset) { return offset ? hex_text(*offset) : "outside"; }
 
 std::string flags_text(const TilesetReport& tileset) {
     std::string flags;
@@ -41,17 +44,20 @@ void append_usage(std::string& text, const char* area, std::uint32_t used, std::
 
 std::string report_table(const ImageReport& report) {
     std::string text;
-    append(text, "%-16s %-10s %6s %-12s %6s %5s %-8s %s\n", "Tileset", "Graphics", "Bytes", "Arrangements", "Bytes",
-           "Count", "Modified", "Palettes");
+    append(text, "%-16s %-8s %-8s %6s  %-12s %-8s %6s %5s %-8s %s\n", "Tileset", "Graphics", "Offset", "Bytes",
+           "Arrangements", "Offset", "Bytes", "Count", "Modified", "Palettes");
     for (const TilesetReport& tileset : report.tilesets) {
-        append(text, "%-16.*s 0x%06X   %6s 0x%06X     %6s %5d %-8s %s\n", static_cast<int>(tileset.name.size()),
-               tileset.name.data(), tileset.graphics_pointer.value, size_text(tileset.graphics_stream_bytes).c_str(),
-               tileset.arrangement_pointer.value, size_text(tileset.arrangement_stream_bytes).c_str(),
+        append(text, "%-16.*s %-8s %-8s %6s  %-12s %-8s %6s %5d %-8s %s\n", static_cast<int>(tileset.name.size()),
+               tileset.name.data(), hex_text(tileset.graphics.address.value).c_str(),
+               offset_text(tileset.graphics.file_offset).c_str(), size_text(tileset.graphics.bytes).c_str(),
+               hex_text(tileset.arrangements.address.value).c_str(),
+               offset_text(tileset.arrangements.file_offset).c_str(), size_text(tileset.arrangements.bytes).c_str(),
                tileset.arrangement_count, flags_text(tileset).c_str(), palettes_text(tileset).c_str());
     }
     text +=
-        "Bytes: compressed stream length. Count: arrangements a save stores. "
-        "Modified: G graphics, A arrangements.\n\n";
+        "Graphics, Arrangements: the streams' addresses in the game. Offset: where a stream starts in\n"
+        "this file ('tessaloon-tiles decompress --offset'). Bytes: compressed stream length. Count:\n"
+        "arrangements a save stores. Modified: G graphics, A arrangements.\n\n";
     append(text, "Form: %s, %s\n\n", std::string(form_name(report.form)).c_str(),
            report.form == rom::ImageForm::with_header ? "with the 512-byte copier header"
                                                       : "without the copier header; a save keeps it so");

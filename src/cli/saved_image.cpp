@@ -20,7 +20,7 @@ int report_save_failure(const std::filesystem::path& out, const workspace::SaveR
             out, {.failed_step = result.failed_step, .system_error = result.system_error, .target = result.target}));
         return kUsageOrFile;
     case workspace::SaveOutcome::foreign_data:
-        print_error(workspace::save_result_message(result, out) + " Give " + std::string(kOverwriteForeignOption) +
+        print_error(workspace::save_result_message(result, out) + " Give " + std::string(kOverwriteForeignOption.name) +
                     " to overwrite them.");
         return kDataRefused;
     case workspace::SaveOutcome::saved:
@@ -32,6 +32,12 @@ int report_save_failure(const std::filesystem::path& out, const workspace::SaveR
 }
 
 }  // namespace
+
+workspace::SaveOptions save_options(const CommandLine& line, workspace::StreamCompression compression) {
+    return {.compression = compression,
+            .overwrite_foreign = line.has(kOverwriteForeignOption),
+            .backups = {.keep = static_cast<int>(line.number(kBackupsOption).value_or(0)), .folder = {}}};
+}
 
 int save_image_and_report(workspace::EditorState& state, const std::filesystem::path& out,
                           const workspace::SaveOptions& options) {

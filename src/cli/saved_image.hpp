@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cli/command_line.hpp"
+#include "cli/option.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/save_rom_image.hpp"
 
@@ -13,9 +15,17 @@ namespace tessaloon::cli {
 int save_image_and_report(workspace::EditorState& state, const std::filesystem::path& out,
                           const workspace::SaveOptions& options = {});
 
-// The option that lets a save overwrite foreign bytes in the relocation area, and the one that
-// keeps backups of a replaced OUT, as the commands that save take them.
-inline constexpr std::string_view kOverwriteForeignOption = "--overwrite-foreign";
-inline constexpr std::string_view kBackupsOption = "--backups";
+// The options of the commands that save an image over OUT.
+inline constexpr Option kOverwriteForeignOption =
+    switch_option("--overwrite-foreign",
+                  "save even over bytes of the relocation area that no table of the\n"
+                  "image points to (another tool's data, or streams of an older save)");
+inline constexpr Option kBackupsOption = number_option("--backups", "N", 1000,
+                                                       "keep the last N versions of a replaced OUT in\n"
+                                                       "OUT.backups/ beside it (default 0: none)");
+
+// The save's options as the command line gives them.
+workspace::SaveOptions save_options(const CommandLine& line, workspace::StreamCompression compression =
+                                                                 workspace::StreamCompression::greedy);
 
 }  // namespace tessaloon::cli

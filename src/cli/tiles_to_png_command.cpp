@@ -1,9 +1,9 @@
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "cli/command_files.hpp"
-#include "cli/command_line.hpp"
 #include "cli/commands.hpp"
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
@@ -16,22 +16,14 @@ namespace tessaloon::cli {
 namespace {
 
 constexpr std::string_view kCommand = "tiles-to-png";
+constexpr std::string_view kDescription =
+    "Writes raw SNES 4-bits-per-pixel tiles (32 bytes each, at most 16,384) as a tile sheet:\n"
+    "an indexed PNG 128 pixels wide, 16 tiles across, each pixel its colour index 0..15 and\n"
+    "index 0 transparent. A last row that is not full is padded with index 0.\n";
 
-std::string help() {
-    return "Usage: tessaloon-tiles tiles-to-png TILES PNG [--palette FILE] [--subpalette S]\n"
-           "\n"
-           "Writes raw SNES 4-bits-per-pixel tiles (32 bytes each, at most 16,384) as a tile sheet:\n"
-           "an indexed PNG 128 pixels wide, 16 tiles across, each pixel its colour index 0..15 and\n"
-           "index 0 transparent. A last row that is not full is padded with index 0.\n"
-           "\n" +
-           std::string(kSheetColourHelp);
-}
+constexpr std::array kOptions = {kSheetPaletteOption, kSheetSubpaletteOption};
 
-}  // namespace
-
-int run_tiles_to_png(std::span<const std::string_view> words) {
-    const CommandLine line = parse_command_line(words, {.with_value = kSheetColourOptions, .switches = {}});
-    if (const auto status = settle_command_line(kCommand, help(), line, 2)) return *status;
+int run_tiles_to_png(const CommandLine& line) {
     const SheetColoursChoice colours = sheet_colours_option(kCommand, line);
     if (!colours.colours) return colours.status;
     const std::filesystem::path in(line.operands[0]);
@@ -55,5 +47,19 @@ int run_tiles_to_png(std::span<const std::string_view> words) {
     std::fprintf(report_stream(out), "%zu tiles\n", tiles->bytes.size() / workspace::kTileBytes);
     return kDone;
 }
+
+}  // namespace
+
+const Command kTilesToPngCommand = {
+    .name = kCommand,
+    .operands = "TILES PNG",
+    .count = OperandCount::exactly(2),
+    .summary = "write raw 4bpp tiles as an indexed PNG tile sheet",
+    .description = kDescription,
+    .options = kOptions,
+    .notes = {},
+    .run = run_tiles_to_png,
+    .subcommands = {},
+};
 
 }  // namespace tessaloon::cli

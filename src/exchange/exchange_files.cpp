@@ -4,7 +4,7 @@
 
 #include "io/file_read.hpp"
 #include "io/replacing_file_writer.hpp"
-#include "workspace/number_text.hpp"
+#include "text/number_text.hpp"
 
 namespace tessaloon::exchange {
 
@@ -23,7 +23,7 @@ std::string_view kind_name(ExchangeFile kind) {
 }  // namespace
 
 std::string too_large_text(ExchangeFile kind) {
-    return "is larger than the " + workspace::with_thousands(largest_exchange_file(kind)) + " bytes " +
+    return "is larger than the " + with_thousands(largest_exchange_file(kind)) + " bytes " +
            std::string(kind_name(kind)) + " may have";
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "workspace/number_text.hpp"
+#include "text/number_text.hpp"
 
 namespace tessaloon::exchange {
 
@@ -58,7 +58,7 @@ public:
 private:
     bool value() {
         if (++values_ > kMostJsonValues)
-            return refuse("holds more than " + workspace::with_thousands(kMostJsonValues) + " values");
+            return refuse("holds more than " + with_thousands(kMostJsonValues) + " values");
         return true;
     }
     bool container() {

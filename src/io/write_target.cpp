@@ -44,7 +44,11 @@ WriteTarget new_file_at(std::filesystem::path path) {
 WriteTarget regular_file_at(const std::filesystem::path& given, const struct stat& status) {
     // Renaming writes into the folder, which needs no right on the file itself: refuse a file
     // the user may not write, as opening it would.
-    if (::access(given.c_str(), W_OK) != 0) return refused(errno);
+    if (::access(given.c_str(), W_OK) != 0) {
+        WriteTarget target = refused(errno);
+        target.kind = TargetKind::regular_file;  // so that the message says it is left as it was
+        return target;
+    }
     std::error_code error;
     WriteTarget target;
     target.path = std::filesystem::canonical(given, error);

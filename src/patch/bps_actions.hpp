@@ -35,9 +35,10 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
         const std::uint64_t distance = *offset >> 1;
         const bool backwards = (*offset & 1) != 0;
         if (backwards ? distance > relative : distance > limit - relative) {
-            return malformed_at(
-                start, formatted("a %s moves %s%llu bytes from 0x%zX, outside the %zu bytes it copies from", what,
-                                 backwards ? "-" : "+", static_cast<unsigned long long>(distance), relative, limit));
+            return malformed_at(start,
+                                formatted("a %s moves %s%s bytes from 0x%zX, outside the %s bytes it copies from", what,
+                                          backwards ? "-" : "+", with_thousands(distance).c_str(), relative,
+                                          with_thousands(limit).c_str()));
         }
         relative = backwards ? relative - distance : relative + distance;
         return std::nullopt;
@@ -50,23 +51,26 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
         const auto kind = static_cast<BpsAction>(*command & ((1u << kBpsActionBits) - 1));
         const std::uint64_t length = (*command >> kBpsActionBits) + 1;
         if (length > header.target_size - output) {
-            return malformed_at(start, formatted("an action of %llu bytes at target byte 0x%zX runs past the target's "
-                                                 "%zu bytes",
-                                                 static_cast<unsigned long long>(length), output, header.target_size));
+            return malformed_at(
+                start, formatted("an action of %s bytes at target byte 0x%zX runs past the target's "
+                                 "%s bytes",
+                                 with_thousands(length).c_str(), output, with_thousands(header.target_size).c_str()));
         }
         const auto count = static_cast<std::size_t>(length);
         switch (kind) {
         case BpsAction::source_read:
             if (count > header.source_size || output > header.source_size - count) {
-                return malformed_at(start, formatted("a source read of %zu bytes at 0x%zX runs past the source's %zu "
+                return malformed_at(start, formatted("a source read of %s bytes at 0x%zX runs past the source's %s "
                                                      "bytes",
-                                                     count, output, header.source_size));
+                                                     with_thousands(count).c_str(), output,
+                                                     with_thousands(header.source_size).c_str()));
             }
             sink.source_read(output, count);
             break;
         case BpsAction::target_read:
             if (count > actions.size() - position) {
-                return malformed_at(start, formatted("a target read of %zu bytes runs into the checksums", count));
+                return malformed_at(start, formatted("a target read of %s bytes runs into the checksums",
+                                                     with_thousands(count).c_str()));
             }
             sink.target_read(output, actions.subspan(position, count));
             position += count;
@@ -74,9 +78,10 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
         case BpsAction::source_copy:
             if (auto failure = relative_move(source_relative, header.source_size, "source copy", start)) return failure;
             if (count > header.source_size - source_relative) {
-                return malformed_at(start, formatted("a source copy of %zu bytes from 0x%zX runs past the source's %zu "
+                return malformed_at(start, formatted("a source copy of %s bytes from 0x%zX runs past the source's %s "
                                                      "bytes",
-                                                     count, source_relative, header.source_size));
+                                                     with_thousands(count).c_str(), source_relative,
+                                                     with_thousands(header.source_size).c_str()));
             }
             sink.source_copy(source_relative, output, count);
             source_relative += count;
@@ -94,8 +99,9 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
         output += count;
     }
     if (output != header.target_size) {
-        return malformed_at(actions.size(), formatted("the actions end after %zu of the target's %zu bytes", output,
-                                                      header.target_size));
+        return malformed_at(actions.size(),
+                            formatted("the actions end after %s of the target's %s bytes",
+                                      with_thousands(output).c_str(), with_thousands(header.target_size).c_str()));
     }
     return std::nullopt;
 }

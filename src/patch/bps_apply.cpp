@@ -56,9 +56,10 @@ HeaderDifference header_difference(std::span<const std::uint8_t> source, const B
 PatchFault wrong_source(std::span<const std::uint8_t> source, std::uint32_t source_crc, const BpsHeader& header) {
     PatchFault refused =
         fault(FaultKind::wrong_source,
-              formatted("This is not the image the patch was made for: the patch expects %zu bytes with CRC32 %08X, "
-                        "this image has %zu bytes with CRC32 %08X.",
-                        header.source_size, header.source_crc, source.size(), source_crc));
+              formatted("This is not the image the patch was made for: the patch expects %s bytes with CRC32 %08X, "
+                        "this image has %s bytes with CRC32 %08X.",
+                        with_thousands(header.source_size).c_str(), header.source_crc,
+                        with_thousands(source.size()).c_str(), source_crc));
     refused.header = header_difference(source, header);
     switch (refused.header) {
     case HeaderDifference::source_has_header:

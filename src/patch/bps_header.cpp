@@ -27,8 +27,8 @@ std::variant<std::size_t, PatchFault> read_size(std::span<const std::uint8_t> he
     }
     if (*value > kLargestPatchedFile) {
         return fault(FaultKind::too_large,
-                     formatted("The patch's %s, %llu bytes, is larger than the %zu bytes this editor patches.", what,
-                               static_cast<unsigned long long>(*value), kLargestPatchedFile),
+                     formatted("The patch's %s, %s bytes, is larger than the %s bytes this editor patches.", what,
+                               with_thousands(*value).c_str(), with_thousands(kLargestPatchedFile).c_str()),
                      start);
     }
     return static_cast<std::size_t>(*value);
@@ -40,9 +40,9 @@ std::variant<BpsHeader, PatchFault> read_bps_header(std::span<const std::uint8_t
     if (!is_bps_patch(patch))
         return fault(FaultKind::not_a_patch, "This is not a BPS patch: it does not start with BPS1.");
     if (patch.size() < kSmallestBpsPatch) {
-        return malformed_at(
-            patch.size(),
-            formatted("the patch ends: it is cut short, a BPS patch has at least %zu bytes", kSmallestBpsPatch));
+        return malformed_at(patch.size(),
+                            formatted("the patch ends: it is cut short, a BPS patch has at least %s bytes",
+                                      with_thousands(kSmallestBpsPatch).c_str()));
     }
     BpsHeader header;
     header.actions_end = patch.size() - kBpsFooterSize;
@@ -65,7 +65,8 @@ std::variant<BpsHeader, PatchFault> read_bps_header(std::span<const std::uint8_t
     const std::size_t metadata_size = next_size("metadata size");
     if (failure) return *failure;
     if (metadata_size > head.size() - position) {
-        return malformed_at(metadata_start, formatted("%zu bytes of metadata run into the checksums", metadata_size));
+        return malformed_at(metadata_start, formatted("%s bytes of metadata run into the checksums",
+                                                      with_thousands(metadata_size).c_str()));
     }
     header.metadata = head.subspan(position, metadata_size);
     header.actions_start = position + metadata_size;

@@ -146,9 +146,10 @@ std::variant<std::vector<std::uint8_t>, PatchFault> make_bps_patch(std::span<con
                                                                    std::string_view metadata) {
     for (const std::size_t size : {source.size(), target.size()}) {
         if (size > kLargestPatchedFile) {
-            return fault(FaultKind::too_large, formatted("A file of %zu bytes is larger than the %zu bytes this editor "
-                                                         "patches.",
-                                                         size, kLargestPatchedFile));
+            return fault(FaultKind::too_large,
+                         formatted("A file of %s bytes is larger than the %s bytes this editor "
+                                   "patches.",
+                                   with_thousands(size).c_str(), with_thousands(kLargestPatchedFile).c_str()));
         }
     }
     BpsWriter writer(source, target);

@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "patch/patch_fault.hpp"
+#include "text/number_text.hpp"
 
 namespace tessaloon::patch {
 
-// printf-style text for a fault's message.
+// printf-style text for a fault's message; byte counts go in as with_thousands() text.
 template <typename... Values>
 std::string formatted(const char* format, Values... values) {
     char text[512];

@@ -25,17 +25,18 @@ PatchedImage apply_ips_patch(std::span<const std::uint8_t> source, std::span<con
 
     if (source.size() > kLargestPatchedFile) {
         return {.bytes = {},
-                .fault = fault(FaultKind::too_large, formatted("An image of %zu bytes is larger than the %zu bytes "
+                .fault = fault(FaultKind::too_large, formatted("An image of %s bytes is larger than the %s bytes "
                                                                "this editor patches.",
-                                                               source.size(), kLargestPatchedFile))};
+                                                               with_thousands(source.size()).c_str(),
+                                                               with_thousands(kLargestPatchedFile).c_str()))};
     }
     const std::size_t size = patched_size(source, records);
     if (records.truncated_size && *records.truncated_size > size) {
         return {.bytes = {},
                 .fault = fault(FaultKind::malformed,
-                               formatted("The patch cuts the image to %zu bytes, past the end of the %zu bytes it "
+                               formatted("The patch cuts the image to %s bytes, past the end of the %s bytes it "
                                          "makes.",
-                                         *records.truncated_size, size),
+                                         with_thousands(*records.truncated_size).c_str(), with_thousands(size).c_str()),
                                patch.size() - kIpsTruncationSize)};
     }
 

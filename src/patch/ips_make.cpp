@@ -132,9 +132,9 @@ std::variant<std::vector<std::uint8_t>, PatchFault> make_ips_patch(std::span<con
                                                                    std::span<const std::uint8_t> target) {
     if (target.size() > kIpsLargestOffset) {
         return fault(FaultKind::too_large,
-                     formatted("An image of %zu bytes is larger than IPS patches can reach (%zu bytes); make a BPS "
+                     formatted("An image of %s bytes is larger than IPS patches can reach (%s bytes); make a BPS "
                                "patch instead.",
-                               target.size(), kIpsLargestOffset));
+                               with_thousands(target.size()).c_str(), with_thousands(kIpsLargestOffset).c_str()));
     }
     IpsWriter writer(source, target);
     return writer.write();

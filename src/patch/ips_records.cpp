@@ -46,7 +46,8 @@ std::variant<IpsPatch, PatchFault> read_ips_patch(std::span<const std::uint8_t> 
         } else {
             if (patch.size() - position < size) {
                 return malformed_at(
-                    start, formatted("a record of %zu bytes is cut short after %zu", size, patch.size() - position));
+                    start, formatted("a record of %s bytes is cut short after %s", with_thousands(size).c_str(),
+                                     with_thousands(patch.size() - position).c_str()));
             }
             record.bytes = patch.subspan(position, size);
             position += size;
@@ -58,9 +59,9 @@ std::variant<IpsPatch, PatchFault> read_ips_patch(std::span<const std::uint8_t> 
     if (trailing == kIpsTruncationSize) {
         read.truncated_size = read_big_endian(patch, position, kIpsTruncationSize);
     } else if (trailing != 0) {
-        return malformed_at(position, formatted("%zu bytes follow the EOF marker, where only a 3-byte size to cut "
+        return malformed_at(position, formatted("%s bytes follow the EOF marker, where only a 3-byte size to cut "
                                                 "the image to may stand",
-                                                trailing));
+                                                with_thousands(trailing).c_str()));
     }
     return read;
 }

@@ -8,7 +8,7 @@
 
 #include "rom/decoder.hpp"
 #include "rom/game_tables.hpp"
-#include "workspace/number_text.hpp"
+#include "text/number_text.hpp"
 
 namespace tessaloon::workspace {
 

@@ -6,7 +6,7 @@ namespace tessaloon::workspace {
 
 namespace {
 
-bool is_headerless_length(std::size_t bytes_read, bool longer) {
+bool is_headerless_length(std::uintmax_t bytes_read, bool longer) {
     return !longer && (bytes_read == rom::kHeaderlessImageSize || bytes_read == rom::kHeaderlessThreeMegabyteImageSize);
 }
 
@@ -44,6 +44,10 @@ ImageReadResult read_image_bytes(std::span<const std::uint8_t> file, rom::RomIma
 bool is_image_length(std::uint32_t bytes_read, bool longer) {
     return is_headerless_length(bytes_read, longer) ||
            (!longer && (bytes_read == rom::kRomImageSize || bytes_read == rom::kThreeMegabyteImageSize));
+}
+
+rom::ImageForm image_form_of_length(std::uintmax_t length) {
+    return is_headerless_length(length, false) ? rom::ImageForm::without_header : rom::ImageForm::with_header;
 }
 
 }  // namespace tessaloon::workspace

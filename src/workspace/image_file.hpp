@@ -32,4 +32,8 @@ ImageReadResult read_image_bytes(std::span<const std::uint8_t> file, rom::RomIma
 // The file's length is one of the four an image can have, with or without its header.
 bool is_image_length(std::uint32_t bytes_read, bool longer);
 
+// The form a file of this length is read in: without a header only at the two headerless
+// image lengths.
+rom::ImageForm image_form_of_length(std::uintmax_t length);
+
 }  // namespace tessaloon::workspace

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/number_text.hpp"
 #include "workspace/image_file.hpp"
-#include "workspace/number_text.hpp"
 #include "workspace/palette_catalogue.hpp"
 #include "workspace/property_lists.hpp"
 #include "workspace/tileset_streams.hpp"

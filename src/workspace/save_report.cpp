@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "rom/game_tables.hpp"
-#include "workspace/number_text.hpp"
+#include "text/number_text.hpp"
 #include "workspace/property_bank.hpp"
 #include "workspace/tileset_names.hpp"
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "support/synthetic_rom.hpp"
 #include "workspace/arrangement_count.hpp"
 #include "workspace/open_rom_image.hpp"
+#include "workspace/tileset_names.hpp"
 
 namespace tessaloon::cli {
 namespace {
@@ -137,6 +139,68 @@ TEST_F(ExchangeCommandsTest, APaletteFileChoosesTheSheetsColours) {
         {"tiles-to-png", path("tiles.bin"), path("other.png"), "--palette", path("colours.pal"), "--subpalette", "2"});
     EXPECT_EQ(short_palette.status, 1);
     EXPECT_THAT(short_palette.err, HasSubstr("holds 32 colours; subpalette 2 needs colours 32..47"));
+}
+
+// Such a file is text that went wrong, not raw colours: it is refused with the reason.
+TEST_F(ExchangeCommandsTest, APaletteNamedOrStartingAsGimpIsReadAsOneAndSaysWhyItIsNotValid) {
+    write_bytes("noise.gpl", testing::tile_like_bytes(4000, 6));
+    write_bytes("NOISE.GPL", testing::tile_like_bytes(4000, 7));
+    write_text("marked.pal", "GIMP Palette\nName: broken\n255 0\n");
+    write_bytes("tiles.bin", testing::tile_like_bytes(32, 2));
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"noise.gpl", "' is named as a GIMP palette but is not a valid one: line 1: "},
+        {"NOISE.GPL", "' is named as a GIMP palette but is not a valid one: line 1: "},
+        {"marked.pal", "' starts as a GIMP palette but is not a valid one: line 3: expected red, green and blue"},
+    };
+    const auto before = folder_entries();
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"palette-convert", path(c.file), path("out.pal")},
+              std::vector<std::string>{"tiles-to-png", path("tiles.bin"), path("out.png"), "--palette",
+                                       path(c.file)}}) {
+            const ProgramRun run = run_tiles(arguments);
+            EXPECT_EQ(run.status, 1) << c.file << " " << arguments[0];
+            EXPECT_THAT(run.err, HasSubstr("'" + path(c.file) + c.says)) << arguments[0];
+        }
+    }
+    EXPECT_EQ(folder_entries(), before);
+}
+
+TEST_F(ExchangeCommandsTest, ExportNamesTheTilesetsThatLackThePaletteEntryAskedFor) {
+    const testing::SyntheticRom rom = testing::build_synthetic_rom({.seed = 4});
+    ASSERT_TRUE(rom.write_to(folder / "in.smc"));
+    std::size_t most = 0;
+    for (int t = 0; t < workspace::kTilesetCount; ++t)
+        most = std::max(most, rom.catalogue_of(workspace::TilesetNumber{t}).size());
+    ASSERT_GE(most, 2u);
+
+    const std::size_t entry = most - 1;
+    const ProgramRun run = run_tiles({"export", path("in.smc"), path("out"), "--palette", std::to_string(entry)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    int lacking = 0;
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const std::size_t count = rom.catalogue_of(workspace::TilesetNumber{t}).size();
+        const std::string named = "\nTileset " + std::string(workspace::kTilesetNames[std::size_t(t)]) + " has ";
+        if (count > entry) {
+            EXPECT_THAT(run.out, ::testing::Not(HasSubstr(named))) << t;
+            continue;
+        }
+        ++lacking;
+        EXPECT_THAT(run.out, HasSubstr(named + std::to_string(count) + " palette entr")) << t;
+    }
+    EXPECT_GT(lacking, 0) << "every tileset has entry " << entry;
+    EXPECT_THAT(run.out, HasSubstr("its sheets are drawn with entry 0\n"));
+
+    const ProgramRun refused = run_tiles({"export", path("in.smc"), path("none"), "--palette", std::to_string(most)});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err,
+                HasSubstr("--palette " + std::to_string(most) +
+                          ": no tileset of this image has that palette entry; the most any has is " +
+                          std::to_string(most) + " palette entries (0.." + std::to_string(most - 1) + ")"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "none"));
 }
 
 TEST_F(ExchangeCommandsTest, TileDataThatIsNotWholeTilesIsRefused) {

@@ -113,6 +113,31 @@ TEST_P(OutputTargetTest, AnOutputThatCannotBeWrittenLeavesTheOldFileAndSaysWhyOn
 INSTANTIATE_TEST_SUITE_P(Commands, OutputTargetTest, ::testing::ValuesIn(kOutputCases),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
+// The save is refused before anything is written, so the message says the file is still there.
+TEST_F(FileTargetsTest, ASaveOverAFileTheUserMayNotWriteSaysTheFileIsUnchanged) {
+    const std::vector<std::uint8_t> old(100, 0x5A);
+    write_bytes("out.bin", old);
+    ASSERT_EQ(::chmod(path("out.bin").c_str(), 0444), 0);
+    const auto before = folder_entries();
+    const std::vector<std::string> arguments = {"compress", path("plain.bin"), path("out.bin")};
+    ProgramRun run;
+    if (::geteuid() == 0) {
+        // The superuser may write any file, so the save runs as a user who may only read.
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(path("plain.bin").c_str(), 0644), 0);
+        run = run_tiles_as(arguments, kNobody);
+        if (run.status == -1) GTEST_SKIP() << "the program cannot be run as another user here: " << run.err;
+    } else {
+        run = run_tiles(arguments);
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tessaloon-tiles: Could not save " + path("out.bin") +
+                           ": Permission denied. The file on disk is unchanged.\n");
+    EXPECT_EQ(read_bytes("out.bin"), old);
+    EXPECT_EQ(folder_entries(), before);
+}
+
 // Standard output goes to a file that may hold only a few bytes, as a full disk would.
 TEST_F(FileTargetsTest, AReportThatCannotBeWrittenToStandardOutputEndsWithStatusTwo) {
     const struct {
@@ -120,6 +145,9 @@ TEST_F(FileTargetsTest, AReportThatCannotBeWrittenToStandardOutputEndsWithStatus
         std::string says;
     } cases[] = {
         {{"info", path("in.smc")}, "tessaloon-tiles: could not write to standard output: File too large\n"},
+        // The JSON is longer than the stream's buffer, so the write fails before the last flush.
+        {{"info", path("in.smc"), "--json"}, "tessaloon-tiles: could not write to standard output: File too large\n"},
+        {{"--help"}, "tessaloon-tiles: could not write to standard output: File too large\n"},
         {{"decompress", path("stream.bin"), "-"},
          "tessaloon-tiles: Could not write to standard output: File too large.\n"},
     };
@@ -142,7 +170,8 @@ TEST_F(FileTargetsTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaitingOnTh
     for (const auto& arguments : cases) {
         const ProgramRun run = run_tiles(arguments);
         EXPECT_EQ(run.status, 2) << arguments[0];
-        EXPECT_THAT(run.err, HasSubstr("cannot read '" + path("fifo") + "': not a regular file")) << arguments[0];
+        EXPECT_EQ(run.err, "tessaloon-tiles: Could not open " + path("fifo") + ": not a regular file.\n")
+            << arguments[0];
     }
     EXPECT_EQ(folder_entries(), before);
 }

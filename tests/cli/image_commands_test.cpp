@@ -106,6 +106,61 @@ TEST_F(ImageCommandsTest, InfoTellsTheFormAndResaveKeepsIt) {
     }
 }
 
+// Each stream is where info says it is, by file offset and by address, in either form.
+TEST_F(ImageCommandsTest, InfoGivesEachStreamsFileOffsetWhichDecompressTakesAsWellAsTheAddress) {
+    constexpr int kRelocated = 4;
+    const SyntheticRom rom = write_image("headered.smc", {.seed = 9, .relocated_tileset = kRelocated});
+    std::vector<std::uint8_t> headerless = rom.bytes;
+    headerless.erase(headerless.begin(), headerless.begin() + rom::kCopierHeaderSize);
+    write_bytes("headerless.sfc", headerless);
+
+    for (const auto& [file, header] :
+         {std::pair{"headered.smc", 0u}, std::pair{"headerless.sfc", rom::kCopierHeaderSize}}) {
+        SCOPED_TRACE(file);
+        const ProgramRun json = run_tiles({"info", path(file), "--json"});
+        const std::optional<JsonValue> parsed = parse_json(json.out);
+        ASSERT_TRUE(parsed) << json.out;
+        const ProgramRun table = run_tiles({"info", path(file)});
+        for (const int t : {0, kRelocated, workspace::kTilesetCount - 1}) {
+            const JsonValue& tileset = (*parsed)["tilesets"].array()[std::size_t(t)];
+            const testing::SyntheticTileset& expected = rom.tilesets[std::size_t(t)];
+            const std::uint32_t pointer = expected.graphics_pointer;
+            const std::uint32_t offset = rom::to_file_offset(rom::HiromAddress{pointer}).value - header;
+            EXPECT_EQ(tileset["graphics_file_offset"].number(), offset) << t;
+            EXPECT_EQ(tileset["arrangement_file_offset"].number(),
+                      rom::to_file_offset(rom::HiromAddress{expected.arrangement_pointer}).value - header)
+                << t;
+            EXPECT_THAT(table.out, HasSubstr(hex_pointer(pointer) + " " + hex_pointer(offset) + " ")) << t;
+
+            for (const std::vector<std::string>& place : std::vector<std::vector<std::string>>{
+                     {"--offset", std::to_string(offset)}, {"--address", hex_pointer(pointer)}}) {
+                std::filesystem::remove(folder / "graphics.bin");
+                const ProgramRun run = run_tiles({"decompress", path(file), path("graphics.bin"), place[0], place[1]});
+                ASSERT_EQ(run.status, 0) << t << " " << place[0] << ": " << run.err;
+                EXPECT_TRUE(read_bytes("graphics.bin") == expected.graphics) << t << " " << place[0];
+            }
+        }
+    }
+}
+
+TEST_F(ImageCommandsTest, AnOffsetPastTheEndThatLooksLikeAnAddressIsShownWhereItLies) {
+    const SyntheticRom rom = write_image("in.smc", {.seed = 9});
+    const std::uint32_t pointer = rom.tilesets[6].graphics_pointer;
+    const std::uint32_t offset = rom::to_file_offset(rom::HiromAddress{pointer}).value;
+    const ProgramRun run = run_tiles({"decompress", path("in.smc"), path("out.bin"), "--offset", hex_pointer(pointer)});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err,
+                HasSubstr("offset " + std::to_string(pointer) + " lies past the end of '" + path("in.smc") +
+                          "' (4,194,816 bytes; the largest offset is 4194815). " + hex_pointer(pointer) +
+                          " looks like a game address: it is at offset " + std::to_string(offset) + " (" +
+                          hex_pointer(offset) + ") of the image; give it with --address " + hex_pointer(pointer)));
+
+    const ProgramRun outside = run_tiles({"decompress", path("in.smc"), path("out.bin"), "--address", "0xBFFFFF"});
+    EXPECT_EQ(outside.status, 2);
+    EXPECT_THAT(outside.err, HasSubstr("address 0xBFFFFF lies outside the image"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
+}
+
 TEST_F(ImageCommandsTest, ResaveWithSmallestStoresWhatASaveWithTheSmallestStreamsStores) {
     write_image("in.smc", {.seed = 3, .relocated_tileset = 11});
     const ProgramRun run = run_tiles({"resave", path("in.smc"), path("out.smc"), "--smallest"});
@@ -150,9 +205,8 @@ TEST_F(ImageCommandsTest, ResaveNamesTheFileItCouldNotReadOrWrite) {
     write_image("in.smc");
     const ProgramRun unreadable = run_tiles({"resave", path("missing.smc"), path("out.smc")});
     EXPECT_EQ(unreadable.status, 2);
-    EXPECT_THAT(unreadable.err, HasSubstr("rb"));
-    EXPECT_THAT(unreadable.err, HasSubstr("missing.smc"));
-    EXPECT_THAT(unreadable.err, HasSubstr("No such file or directory"));
+    EXPECT_EQ(unreadable.err,
+              "tessaloon-tiles: Could not open " + path("missing.smc") + ": No such file or directory.\n");
 
     const ProgramRun unwritable = run_tiles({"resave", path("in.smc"), path("no-folder/out.smc")});
     EXPECT_EQ(unwritable.status, 2);

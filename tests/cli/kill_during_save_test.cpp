@@ -54,8 +54,9 @@ TEST_F(KillDuringSaveTest, EveryKilledSaveLeavesTheOldOrTheWholeNewFile) {
         const int signal_number = run % 2 == 0 ? SIGKILL : SIGTERM;
         const auto delay = save_time * 5 / 4 * run / kRuns;
 
-        const pid_t child = start_tiles({"resave", path("in.smc"), path("out.smc")},
-                                        {.out = streams / "out", .err = streams / "err", .file_size_limit = {}});
+        const pid_t child =
+            start_tiles({"resave", path("in.smc"), path("out.smc")},
+                        {.out = streams / "out", .err = streams / "err", .file_size_limit = {}, .user = {}});
         ASSERT_GT(child, 0);
         std::this_thread::sleep_for(delay);
         ::kill(child, signal_number);

@@ -54,7 +54,7 @@ TEST_F(PatchCommandsTest, MakeThenApplyGivesTheEditedImageInEitherFormat) {
     for (const std::string name : {"hack.bps", "hack.ips", "HACK.BPS"}) {
         const ProgramRun made = make(name);
         ASSERT_EQ(made.status, 0) << name << ": " << made.err;
-        EXPECT_THAT(made.out, HasSubstr("it changes 5100 of the image's 205000 bytes")) << name;
+        EXPECT_THAT(made.out, HasSubstr("it changes 5,100 of the image's 205,000 bytes")) << name;
         const Bytes patch = read_bytes(name);
         EXPECT_THAT(made.out, HasSubstr("Wrote a " + std::to_string(patch.size()) + "-byte")) << name;
 
@@ -81,8 +81,8 @@ TEST_F(PatchCommandsTest, InfoDescribesBothFormats) {
     const ProgramRun bps = run_tiles({"patch", "info", path("hack.bps")});
     ASSERT_EQ(bps.status, 0) << bps.err;
     EXPECT_THAT(bps.out, HasSubstr("Format:        BPS\n"));
-    EXPECT_THAT(bps.out, HasSubstr("Source:        200000 bytes, CRC32 "));
-    EXPECT_THAT(bps.out, HasSubstr("Target:        205000 bytes, CRC32 "));
+    EXPECT_THAT(bps.out, HasSubstr("Source:        200,000 bytes, CRC32 "));
+    EXPECT_THAT(bps.out, HasSubstr("Target:        205,000 bytes, CRC32 "));
     EXPECT_THAT(bps.out, HasSubstr(", matches\n"));
     EXPECT_THAT(bps.out, HasSubstr("Metadata:      (none)\n"));
 
@@ -90,7 +90,7 @@ TEST_F(PatchCommandsTest, InfoDescribesBothFormats) {
     ASSERT_EQ(ips.status, 0) << ips.err;
     EXPECT_THAT(ips.out, HasSubstr("Format:        IPS\n"));
     EXPECT_THAT(ips.out, HasSubstr("Records:       "));
-    EXPECT_THAT(ips.out, HasSubstr("Writes:        5100 bytes between 0x3E8 and 0x320C7\n"));
+    EXPECT_THAT(ips.out, HasSubstr("Writes:        5,100 bytes between 0x3E8 and 0x320C7\n"));
 }
 
 // Each refusal leaves the output file exactly as it was, with no temporary file beside it.
@@ -127,6 +127,8 @@ TEST_F(PatchCommandsTest, RefusalsLeaveTheOutputAlone) {
         const ProgramRun run = apply(test.image, "given.patch");
         EXPECT_EQ(run.status, 1) << test.name;
         EXPECT_THAT(run.err, HasSubstr(test.says)) << test.name;
+        EXPECT_THAT(run.err, HasSubstr("cannot apply '" + path("given.patch") + "' to '" + path(test.image) + "': "))
+            << test.name;
         EXPECT_EQ(read_bytes("out.smc"), sentinel) << test.name;
         EXPECT_EQ(folder_entries(), before) << test.name;
     }
@@ -156,6 +158,82 @@ TEST_F(PatchCommandsTest, ApplyStripsOrAddsACopierHeaderWhenAsked) {
     EXPECT_TRUE(read_bytes("out.smc") == with_blank_header(edited));
 
     EXPECT_EQ(apply("bare.smc", "headered.bps", {"--headered", "--headerless"}).status, 2);
+}
+
+// Images of whole 32 KiB banks, as cartridge images are: a headered and a headerless copy of each.
+class PatchFormsTest : public PatchCommandsTest {
+protected:
+    static constexpr std::size_t kBanks = 4;
+    const Bytes bare_original = testing::tile_like_bytes(kBanks * 0x8000, 7);
+    const Bytes bare_edited = [this] {
+        Bytes bytes = bare_original;
+        for (std::size_t i = 0x9000; i < 0x9040; ++i) bytes[i] ^= 0x5A;
+        return bytes;
+    }();
+
+    void SetUp() override {
+        PatchCommandsTest::SetUp();
+        write_bytes("bare-original.smc", bare_original);
+        write_bytes("bare-edited.smc", bare_edited);
+        write_bytes("headered-original.smc", with_blank_header(bare_original));
+        write_bytes("headered-edited.smc", with_blank_header(bare_edited));
+    }
+
+    ProgramRun make_from(const std::string& from, const std::string& to, std::vector<std::string> options = {}) {
+        std::vector<std::string> arguments = {"patch", "make", path(from), path(to), path("hack.bps")};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return run_tiles(arguments);
+    }
+};
+
+TEST_F(PatchFormsTest, ImagesOfDifferentFormsAreRefusedWithTheOptionsThatMakeThePatch) {
+    const ProgramRun run = make_from("headered-original.smc", "bare-edited.smc");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("'" + path("headered-original.smc") + "' is headered and '" +
+                                   path("bare-edited.smc") + "' is headerless: add --headerless"));
+    EXPECT_THAT(run.err, HasSubstr("or --headered to make it with one"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "hack.bps"));
+}
+
+TEST_F(PatchFormsTest, APatchIsMadeInTheFormAskedForWhateverTheFilesHold) {
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        std::string option;
+        std::string applied_to;
+        Bytes result;
+    };
+    const std::vector<Case> cases = {
+        {"headerless_from_a_headered_original", "headered-original.smc", "bare-edited.smc", "--headerless",
+         "bare-original.smc", bare_edited},
+        {"headerless_from_two_headered_images", "headered-original.smc", "headered-edited.smc", "--headerless",
+         "bare-original.smc", bare_edited},
+        {"headered_from_a_headerless_original", "bare-original.smc", "headered-edited.smc", "--headered",
+         "headered-original.smc", with_blank_header(bare_edited)},
+        {"headered_from_two_headerless_images", "bare-original.smc", "bare-edited.smc", "--headered",
+         "headered-original.smc", with_blank_header(bare_edited)},
+    };
+    for (const Case& test : cases) {
+        const ProgramRun made = make_from(test.from, test.to, {test.option});
+        ASSERT_EQ(made.status, 0) << test.name << ": " << made.err;
+        const std::string form = test.option.substr(2);
+        EXPECT_THAT(made.out, HasSubstr("patch between the " + form + " images; it changes 64 of the image's " +
+                                        (form == "headered" ? "131,584" : "131,072") + " bytes"))
+            << test.name;
+        const ProgramRun applied = apply(test.applied_to, "hack.bps");
+        ASSERT_EQ(applied.status, 0) << test.name << ": " << applied.err;
+        EXPECT_TRUE(read_bytes("out.smc") == test.result) << test.name;
+    }
+}
+
+TEST_F(PatchFormsTest, AnImageWhoseLengthTellsNoFormIsRefusedWhenAFormIsAsked) {
+    const ProgramRun run =
+        run_tiles({"patch", "make", path("original.smc"), path("bare-edited.smc"), path("hack.bps"), "--headerless"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("cannot tell whether '" + path("original.smc") +
+                                   "' has a copier header: it holds 200,000 bytes"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "hack.bps"));
 }
 
 TEST_F(PatchCommandsTest, WrongUsageIsReportedWithTheSubcommandsHelp) {

@@ -1,6 +1,7 @@
 #include "program_run.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,11 +30,15 @@ std::string contents_of(const std::filesystem::path& path) {
 }  // namespace
 
 ProgramRun run_tiles(const std::vector<std::string>& arguments) {
+    return run_program(TESSALOON_TILES_PROGRAM, arguments);
+}
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments) {
     const testing::TemporaryDirectory streams;
     const std::string out_path = (streams / "out").string();
     const std::string err_path = (streams / "err").string();
 
-    std::vector<std::string> words = {TESSALOON_TILES_PROGRAM};
+    std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -44,7 +49,7 @@ ProgramRun run_tiles(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
 
     ProgramRun run;
@@ -72,6 +77,8 @@ pid_t start_tiles(const std::vector<std::string>& arguments, const StartOptions&
     const int out = ::open(options.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int err = ::open(options.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+    if (options.user && (::setgroups(0, nullptr) != 0 || ::setgid(*options.user) != 0 || ::setuid(*options.user) != 0))
+        ::_exit(127);
     if (options.file_size_limit) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{.rlim_cur = *options.file_size_limit, .rlim_max = *options.file_size_limit};
@@ -95,8 +102,8 @@ ProgramRun run_tiles_limited(const std::vector<std::string>& arguments, std::uin
     ProgramRun run;
     if (::mkfifo((streams / "err").c_str(), 0600) != 0) return run;
     auto errors = std::async(std::launch::async, [&streams] { return contents_of(streams / "err"); });
-    const pid_t child =
-        start_tiles(arguments, {.out = streams / "out", .err = streams / "err", .file_size_limit = file_size_limit});
+    const pid_t child = start_tiles(
+        arguments, {.out = streams / "out", .err = streams / "err", .file_size_limit = file_size_limit, .user = {}});
     if (child < 0) {
         std::ofstream release_the_reader(streams / "err");
         return run;
@@ -105,6 +112,19 @@ ProgramRun run_tiles_limited(const std::vector<std::string>& arguments, std::uin
     if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
     run.out = contents_of(streams / "out");
     run.err = errors.get();
+    return run;
+}
+
+ProgramRun run_tiles_as(const std::vector<std::string>& arguments, uid_t user) {
+    const testing::TemporaryDirectory streams;
+    ProgramRun run;
+    const pid_t child =
+        start_tiles(arguments, {.out = streams / "out", .err = streams / "err", .file_size_limit = {}, .user = user});
+    if (child < 0) return run;
+    const int wait_status = wait_for(child);
+    if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) != 127) run.status = WEXITSTATUS(wait_status);
+    run.out = contents_of(streams / "out");
+    run.err = contents_of(streams / "err");
     return run;
 }
 

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, BpsMalformedTest,
                                                          {},
                                                          FaultKind::too_large,
                                                          5,
-                                                         "33554433 bytes"}),
+                                                         "33,554,433 bytes"}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_P(BpsMalformedTest, IsRefusedWithThePlaceWhereItGoesWrong) {

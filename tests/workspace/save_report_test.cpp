@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "workspace/number_text.hpp"
+#include "text/number_text.hpp"
 #include "workspace/open_save_fixture.hpp"
 #include "workspace/save_report.hpp"
 #include "workspace/save_rom_image.hpp"

@@ -1,6 +1,6 @@
-#include "workspace/number_text.hpp"
+#include "text/number_text.hpp"
 
-namespace tessaloon::workspace {
+namespace tessaloon {
 
 std::string with_thousands(std::uint64_t number) {
     std::string digits = std::to_string(number);
@@ -8,4 +8,4 @@ std::string with_thousands(std::uint64_t number) {
     return digits;
 }
 
-}  // namespace tessaloon::workspace
+}  // namespace tessaloon

@@ -140,7 +140,13 @@ KeptBackup keep_backup(const fs::path& file, const fs::path& folder, const Backu
     fs::create_directories(folder, error);
     if (error) return failed(error.value());
     const std::string extension = file.extension().string();
-    for (int sequence = 1; sequence < kSequenceLimit; ++sequence) {
+    // After the newest of the same second, never in a gap the oldest left: the names keep the
+    // order in which the backups were made.
+    int first_free = 1;
+    for (const Backup& backup : list_backups(folder)) {
+        if (backup.time == now) first_free = std::max(first_free, backup.sequence + 1);
+    }
+    for (int sequence = first_free; sequence < kSequenceLimit; ++sequence) {
         const fs::path backup = folder / backup_name(now, sequence, extension);
         if (link(file.c_str(), backup.c_str()) == 0) return {.path = backup, .system_error = 0, .copied = false};
         const int link_error = errno;

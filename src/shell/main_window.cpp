@@ -531,7 +531,8 @@ void MainWindow::show_file_state() {
 }
 
 bool MainWindow::shows_modified_mark() const {
-    if (std::holds_alternative<PatchedImageName>(origin_) || std::holds_alternative<RestoredBackup>(origin_)) {
+    if (std::holds_alternative<RestoredBackup>(origin_)) return state_.unsaved_changes;
+    if (std::holds_alternative<PatchedImageName>(origin_)) {
         return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
     }
     return image_open() && state_.unsaved_changes;

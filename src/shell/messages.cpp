@@ -52,7 +52,7 @@ bool save_needs_a_box(const workspace::SaveResult& result) {
 }
 
 Question overwrite_foreign_question(const workspace::ForeignBytes& foreign) {
-    return {{}, QString::fromStdString(workspace::foreign_bytes_question(foreign)), {"Save"}, "Cancel"};
+    return {{}, QString::fromStdString(workspace::foreign_bytes_question(foreign)), {"Save"}, "Cancel", true};
 }
 
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {

@@ -86,6 +86,18 @@ TEST_F(KeepBackupTest, backups_within_one_second_get_their_own_names) {
     EXPECT_EQ(listed[1].path, second.path);
 }
 
+TEST_F(KeepBackupTest, a_backup_made_after_the_oldest_of_its_second_was_removed_is_still_the_newest) {
+    const fs::path image = write_file("cave.smc", patterned_bytes(64));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(keep_backup(image, backups(), kChristmas).kept());
+    remove_old_backups(backups(), 2);
+    const KeptBackup newest = keep_backup(image, backups(), kChristmas);
+    remove_old_backups(backups(), 2);
+    const std::vector<Backup> listed = list_backups(backups());
+    ASSERT_EQ(listed.size(), 2U);
+    EXPECT_EQ(listed.back().path, newest.path);
+    EXPECT_EQ(newest.path.filename(), "2026-12-25T14-03-07-4.smc");
+}
+
 int link_across_file_systems(const char*, const char*) {
     errno = EXDEV;
     return -1;

@@ -81,8 +81,8 @@ void RecoveryKeeper::write_now() {
     std::error_code error;
     fs::create_directories(folder_, error);
     const fs::path file = file_for(*image_);
-    const std::vector<std::uint8_t> bytes = workspace::recovery_file_bytes(state_, *image_, ::getpid());
-    if (const io::FileWriteResult written = io::replace_file(file, bytes); !written.written()) {
+    if (const io::FileWriteResult written = workspace::write_recovery_file(state_, *image_, file, ::getpid(), scratch_);
+        !written.written()) {
         report_failure_(QString::fromStdString("The unsaved changes could not be kept for recovery: " +
                                                io::write_failure_text(file, written)));
     }

@@ -54,6 +54,7 @@ private:
     std::function<void(const QString&)> report_failure_;
     std::optional<std::filesystem::path> image_;
     QTimer timer_;
+    workspace::RecoveryScratch scratch_;
 };
 
 // "Tessaloon Tile Editor quit unexpectedly while cave.smc had unsaved changes. Recover them?"

@@ -23,16 +23,15 @@ constexpr std::size_t kTilesetRecordSize = kGraphicsSlotSize + kArrangementsSlot
 
 class Writer {
 public:
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out) { out_.clear(); }
     void bytes(std::span<const std::uint8_t> data) { out_.insert(out_.end(), data.begin(), data.end()); }
     void text(std::string_view data) { out_.insert(out_.end(), data.begin(), data.end()); }
     void number(std::uint32_t value) {
         for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<std::uint8_t>(value >> shift));
     }
     void byte(std::uint8_t value) { out_.push_back(value); }
-    std::vector<std::uint8_t> take() { return std::move(out_); }
-
 private:
-    std::vector<std::uint8_t> out_;
+    std::vector<std::uint8_t>& out_;
 };
 
 // Reads forward through a file's bytes; once anything runs past the end every read fails.
@@ -124,19 +123,22 @@ std::uint64_t stable_hash(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const std::filesystem::path& original,
-                                              long process) {
-    const ImageAsSaved saved = image_as_saved(state);
-    Writer writer;
+void build_recovery_file(const EditorState& state, const std::filesystem::path& original, long process,
+                         RecoveryScratch& scratch) {
+    // Where the greedy streams do not fit, the decoded workspace is kept instead: it holds all
+    // the same, and the smallest streams would take far longer than a write may.
+    const StorePlan plan = store_into_copy(state, *scratch.copy, SmallestFallback::never);
+    Writer writer(scratch.bytes);
     writer.text(kMagic);
     writer.number(static_cast<std::uint32_t>(process));
     const std::string name = original.string().substr(0, kLongestOriginal);
     writer.number(static_cast<std::uint32_t>(name.size()));
     writer.text(name);
-    if (saved.made()) {
+    if (plan.outcome == StoreOutcome::fits) {
+        const auto saved = scratch.copy->image.file_bytes(scratch.copy->image_form);
         writer.byte(std::uint8_t(RecoveryContent::image_as_saved));
-        writer.number(static_cast<std::uint32_t>(saved.bytes().size()));
-        writer.bytes(saved.bytes());
+        writer.number(static_cast<std::uint32_t>(saved.size()));
+        writer.bytes(saved);
     } else {
         writer.byte(std::uint8_t(RecoveryContent::image_and_workspace));
         const auto image = state.image.file_bytes(state.image_form);
@@ -144,7 +146,19 @@ std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const st
         writer.bytes(image);
         write_workspace(writer, state.workspace);
     }
-    return writer.take();
+}
+
+std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const std::filesystem::path& original,
+                                              long process) {
+    RecoveryScratch scratch;
+    build_recovery_file(state, original, process, scratch);
+    return std::move(scratch.bytes);
+}
+
+io::FileWriteResult write_recovery_file(const EditorState& state, const std::filesystem::path& original,
+                                        const std::filesystem::path& file, long process, RecoveryScratch& scratch) {
+    build_recovery_file(state, original, process, scratch);
+    return io::replace_file(file, scratch.bytes);
 }
 
 std::optional<RecoveryHeader> read_recovery_header(std::span<const std::uint8_t> file) {

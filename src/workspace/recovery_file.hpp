@@ -2,18 +2,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "io/replacing_file_writer.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::workspace {
 
 // What a recovery file holds: the image as the next save would write it, or, when the edits do
-// not fit a save, the open image with the workspace's decoded data, so that nothing is lost
-// either way.
+// not fit a save with the usual streams, the open image with the workspace's decoded data, so
+// that nothing is lost either way.
 enum class RecoveryContent : std::uint8_t { image_as_saved = 1, image_and_workspace = 2 };
 
 // What a recovery file tells before its contents.
@@ -23,9 +25,24 @@ struct RecoveryHeader {
     RecoveryContent content = RecoveryContent::image_as_saved;
 };
 
-// The whole recovery file for the state, whose image belongs to `original`.
+// Where a recovery file is made: kept from one write to the next, so that a write allocates
+// nothing once the first has run. Not to be shared between threads.
+struct RecoveryScratch {
+    std::unique_ptr<EditorState> copy = std::make_unique<EditorState>();
+    std::vector<std::uint8_t> bytes;
+};
+
+// The whole recovery file for the state, whose image belongs to `original`, in scratch.bytes.
+void build_recovery_file(const EditorState& state, const std::filesystem::path& original, long process,
+                         RecoveryScratch& scratch);
+// The same with scratch of its own.
 std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const std::filesystem::path& original,
                                               long process);
+
+// Writes the recovery file whole, replacing the one before: what the editor does every half
+// minute while changes are unsaved.
+io::FileWriteResult write_recovery_file(const EditorState& state, const std::filesystem::path& original,
+                                        const std::filesystem::path& file, long process, RecoveryScratch& scratch);
 
 // The header at the start of a recovery file; nothing when the bytes are no recovery file.
 std::optional<RecoveryHeader> read_recovery_header(std::span<const std::uint8_t> file);

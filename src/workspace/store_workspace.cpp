@@ -20,14 +20,15 @@ void encode_streams(EditorState& state, StreamCompression compression, StorePlan
 
 }  // namespace
 
-StorePlan plan_store(EditorState& state, StreamCompression compression) {
+StorePlan plan_store(EditorState& state, StreamCompression compression, SmallestFallback fallback) {
     StoreScratch& scratch = state.store_scratch;
     for (int t = 0; t < kTilesetCount; ++t) {
         scratch.counts[std::size_t(t)] = arrangement_count(state.workspace.tilesets[std::size_t(t)]);
     }
     StorePlan plan;
     encode_streams(state, compression, plan);
-    if (!scratch.streams.fit() && compression == StreamCompression::greedy) {
+    if (!scratch.streams.fit() && compression == StreamCompression::greedy &&
+        fallback == SmallestFallback::when_greedy_does_not_fit) {
         encode_streams(state, StreamCompression::smallest, plan);
         plan.fell_back_to_smallest = scratch.streams.fit();
     }
@@ -53,8 +54,8 @@ void apply_store(EditorState& state) {
     write_property_bank(state.workspace, state.store_scratch.bank, state.image);
 }
 
-StorePlan store_workspace(EditorState& state, StreamCompression compression) {
-    const StorePlan plan = plan_store(state, compression);
+StorePlan store_workspace(EditorState& state, StreamCompression compression, SmallestFallback fallback) {
+    const StorePlan plan = plan_store(state, compression, fallback);
     if (plan.outcome == StoreOutcome::fits) apply_store(state);
     return plan;
 }

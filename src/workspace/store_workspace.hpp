@@ -29,10 +29,15 @@ struct StorePlan {
     rom::FileOffset store_end() const { return rom::kRelocationAreaStart + relocation_bytes; }
 };
 
+// Whether greedy streams that do not fit are compressed again to their smallest, as a save does,
+// or the plan just does not fit, for a caller that has a cheaper way out than the slow encoder.
+enum class SmallestFallback { when_greedy_does_not_fit, never };
+
 // Encodes the flagged streams and lays out the property bank into the scratch storage. Streams
 // compressed as asked that do not fit the relocation area are compressed again to their
-// smallest. The ROM image, the workspace and the flags are left as they are.
-StorePlan plan_store(EditorState& state, StreamCompression compression = StreamCompression::greedy);
+// smallest unless told otherwise. The ROM image, the workspace and the flags are left as they are.
+StorePlan plan_store(EditorState& state, StreamCompression compression = StreamCompression::greedy,
+                     SmallestFallback fallback = SmallestFallback::when_greedy_does_not_fit);
 
 // Writes the plan that plan_store just made, which must have fit, into the ROM image: the streams
 // into the relocation area, their pointers, the property bank and the property-list pointers.
@@ -41,6 +46,7 @@ StorePlan plan_store(EditorState& state, StreamCompression compression = StreamC
 void apply_store(EditorState& state);
 
 // Both steps: the ROM image is changed only when the plan fits.
-StorePlan store_workspace(EditorState& state, StreamCompression compression = StreamCompression::greedy);
+StorePlan store_workspace(EditorState& state, StreamCompression compression = StreamCompression::greedy,
+                          SmallestFallback fallback = SmallestFallback::when_greedy_does_not_fit);
 
 }  // namespace tessaloon::workspace

@@ -53,7 +53,11 @@ void BM_RecoveryFileBytes(benchmark::State& run) {
         benchmark::DoNotOptimize(scratch.bytes.data());
     }
 }
-BENCHMARK(BM_RecoveryFileBytes)->ArgName("edits")->Arg(one_tileset)->Arg(every_tileset)->Arg(beyond_a_save)
+BENCHMARK(BM_RecoveryFileBytes)
+    ->ArgName("edits")
+    ->Arg(one_tileset)
+    ->Arg(every_tileset)
+    ->Arg(beyond_a_save)
     ->Unit(benchmark::kMillisecond);
 
 // Into the temporary folder, forced to the disk as every replaced file is.
@@ -67,7 +71,11 @@ void BM_RecoveryWrite(benchmark::State& run) {
         }
     }
 }
-BENCHMARK(BM_RecoveryWrite)->ArgName("edits")->Arg(one_tileset)->Arg(every_tileset)->Arg(beyond_a_save)
+BENCHMARK(BM_RecoveryWrite)
+    ->ArgName("edits")
+    ->Arg(one_tileset)
+    ->Arg(every_tileset)
+    ->Arg(beyond_a_save)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,7 +25,7 @@ inline constexpr Option kBackupsOption = number_option("--backups", "N", 1000,
                                                        "OUT.backups/ beside it (default 0: none)");
 
 // The save's options as the command line gives them.
-workspace::SaveOptions save_options(const CommandLine& line, workspace::StreamCompression compression =
-                                                                 workspace::StreamCompression::greedy);
+workspace::SaveOptions save_options(const CommandLine& line,
+                                    workspace::StreamCompression compression = workspace::StreamCompression::greedy);
 
 }  // namespace tessaloon::cli

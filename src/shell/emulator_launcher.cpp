@@ -35,9 +35,7 @@ constexpr const char* kRetroArchCores[] = {"snes9x_libretro.so", "bsnes_mercury_
                                            "bsnes_mercury_accuracy_libretro.so"};
 constexpr const char* kLibraryFolder = "/usr/lib";
 
-QString quoted(const QString& word) {
-    return QString::fromStdString(io::quoted_command_word(word.toStdString()));
-}
+QString quoted(const QString& word) { return QString::fromStdString(io::quoted_command_word(word.toStdString())); }
 
 // Cores lie in /usr/lib/<architecture>/libretro.
 std::optional<QString> installed_retroarch_core() {
@@ -79,8 +77,8 @@ qint64 begin_log_entry(const std::filesystem::path& log, const EmulatorCommand& 
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return 0;
     QStringList words{quoted(command.program)};
     for (const QString& argument : command.arguments) words << quoted(argument);
-    file.write(("--- " + QDateTime::currentDateTime().toString(Qt::ISODate) + " " + words.join(' ') + '\n')
-                   .toLocal8Bit());
+    file.write(
+        ("--- " + QDateTime::currentDateTime().toString(Qt::ISODate) + " " + words.join(' ') + '\n').toLocal8Bit());
     return file.pos();
 }
 
@@ -142,8 +140,9 @@ bool EmulatorLauncher::run(const QString& command_template, const std::string& i
     process.setStandardErrorFile(QString::fromStdString(log_file().string()), QIODevice::Append);
     qint64 started = 0;
     if (!process.startDetached(&started)) {
-        report_({{}, "Could not start the emulator " + command->program + ": " + process.errorString() +
-                         ".\nCheck the command under Emulator in Edit \u2192 Preferences\u2026"});
+        report_({{},
+                 "Could not start the emulator " + command->program + ": " + process.errorString() +
+                     ".\nCheck the command under Emulator in Edit \u2192 Preferences\u2026"});
         return false;
     }
     const QString program = command->program;
@@ -158,8 +157,9 @@ void EmulatorLauncher::check_still_running(qint64 process, const QString& progra
     if (!has_ended(process)) return;
     const QString lines = last_lines(log_file(), log_start);
     if (lines.isEmpty()) return;
-    report_({{}, "The emulator " + program + " ended at once. The last it wrote (kept in " +
-                     QString::fromStdString(log_file().string()) + "):\n" + lines});
+    report_({{},
+             "The emulator " + program + " ended at once. The last it wrote (kept in " +
+                 QString::fromStdString(log_file().string()) + "):\n" + lines});
 }
 
 }  // namespace tessaloon::shell

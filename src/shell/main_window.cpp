@@ -14,6 +14,7 @@
 
 #include <system_error>
 
+#include "io/file_read.hpp"
 #include "shell/document_title.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
@@ -22,7 +23,6 @@
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
 #include "views/pointer_status.hpp"
-#include "io/file_read.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/image_as_saved.hpp"
 #include "workspace/open_rom_image.hpp"
@@ -110,8 +110,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     recovery_ = std::make_unique<RecoveryKeeper>(state_, Settings::state_folder(),
                                                  [this](const QString& text) { status_line_->show_report(text); });
     watcher_ = std::make_unique<ImageWatcher>([this] { image_changed_on_disk(); });
-    launcher_ = std::make_unique<EmulatorLauncher>(Settings::state_folder(),
-                                                   [this](const Message& message) { dialogs_.show_message(this, message); });
+    launcher_ = std::make_unique<EmulatorLauncher>(
+        Settings::state_folder(), [this](const Message& message) { dialogs_.show_message(this, message); });
 
     connect_property_edits();
     fill_recent_files_menu();
@@ -263,11 +263,10 @@ bool MainWindow::save_to_current_file_command() {
 }
 
 bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace report) {
-    workspace::SaveOptions options{
-        .compression = settings_.smallest_streams() ? workspace::StreamCompression::smallest
-                                                    : workspace::StreamCompression::greedy,
-        .overwrite_foreign = false,
-        .backups = settings_.backups()};
+    workspace::SaveOptions options{.compression = settings_.smallest_streams() ? workspace::StreamCompression::smallest
+                                                                               : workspace::StreamCompression::greedy,
+                                   .overwrite_foreign = false,
+                                   .backups = settings_.backups()};
     workspace::SaveResult result = workspace::save_rom_image(state_, path, options);
     if (result.outcome == workspace::SaveOutcome::foreign_data) {
         if (!dialogs_.ask(this, overwrite_foreign_question(result.foreign))) return false;
@@ -352,7 +351,8 @@ void MainWindow::preferences_command() {
     const std::optional<PreferenceValues> chosen =
         dialogs_.edit_preferences(this, current, [this](const QString& command) { return test_emulator(command); });
     if (!chosen) return;
-    view_options_->choose(views::clamped_zoom(chosen->zoom), {.selection = chosen->show_selection, .grid = chosen->show_grid});
+    view_options_->choose(views::clamped_zoom(chosen->zoom),
+                          {.selection = chosen->show_selection, .grid = chosen->show_grid});
     settings_.set_smallest_streams(chosen->smallest_streams);
     menu_action(*menuBar(), CommandId::smallest_streams).setChecked(chosen->smallest_streams);
     settings_.set_backup_count(chosen->backups);
@@ -386,8 +386,11 @@ void MainWindow::image_changed_on_disk() {
         return;
     }
     change_on_disk_waiting_ = false;
-    const Question question{{}, name + " has been changed by another program. Reload it and discard your unsaved changes?",
-                            {"Reload"}, "Keep Mine", true};
+    const Question question{{},
+                            name + " has been changed by another program. Reload it and discard your unsaved changes?",
+                            {"Reload"},
+                            "Keep Mine",
+                            true};
     if (dialogs_.ask(this, question)) {
         state_.unsaved_changes = false;
         image_changed_on_disk();
@@ -410,11 +413,13 @@ bool MainWindow::offer_recovery() {
 bool MainWindow::recover(const RecoveryOffer& offer) {
     const io::FileContents contents = io::read_file(offer.file, kLargestRecoveryFile);
     const workspace::RecoveryRestored restored =
-        contents.result.read() ? workspace::restore_recovery(state_, contents.bytes)
-                               : workspace::RecoveryRestored{.restored = false, .problem = io::read_failure_reason(contents.result)};
+        contents.result.read()
+            ? workspace::restore_recovery(state_, contents.bytes)
+            : workspace::RecoveryRestored{.restored = false, .problem = io::read_failure_reason(contents.result)};
     if (!restored.restored) {
-        dialogs_.show_message(this, {{}, QString::fromStdString("The unsaved changes could not be recovered from " +
-                                                                offer.file.string() + ": " + restored.problem + ".")});
+        dialogs_.show_message(this, {{},
+                                     QString::fromStdString("The unsaved changes could not be recovered from " +
+                                                            offer.file.string() + ": " + restored.problem + ".")});
         return false;
     }
     origin_ = offer.header.original;

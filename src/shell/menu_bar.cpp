@@ -97,7 +97,8 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
 
     QMenu* run = bar.addMenu("&Run");
-    add_command(*run, "Run in &Emulator", CommandId::run_in_emulator, run_command)->setShortcut(QKeySequence(Qt::Key_F5));
+    add_command(*run, "Run in &Emulator", CommandId::run_in_emulator, run_command)
+        ->setShortcut(QKeySequence(Qt::Key_F5));
 
     add_command(bar, "&About", CommandId::about, run_command);
     return items;

@@ -47,8 +47,8 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
 }
 
 bool save_needs_a_box(const workspace::SaveResult& result) {
-    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest ||
-           result.foreign.found() || result.backup_error != 0;
+    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest || result.foreign.found() ||
+           result.backup_error != 0;
 }
 
 Question overwrite_foreign_question(const workspace::ForeignBytes& foreign) {
@@ -67,9 +67,9 @@ QString saved_status(const workspace::SaveResult& result, const std::filesystem:
 }
 
 Message no_backups(const std::filesystem::path& image, const std::filesystem::path& folder) {
-    return {{}, QString::fromStdString("There are no backups of " + image.filename().string() + " in " +
-                                       folder.string() +
-                                       ". A save keeps the file it replaces there while Preferences keep backups.")};
+    return {{},
+            QString::fromStdString("There are no backups of " + image.filename().string() + " in " + folder.string() +
+                                   ". A save keeps the file it replaces there while Preferences keep backups.")};
 }
 
 Message recent_file_gone(const std::filesystem::path& path) {

@@ -67,8 +67,8 @@ QWidget* PreferencesDialog::view_page(const PreferenceValues& values) {
     zoom_->setSuffix(" \u00d7");
     zoom_->setValue(values.zoom);
     form->addRow("Zoom:", zoom_);
-    show_selection_ = check_box("Show the current tile, colour and arrangement", values.show_selection,
-                                kShowSelectionField);
+    show_selection_ =
+        check_box("Show the current tile, colour and arrangement", values.show_selection, kShowSelectionField);
     form->addRow(show_selection_);
     show_grid_ = check_box("Show the tile and pixel grid", values.show_grid, kShowGridField);
     form->addRow(show_grid_);
@@ -78,8 +78,8 @@ QWidget* PreferencesDialog::view_page(const PreferenceValues& values) {
 QWidget* PreferencesDialog::saving_page(const PreferenceValues& values) {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
-    smallest_streams_ = check_box("Compress the streams to their smallest", values.smallest_streams,
-                                  kSmallestStreamsField);
+    smallest_streams_ =
+        check_box("Compress the streams to their smallest", values.smallest_streams, kSmallestStreamsField);
     form->addRow(smallest_streams_);
     backups_ = named(new QSpinBox, kBackupsField);
     backups_->setRange(0, kMostBackupsOffered);
@@ -116,8 +116,7 @@ QWidget* PreferencesDialog::emulator_page(const PreferenceValues& values) {
     emulator_note_->setWordWrap(true);
     form->addRow(emulator_note_);
     connect(find, &QPushButton::clicked, this, [this] { find_installed(); });
-    connect(test, &QPushButton::clicked, this,
-            [this] { emulator_note_->setText(test_emulator_(emulator_->text())); });
+    connect(test, &QPushButton::clicked, this, [this] { emulator_note_->setText(test_emulator_(emulator_->text())); });
     return page;
 }
 

@@ -30,6 +30,7 @@ public:
         for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<std::uint8_t>(value >> shift));
     }
     void byte(std::uint8_t value) { out_.push_back(value); }
+
 private:
     std::vector<std::uint8_t>& out_;
 };

@@ -80,12 +80,12 @@ std::string saved_message(const SaveResult& result) {
     }
     text += saved_report(result);
     if (result.foreign.found()) {
-        text += "\nThe save overwrote " + foreign_bytes_place(result.foreign) +
-                " that no table of the image pointed to.";
+        text +=
+            "\nThe save overwrote " + foreign_bytes_place(result.foreign) + " that no table of the image pointed to.";
     }
     if (result.backup_error != 0) {
-        text += std::string("\nNo backup of the replaced file could be kept: ") +
-                std::strerror(result.backup_error) + ".";
+        text +=
+            std::string("\nNo backup of the replaced file could be kept: ") + std::strerror(result.backup_error) + ".";
     }
     return text;
 }
@@ -104,7 +104,8 @@ std::string streams_do_not_fit_message(const SaveResult& result) {
     return text + " Nothing was saved.";
 }
 
-void keep_backups(io::ReplacingFileWriter& writer, const std::filesystem::path& path, const io::BackupSettings& backups) {
+void keep_backups(io::ReplacingFileWriter& writer, const std::filesystem::path& path,
+                  const io::BackupSettings& backups) {
     if (backups.keep > 0) writer.keep_backups(io::backup_folder(path, backups), backups.keep);
 }
 

@@ -15,9 +15,9 @@ namespace tessaloon::workspace {
 
 enum class SaveOutcome {
     saved,
-    cannot_create,         // "wb"
-    write_failed,          // writing, flushing or closing the file failed
-    streams_do_not_fit,    // the relocation area is too small for the flagged streams
+    cannot_create,          // "wb"
+    write_failed,           // writing, flushing or closing the file failed
+    streams_do_not_fit,     // the relocation area is too small for the flagged streams
     properties_do_not_fit,  // blocks and lists overflow the property bank
     foreign_data            // the streams would overwrite bytes the image's tables do not reach
 };

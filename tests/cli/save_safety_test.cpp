@@ -24,8 +24,7 @@ protected:
     // relocation area's start are an old stream that nothing points to, which resave would
     // overwrite.
     void write_image_with_foreign_bytes(const std::string& name) {
-        std::vector<std::uint8_t> bytes =
-            testing::build_synthetic_rom({.relocated_tileset = kRelocatedTileset}).bytes;
+        std::vector<std::uint8_t> bytes = testing::build_synthetic_rom({.relocated_tileset = kRelocatedTileset}).bytes;
         const std::uint32_t start = rom::kRelocationAreaStart.value;
         std::copy_n(bytes.begin() + start, kMovedBy, bytes.begin() + start + kMovedBy);
         for (const rom::FileOffset table : {rom::kGraphicsPointerTable, rom::kArrangementPointerTable}) {

@@ -41,11 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"image_extension", kChristmas, 1, ".smc", "2026-12-25T14-03-07.smc"},
                       NameCase{"second_in_the_same_second", kChristmas, 2, ".smc", "2026-12-25T14-03-07-2.smc"},
                       NameCase{"image_without_extension", {2027, 1, 2, 3, 4, 5}, 1, "", "2027-01-02T03-04-05"},
-                      NameCase{"headerless_image", {2026, 6, 30, 23, 59, 59}, 12, ".sfc", "2026-06-30T23-59-59-12.sfc"}));
+                      NameCase{
+                          "headerless_image", {2026, 6, 30, 23, 59, 59}, 12, ".sfc", "2026-06-30T23-59-59-12.sfc"}));
 
 TEST(BackupNameTest, other_names_are_no_backups) {
-    for (const char* name : {"cave.smc", "2026-12-25T14-03-0.smc", "2026-12-25 14-03-07.smc", "2026-12-25T14-03-07x",
-                             "2026-12-25T14-03-07-1.smc", "2026-12-25T14-03-07-.smc", ".partial-2026-12-25T14-03-07.smc"}) {
+    for (const char* name :
+         {"cave.smc", "2026-12-25T14-03-0.smc", "2026-12-25 14-03-07.smc", "2026-12-25T14-03-07x",
+          "2026-12-25T14-03-07-1.smc", "2026-12-25T14-03-07-.smc", ".partial-2026-12-25T14-03-07.smc"}) {
         EXPECT_FALSE(parse_backup_name(name).has_value()) << name;
     }
 }
@@ -164,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, BackupLimitTest,
                          ::testing::Values(LimitCase{"fewer_than_the_limit", 3, 5, 0, 3},
                                            LimitCase{"exactly_the_limit", 5, 5, 0, 5},
                                            LimitCase{"two_over_the_limit", 7, 5, 2, 5},
-                                           LimitCase{"limit_of_one", 4, 1, 3, 1},
-                                           LimitCase{"none_kept", 3, 0, 0, 0}));
+                                           LimitCase{"limit_of_one", 4, 1, 3, 1}, LimitCase{"none_kept", 3, 0, 0, 0}));
 
 TEST_F(KeepBackupTest, a_missing_folder_lists_no_backups) { EXPECT_TRUE(list_backups(backups()).empty()); }
 

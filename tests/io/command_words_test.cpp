@@ -19,7 +19,9 @@ void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
 
 class SplitCommandWordsTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitCommandWordsTest, splits_as_a_shell_would) { EXPECT_EQ(split_command_words(GetParam().line), GetParam().words); }
+TEST_P(SplitCommandWordsTest, splits_as_a_shell_would) {
+    EXPECT_EQ(split_command_words(GetParam().line), GetParam().words);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitCommandWordsTest,
@@ -36,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"nothing_is_expanded", "emu $HOME ~ *.smc `date`", Words{"emu", "$HOME", "~", "*.smc", "`date`"}},
         SplitCase{"open_single_quote", "emu 'file", std::nullopt},
         SplitCase{"open_double_quote", R"(emu "file\")", std::nullopt},
-        SplitCase{"backslash_at_the_end", R"(emu \)", std::nullopt},
-        SplitCase{"blanks_only", " \t ", std::nullopt}));
+        SplitCase{"backslash_at_the_end", R"(emu \)", std::nullopt}, SplitCase{"blanks_only", " \t ", std::nullopt}));
 
 TEST(QuotedCommandWordTest, splitting_gives_every_word_back) {
     for (const std::string word : {"mednafen", "/usr/lib/x86_64-linux-gnu/libretro/core.so", "my emu", "it's", "",
@@ -63,11 +64,12 @@ TEST_P(CommandForFileTest, puts_the_file_where_the_template_says) {
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, CommandForFileTest,
-    ::testing::Values(FileCase{"a_word_of_its_own", {"emu", "%f", "-x"}, {"emu", "/state/run/my cave.smc", "-x"}},
-                      FileCase{"inside_a_word", {"emu", "--rom=%f"}, {"emu", "--rom=/state/run/my cave.smc"}},
-                      FileCase{"twice", {"emu", "%f", "%f"}, {"emu", "/state/run/my cave.smc", "/state/run/my cave.smc"}},
-                      FileCase{"a_doubled_percent_is_one", {"emu", "100%%", "%%f"}, {"emu", "100%", "%f", "/state/run/my cave.smc"}},
-                      FileCase{"no_place_given", {"emu", "-fs"}, {"emu", "-fs", "/state/run/my cave.smc"}}));
+    ::testing::Values(
+        FileCase{"a_word_of_its_own", {"emu", "%f", "-x"}, {"emu", "/state/run/my cave.smc", "-x"}},
+        FileCase{"inside_a_word", {"emu", "--rom=%f"}, {"emu", "--rom=/state/run/my cave.smc"}},
+        FileCase{"twice", {"emu", "%f", "%f"}, {"emu", "/state/run/my cave.smc", "/state/run/my cave.smc"}},
+        FileCase{"a_doubled_percent_is_one", {"emu", "100%%", "%%f"}, {"emu", "100%", "%f", "/state/run/my cave.smc"}},
+        FileCase{"no_place_given", {"emu", "-fs"}, {"emu", "-fs", "/state/run/my cave.smc"}}));
 
 }  // namespace
 }  // namespace tessaloon::io

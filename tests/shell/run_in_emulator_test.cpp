@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QSettings>
 #include <QTest>
 
@@ -28,12 +28,13 @@ namespace {
 // A program that records what it was started with beside itself and then does as `then` says.
 fs::path write_script(const fs::path& path, const std::string& then = "exit 0") {
     fs::create_directories(path.parent_path());
-    std::ofstream(path) << "#!/bin/sh\n"
-                           "here=$(dirname \"$0\")\n"
-                           "printf '%s\\n' \"$@\" > \"$here/arguments.part\" && mv \"$here/arguments.part\" \"$here/arguments\"\n"
-                           "for file; do :; done\n"
-                           "cp \"$file\" \"$here/file.part\" && mv \"$here/file.part\" \"$here/file\"\n"
-                        << then << "\n";
+    std::ofstream(path)
+        << "#!/bin/sh\n"
+           "here=$(dirname \"$0\")\n"
+           "printf '%s\\n' \"$@\" > \"$here/arguments.part\" && mv \"$here/arguments.part\" \"$here/arguments\"\n"
+           "for file; do :; done\n"
+           "cp \"$file\" \"$here/file.part\" && mv \"$here/file.part\" \"$here/file\"\n"
+        << then << "\n";
     ::chmod(path.c_str(), 0755);
     return path;
 }

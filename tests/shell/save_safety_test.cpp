@@ -8,8 +8,8 @@
 #include "io/backups.hpp"
 #include "rom/game_tables.hpp"
 #include "shell_fixture.hpp"
-#include "workspace/foreign_bytes.hpp"
 #include "support/whole_file.hpp"
+#include "workspace/foreign_bytes.hpp"
 #include "workspace/tile.hpp"
 
 using tessaloon::shell::CommandId;
@@ -63,9 +63,11 @@ private slots:
         EditorWindow editor;
         set_setting(editor, "save/backup_folder", QString::fromStdString((editor.folder / "kept").string()));
         editor.open_synthetic_image();
-        const int original_pixel = int(tessaloon::workspace::read_pixel(
-            editor.state().workspace.tileset(editor.state().selection.tileset).tile(tessaloon::workspace::TileNumber{0}),
-            {0, 0}));
+        const int original_pixel =
+            int(tessaloon::workspace::read_pixel(editor.state()
+                                                     .workspace.tileset(editor.state().selection.tileset)
+                                                     .tile(tessaloon::workspace::TileNumber{0}),
+                                                 {0, 0}));
         save_versions(editor, 2);
         const fs::path image = *editor.window().current_file();
 
@@ -85,8 +87,9 @@ private slots:
         QCOMPARE(editor.dialogs.suggested_save_file, std::optional<fs::path>(image));
         // The oldest backup is the image as it was opened; saving it changes only what any save
         // of that image changes, so the painted pixels are gone again.
-        const tessaloon::workspace::TileBytes tile =
-            editor.state().workspace.tileset(editor.state().selection.tileset).tile(tessaloon::workspace::TileNumber{0});
+        const tessaloon::workspace::TileBytes tile = editor.state()
+                                                         .workspace.tileset(editor.state().selection.tileset)
+                                                         .tile(tessaloon::workspace::TileNumber{0});
         QCOMPARE(int(tessaloon::workspace::read_pixel(tile, {0, 0})), original_pixel);
         QVERIFY(fs::exists(editor.folder / "restored.smc"));
         QVERIFY(file_bytes(image) != file_bytes(editor.folder / "restored.smc"));

@@ -71,7 +71,8 @@ std::optional<int> ScriptedDialogs::choose_item(QWidget*, const shell::ItemChoic
     return take_front(item_choices).value_or(std::nullopt);
 }
 
-std::optional<shell::PreferenceValues> ScriptedDialogs::edit_preferences(QWidget*, const shell::PreferenceValues& current,
+std::optional<shell::PreferenceValues> ScriptedDialogs::edit_preferences(QWidget*,
+                                                                         const shell::PreferenceValues& current,
                                                                          const shell::EmulatorTest&) {
     preferences_shown.push_back(current);
     const auto edit = take_front(preference_edits);

@@ -119,14 +119,14 @@ TEST_P(ChangedByteTest, one_byte_changed_by_hand_is_found_where_it_is) {
     EXPECT_FALSE(find_foreign_bytes(state->image, own_streams(state->image), c.offset).found());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, ChangedByteTest,
-    ::testing::Values(ByteCase{"any_other_value", kPageInTheArea + 0x10, 0x41, true},
-                      ByteCase{"page_mark_away_from_a_page_end", kPageInTheArea + 0x10, 0x02, true},
-                      ByteCase{"last_byte_of_the_image", rom::FileOffset{0x4001FF}, 0x77, true},
-                      ByteCase{"erased_byte", kPageInTheArea + 0x10, 0xFF, false},
-                      ByteCase{"page_mark_at_a_page_end", kPageInTheArea + 0xFF, 0x02, false},
-                      ByteCase{"zero_over_a_page_mark", kPageInTheArea + 0xFF, 0x00, false}));
+INSTANTIATE_TEST_SUITE_P(Bytes, ChangedByteTest,
+                         ::testing::Values(ByteCase{"any_other_value", kPageInTheArea + 0x10, 0x41, true},
+                                           ByteCase{"page_mark_away_from_a_page_end", kPageInTheArea + 0x10, 0x02,
+                                                    true},
+                                           ByteCase{"last_byte_of_the_image", rom::FileOffset{0x4001FF}, 0x77, true},
+                                           ByteCase{"erased_byte", kPageInTheArea + 0x10, 0xFF, false},
+                                           ByteCase{"page_mark_at_a_page_end", kPageInTheArea + 0xFF, 0x02, false},
+                                           ByteCase{"zero_over_a_page_mark", kPageInTheArea + 0xFF, 0x00, false}));
 
 TEST_F(ForeignBytesTest, the_question_names_how_many_bytes_and_where) {
     open({.size = ImageSize::three_megabytes});

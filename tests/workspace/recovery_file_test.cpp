@@ -132,10 +132,9 @@ TEST_P(RecoveryNameTest, names_the_image_by_its_whole_path) {
     EXPECT_EQ(recovery_file_name(GetParam().path), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, RecoveryNameTest,
-    ::testing::Values(NameCase{"plain_path", "/hacks/cave.smc", "%2Fhacks%2Fcave.smc"},
-                      NameCase{"percent_in_a_name", "/a%2Fb/c.smc", "%2Fa%252Fb%2Fc.smc"}));
+INSTANTIATE_TEST_SUITE_P(Names, RecoveryNameTest,
+                         ::testing::Values(NameCase{"plain_path", "/hacks/cave.smc", "%2Fhacks%2Fcave.smc"},
+                                           NameCase{"percent_in_a_name", "/a%2Fb/c.smc", "%2Fa%252Fb%2Fc.smc"}));
 
 TEST(RecoveryNameTest, a_long_path_keeps_its_end_and_differs_from_another_with_that_end) {
     const std::string end = std::string(250, 'y') + "/cave.smc";

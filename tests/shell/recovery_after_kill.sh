@@ -23,13 +23,6 @@ printf '[view]\nshow_selection=false\nzoom=1\n[run]\nemulator=true %%f\n' >"$XDG
 "$helper" fixture "$work/cave.smc" || fail "could not write the fixture image"
 cp "$work/cave.smc" "$work/original.smc"
 
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
-window_shown() { [ -n "$(window_named "$1")" ]; }
-wait_window() {
-  wait_for 20 window_shown "$1" || fail "no window \"$1\" appeared"
-  window_named "$1"
-}
-
 "$editor" --report-view-geometry "$work/cave.smc" >"$work/geometry" 2>"$work/editor.log" &
 first=$!
 session_started "$first"

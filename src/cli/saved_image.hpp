@@ -5,6 +5,7 @@
 
 #include "cli/command_line.hpp"
 #include "cli/option.hpp"
+#include "io/backups.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/save_rom_image.hpp"
 
@@ -20,7 +21,7 @@ inline constexpr Option kOverwriteForeignOption =
     switch_option("--overwrite-foreign",
                   "save even over bytes of the relocation area that no table of the\n"
                   "image points to (another tool's data, or streams of an older save)");
-inline constexpr Option kBackupsOption = number_option("--backups", "N", 1000,
+inline constexpr Option kBackupsOption = number_option("--backups", "N", io::kMostBackups,
                                                        "keep the last N versions of a replaced OUT in\n"
                                                        "OUT.backups/ beside it (default 0: none)");
 

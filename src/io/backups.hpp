@@ -14,6 +14,8 @@ namespace tessaloon::io {
 
 // What the editor keeps unless told otherwise; the companion keeps none unless asked.
 inline constexpr int kDefaultBackupCount = 5;
+// Beyond this many the backups would only fill the disk.
+inline constexpr int kMostBackups = 1000;
 
 // When a backup was made, to the second, in the local time its name shows.
 struct BackupTime {

@@ -533,6 +533,8 @@ void MainWindow::show_file_state() {
     file_menu_.save_to_current_file->setEnabled(file.has_value());
     menu_action(*menuBar(), CommandId::save).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::export_patch).setEnabled(image_open());
+    menu_action(*menuBar(), CommandId::run_in_emulator).setEnabled(image_open());
+    menu_action(*menuBar(), CommandId::restore_backup).setEnabled(file.has_value());
 }
 
 bool MainWindow::shows_modified_mark() const {

@@ -19,8 +19,7 @@ constexpr const char* kPatchOriginalKey = "patch/original";
 constexpr const char* kBackupCountKey = "save/backups";
 constexpr const char* kBackupFolderKey = "save/backup_folder";
 constexpr const char* kEmulatorKey = "run/emulator";
-// Beyond this the backups would only fill the disk.
-constexpr int kMostBackups = 1000;
+
 constexpr const char* kRecentFilesKey = "files/recent";
 constexpr const char* kPlacesGroup = "places";
 
@@ -65,10 +64,10 @@ void Settings::set_patch_original(const std::filesystem::path& original) {
 int Settings::backup_count() const {
     bool is_number = false;
     const int count = file_.value(kBackupCountKey).toInt(&is_number);
-    return is_number ? std::clamp(count, 0, kMostBackups) : io::kDefaultBackupCount;
+    return is_number ? std::clamp(count, 0, io::kMostBackups) : io::kDefaultBackupCount;
 }
 
-void Settings::set_backup_count(int count) { file_.setValue(kBackupCountKey, std::clamp(count, 0, kMostBackups)); }
+void Settings::set_backup_count(int count) { file_.setValue(kBackupCountKey, std::clamp(count, 0, io::kMostBackups)); }
 
 std::optional<std::filesystem::path> Settings::backup_folder() const {
     const QString folder = file_.value(kBackupFolderKey).toString();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_fixture.hpp"
+#include "io/backups.hpp"
 #include "rom/address.hpp"
 #include "rom/game_tables.hpp"
 #include "support/synthetic_rom.hpp"
@@ -64,14 +65,11 @@ TEST_F(SaveSafetyTest, ResaveKeepsBackupsOnlyWhenAsked) {
         write_bytes("out.smc", {'o', 'l', 'd', static_cast<std::uint8_t>(run)});
         ASSERT_EQ(run_tiles({"resave", "--backups", "2", path("in.smc"), path("out.smc")}).status, 0);
     }
-    std::vector<std::string> backups;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "out.smc.backups")) {
-        backups.push_back(entry.path().filename().string());
-    }
+    // Oldest first by the times and sequence numbers their names carry.
+    const std::vector<io::Backup> backups = io::list_backups(folder / "out.smc.backups");
     ASSERT_EQ(backups.size(), 2U);
-    std::sort(backups.begin(), backups.end());
-    EXPECT_EQ(testing::file_bytes(folder / "out.smc.backups" / backups.back()),
-              (std::vector<std::uint8_t>{'o', 'l', 'd', 2}));
+    EXPECT_EQ(testing::file_bytes(backups[0].path), (std::vector<std::uint8_t>{'o', 'l', 'd', 1}));
+    EXPECT_EQ(testing::file_bytes(backups[1].path), (std::vector<std::uint8_t>{'o', 'l', 'd', 2}));
     EXPECT_EQ(read_bytes("out.smc"), replaced);
 }
 

@@ -427,6 +427,8 @@ bool MainWindow::recover(const RecoveryOffer& offer) {
     fill_recent_files_menu();
     watcher_->watch(current_file());
     show_opened_image();
+    // From now on the file is this run's, and goes as soon as the changes are saved.
+    recovery_->write_now();
     return true;
 }
 

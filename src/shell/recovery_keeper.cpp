@@ -85,12 +85,15 @@ void RecoveryKeeper::write_now() {
         !written.written()) {
         report_failure_(QString::fromStdString("The unsaved changes could not be kept for recovery: " +
                                                io::write_failure_text(file, written)));
+        return;
     }
+    written_ = true;
 }
 
 void RecoveryKeeper::remove() {
     timer_.stop();
-    if (!image_) return;
+    if (!image_ || !written_) return;
+    written_ = false;
     std::error_code ignored;
     fs::remove(file_for(*image_), ignored);
 }

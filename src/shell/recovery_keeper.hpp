@@ -53,6 +53,8 @@ private:
     std::filesystem::path folder_;
     std::function<void(const QString&)> report_failure_;
     std::optional<std::filesystem::path> image_;
+    // A file of this run is there to remove; one an earlier run left stays until it is answered.
+    bool written_ = false;
     QTimer timer_;
     workspace::RecoveryScratch scratch_;
 };

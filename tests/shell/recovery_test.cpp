@@ -94,6 +94,9 @@ private slots:
         QVERIFY(next->window().isWindowModified());
         QCOMPARE(next->window().current_file(), std::optional<fs::path>(killed.image));
         QVERIFY(as_saved(*next) == as_saved(killed.editor));
+
+        next->window().run_command(CommandId::save_to_current_file);
+        QVERIFY(!fs::exists(tessaloon::shell::Settings::state_folder() / "recovery" / killed.recovery.filename()));
     }
 
     void DiscardRemovesTheFileAndNotNowKeepsItForTheNextStart() {

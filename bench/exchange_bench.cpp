@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "exchange/exchange_files.hpp"
+#include "exchange/folder_layout.hpp"
 #include "exchange/image_folder.hpp"
+#include "exchange/png_picture.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
 #include "workspace/editor_state.hpp"
@@ -58,5 +61,32 @@ void BM_ImportAllTilesets(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_ImportAllTilesets)->Unit(benchmark::kMillisecond);
+
+// The same with every sheet re-saved as RGB, as a paint program may: each pixel is read by
+// colour against the tileset's current indices.
+void BM_ImportAllTilesetsReadByColour(benchmark::State& run) {
+    FullImage& image = full_image();
+    const std::filesystem::path folder = image.folder / "import-rgb";
+    if (!exchange::export_image_folder(*image.state, folder, {}).exported()) std::abort();
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const auto sheet =
+            folder / exchange::tileset_folder_name(workspace::TilesetNumber{t}) / exchange::kTileSheetName;
+        const auto file = exchange::read_exchange_file(sheet, exchange::ExchangeFile::tile_sheet);
+        const auto picture = exchange::decode_png(file.bytes, exchange::read_png_size(file.bytes).value);
+        std::vector<std::uint32_t> rgb;
+        for (const std::uint8_t index : picture.value.indices) {
+            const std::uint8_t* c = picture.value.palette.data() + std::size_t(index) * exchange::kRgbaChannels;
+            rgb.push_back(std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2]);
+        }
+        if (!exchange::write_exchange_file(sheet, exchange::encode_rgb_png(picture.value.size, rgb)).empty())
+            std::abort();
+    }
+    for (auto _ : run) {
+        const auto result = exchange::import_image_folder(*image.state, folder);
+        if (!result.imported()) run.SkipWithError(result.refusals.front().message().c_str());
+        benchmark::DoNotOptimize(result.changes);
+    }
+}
+BENCHMARK(BM_ImportAllTilesetsReadByColour)->Unit(benchmark::kMillisecond);
 
 }  // namespace

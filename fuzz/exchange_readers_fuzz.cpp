@@ -1,6 +1,8 @@
 // Arbitrary tile sheets, palette files and arrangements files: the readers must refuse what
 // they cannot read with a reason, and what they accept must come back unchanged through the
-// matching writer. The first byte picks the reader.
+// matching writer. The first byte picks the reader. Sheets are read against the grey ramp, or
+// against a subpalette that holds one colour twice with the tiles as they are now, whose
+// indices a sheet read by colour keeps.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "exchange/arrangements_json.hpp"
 #include "exchange/palette_file.hpp"
 #include "exchange/tile_sheet.hpp"
+#include "support/generated_bytes.hpp"
 #include "workspace/tile.hpp"
 
 namespace {
@@ -22,15 +25,30 @@ void require(bool holds) {
     if (!holds) std::abort();
 }
 
-void check_tile_sheet(std::span<const std::uint8_t> file, std::optional<int> tile_count) {
-    const exchange::SheetColours colours = exchange::grey_ramp();
-    const auto tiles = exchange::decode_tile_sheet(file, colours, tile_count);
-    if (!tiles.read()) return require(!tiles.problem.empty());
-    require(tiles.value.size() % workspace::kTileBytes == 0);
-    if (tile_count) require(tiles.value.size() == std::size_t(*tile_count) * workspace::kTileBytes);
-    const auto again =
-        exchange::decode_tile_sheet(exchange::encode_tile_sheet(tiles.value, colours), colours, tile_count);
-    require(again.read() && again.value == tiles.value);
+void check_tile_sheet(std::span<const std::uint8_t> file, const exchange::SheetShape& shape,
+                      const exchange::SheetColours& colours, std::span<const std::uint8_t> current) {
+    const auto sheet = exchange::decode_tile_sheet(file, colours, shape, current);
+    if (!sheet.read()) return require(!sheet.problem.empty());
+    const std::vector<std::uint8_t>& tiles = sheet.value.tiles;
+    require(tiles.size() % workspace::kTileBytes == 0);
+    if (shape.tile_count) require(tiles.size() == std::size_t(*shape.tile_count) * workspace::kTileBytes);
+    // Written out as the export writes it, the sheet reads back by index to the same tiles.
+    const auto again = exchange::decode_tile_sheet(exchange::encode_tile_sheet(tiles, colours, sheet.value.columns),
+                                                   colours, shape, current);
+    require(again.read() && again.value.tiles == tiles && again.value.reading == exchange::SheetReading::by_index &&
+            again.value.columns == sheet.value.columns);
+}
+
+// The grey ramp with colour 9 made colour 4, and tiles that use every index.
+exchange::SheetColours colours_with_twins() {
+    exchange::SheetColours colours = exchange::grey_ramp();
+    colours.colours[9] = colours.colours[4];
+    return colours;
+}
+
+const std::vector<std::uint8_t>& current_tiles() {
+    static const std::vector<std::uint8_t> tiles = testing::tile_like_bytes(exchange::kStoredTileCount * 32, 1);
+    return tiles;
 }
 
 void check_palette(std::span<const std::uint8_t> file) {
@@ -64,11 +82,13 @@ void check_arrangements(std::span<const std::uint8_t> file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const std::span<const std::uint8_t> file(data + 1, size - 1);
-    switch (data[0] % 4) {
-    case 0: check_tile_sheet(file, exchange::kStoredTileCount); break;
-    case 1: check_tile_sheet(file, std::nullopt); break;
+    const exchange::SheetShape tileset_sheet{.tile_count = exchange::kStoredTileCount, .columns = std::nullopt};
+    switch (data[0] % 5) {
+    case 0: check_tile_sheet(file, tileset_sheet, exchange::grey_ramp(), {}); break;
+    case 1: check_tile_sheet(file, {}, exchange::grey_ramp(), {}); break;
     case 2: check_palette(file); break;
     case 3: check_arrangements(file); break;
+    case 4: check_tile_sheet(file, tileset_sheet, colours_with_twins(), current_tiles()); break;
     }
     return 0;
 }

@@ -20,6 +20,10 @@ extern const Command kPngToTilesCommand;
 extern const Command kPaletteConvertCommand;
 extern const Command kBenchmarkCommand;
 extern const Command kPatchCommand;
+extern const Command kUsageCommand;
+extern const Command kImportPictureCommand;
+extern const Command kExportPictureCommand;
+extern const Command kMergeDuplicatesCommand;
 extern const Command kHelpCommand;
 extern const Command kCompletionCommand;
 

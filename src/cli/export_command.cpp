@@ -9,6 +9,7 @@
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/opened_image.hpp"
+#include "cli/sheet_columns_option.hpp"
 #include "exchange/image_folder.hpp"
 #include "workspace/selection.hpp"
 #include "workspace/tileset_names.hpp"
@@ -22,8 +23,10 @@ constexpr std::string_view kDescription =
     "Opens the ROM image as the editor would and writes every tileset into the folder DIR,\n"
     "for scripts and version control:\n"
     "\n"
-    "  DIR/manifest.json                 the image and, for each tileset, its files\n"
-    "  DIR/tileset-TT/tiles.png          tiles 0..895 as an indexed PNG, 16 tiles across\n"
+    "  DIR/manifest.json                 the image, whether pictures were written and, for\n"
+    "                                    each tileset, its files and sheet layout\n"
+    "  DIR/tileset-TT/tiles.png          tiles 0..895 as an indexed PNG, 32 tiles across as in\n"
+    "                                    the Tiles view (256 × 224), or 16 (128 × 448)\n"
     "  DIR/tileset-TT/arrangements.json  the arrangements a save writes, with their properties\n"
     "  DIR/tileset-TT/arrangements.png   a picture of them, for looking at only\n"
     "  DIR/tileset-TT/palette-GG-I.gpl   each palette of the tileset (group GG, index I)\n";
@@ -35,12 +38,21 @@ constexpr Option kPalette = number_option("--palette", "K", workspace::kCatalogu
                                           "first, and the report names it");
 constexpr Option kSubpalette = number_option("--subpalette", "S", workspace::kSubpaletteCount - 1,
                                              "the subpalette 0..5 of that entry (default 0)");
-constexpr std::array kOptions = {kPalette, kSubpalette};
+constexpr Option kColumns = sheet_columns_option(
+    "tiles across the sheets: 32, as the Tiles view lays them out\n"
+    "(default), or 16");
+constexpr Option kNoPictures = switch_option("--no-pictures",
+                                             "leave out arrangements.png, which is for looking at only and\n"
+                                             "changes with every edit (one an earlier export left is removed);\n"
+                                             "the manifest says whether pictures were written");
+constexpr std::array kOptions = {kPalette, kSubpalette, kColumns, kNoPictures};
 
 exchange::FolderExportOptions export_options(const CommandLine& line) {
     exchange::FolderExportOptions options;
     options.palette_entry = static_cast<int>(line.number(kPalette).value_or(0));
     options.subpalette = static_cast<int>(line.number(kSubpalette).value_or(0));
+    options.columns = sheet_columns_given(line, kColumns).value_or(exchange::kDefaultSheetColumns);
+    options.pictures = !line.has(kNoPictures);
     return options;
 }
 

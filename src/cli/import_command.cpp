@@ -23,27 +23,23 @@ constexpr std::string_view kDescription =
     "\n"
     "Every file is checked before anything is applied: when one is refused, each refused file\n"
     "is named with the place and the reason, the exit status is 1 and OUT is left as it was.\n"
-    "Tile sheets may be indexed PNGs (colour indices 0..15) or RGB(A) PNGs whose colours are\n"
-    "those of the palette the manifest names. A save that would overwrite bytes of the\n"
-    "relocation area that no table of the image points to is refused with exit status 1\n"
-    "unless --overwrite-foreign is given.\n";
+    "\n"
+    "A tile sheet is 256 × 224 pixels (32 tiles across) or 128 × 448 (16 across). An indexed\n"
+    "PNG whose palette is the subpalette the manifest names is read by index; any other PNG\n"
+    "(another palette, grey, RGB, RGBA) by colour: transparent pixels are index 0, a pixel\n"
+    "whose index has its colour keeps it, others take the lowest index of their colour, and\n"
+    "a colour the subpalette does not hold refuses the sheet, naming the pixel and its tile.\n"
+    "For each tileset it prints how the sheet was read and what changed:\n"
+    "  Tileset 4: read by colour, 12 tiles changed; 448 arrangements → 0; 1 palette changed\n"
+    "A save that would overwrite bytes of the relocation area that no table of the image\n"
+    "points to is refused with exit status 1 unless --overwrite-foreign is given.\n";
 
 constexpr std::array kOptions = {kBackupsOption, kOverwriteForeignOption};
 
 void print_changes(const exchange::FolderImportResult& result) {
     for (std::size_t t = 0; t < result.changes.size(); ++t) {
-        const exchange::TilesetChanges& changes = result.changes[t];
-        std::string what;
-        const auto add = [&what](bool changed, const char* part) {
-            if (changed) what += (what.empty() ? "" : ", ") + std::string(part);
-        };
-        add(changes.tiles, "tiles");
-        add(changes.entries, "arrangements");
-        add(changes.properties, "properties");
-        if (changes.palettes > 0)
-            what += (what.empty() ? "" : ", ") + std::to_string(changes.palettes) +
-                    (changes.palettes == 1 ? " palette" : " palettes");
-        if (!what.empty()) std::printf("Tileset %zu: changed %s\n", t, what.c_str());
+        const std::string text = exchange::tileset_changes_text(result.changes[t]);
+        if (!text.empty()) std::printf("Tileset %zu: %s\n", t, text.c_str());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "cli/diagnostics.hpp"
 #include "cli/exit_codes.hpp"
 #include "cli/sheet_colours_option.hpp"
+#include "cli/sheet_columns_option.hpp"
 #include "exchange/exchange_files.hpp"
 #include "exchange/tile_sheet.hpp"
 #include "workspace/tile.hpp"
@@ -18,13 +19,17 @@ namespace {
 
 constexpr std::string_view kCommand = "png-to-tiles";
 constexpr std::string_view kDescription =
-    "Reads a tile sheet (a PNG 128 pixels wide and a multiple of 8 high, 16 tiles across) and\n"
-    "writes its tiles as raw SNES 4-bits-per-pixel data, 32 bytes a tile, row by row. An\n"
-    "indexed PNG gives each pixel's index, which must be 0..15. An RGB or RGBA PNG gives each\n"
-    "pixel's colour reduced to 5 bits a channel, which must be one of the 16 colours chosen\n"
-    "below (the first match wins; fully transparent pixels are index 0).\n";
+    "Reads a tile sheet (a PNG 256 pixels wide, 32 tiles across, or 128 wide, 16 across, and\n"
+    "a multiple of 8 high) and writes its tiles as raw SNES 4-bits-per-pixel data, 32 bytes a\n"
+    "tile, row by row. An indexed PNG whose palette is the 16 colours chosen below gives each\n"
+    "pixel's index. Any other PNG (another palette, grey, RGB, RGBA) is read by each pixel's\n"
+    "colour reduced to 5 bits a channel, which must be one of those colours: the lowest index\n"
+    "of it, and fully transparent pixels index 0.\n";
 
-constexpr std::array kOptions = {kSheetPaletteOption, kSheetSubpaletteOption};
+constexpr Option kColumns = sheet_columns_option(
+    "the sheet's tiles across, 32 or 16, refusing the other layout;\n"
+    "without it the width tells (256 pixels: 32, 128: 16)");
+constexpr std::array kOptions = {kSheetPaletteOption, kSheetSubpaletteOption, kColumns};
 
 int run_png_to_tiles(const CommandLine& line) {
     const SheetColoursChoice colours = sheet_colours_option(kCommand, line);
@@ -38,13 +43,14 @@ int run_png_to_tiles(const CommandLine& line) {
         print_error("'" + in.string() + "': is larger than any tile sheet");
         return kDataRefused;
     }
-    const auto tiles = exchange::decode_tile_sheet(png->bytes, *colours.colours, std::nullopt);
-    if (!tiles.read()) {
-        print_error("'" + in.string() + "': " + tiles.problem);
+    const exchange::SheetShape shape{.tile_count = std::nullopt, .columns = sheet_columns_given(line, kColumns)};
+    const auto sheet = exchange::decode_tile_sheet(png->bytes, *colours.colours, shape);
+    if (!sheet.read()) {
+        print_error("'" + in.string() + "': " + sheet.problem);
         return kDataRefused;
     }
-    if (!write_output(out, tiles.value)) return kUsageOrFile;
-    std::fprintf(report_stream(out), "%zu tiles\n", tiles.value.size() / workspace::kTileBytes);
+    if (!write_output(out, sheet.value.tiles)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "%zu tiles\n", sheet.value.tiles.size() / workspace::kTileBytes);
     return kDone;
 }
 

@@ -28,6 +28,10 @@ constexpr auto kCommands = std::to_array<const Command*>({
     &kPaletteConvertCommand,
     &kBenchmarkCommand,
     &kPatchCommand,
+    &kUsageCommand,
+    &kImportPictureCommand,
+    &kExportPictureCommand,
+    &kMergeDuplicatesCommand,
     &kHelpCommand,
     &kCompletionCommand,
 });

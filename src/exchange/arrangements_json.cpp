@@ -18,7 +18,13 @@ using workspace::kEntriesPerArrangement;
 using workspace::TilemapEntry;
 
 constexpr std::string_view kFormatName = "tessaloon arrangements";
-constexpr int kFormatVersion = 1;
+// Version 1 named the 3-bit palette number "subpalette", the word the editor uses for
+// palette number − 2; version 2 names it "palette". A file without a version is read as the
+// current one.
+constexpr int kFirstVersion = 1;
+constexpr int kFormatVersion = 2;
+constexpr std::string_view kPaletteField = "palette";
+constexpr std::string_view kFirstVersionPaletteField = "subpalette";
 
 // The tile number as the hardware reads it, bits 0..9: the editor draws bits 0..8, and bit 9
 // rides along so that no entry loses a bit on its way through a file.
@@ -32,7 +38,7 @@ constexpr int kPropertyDigits = 2 * workspace::kPropertyBlockSize;
 
 Json entry_json(TilemapEntry entry) {
     return Json{{"tile", entry.value & kTileBits},
-                {"subpalette", (entry.value >> kPaletteShift) & kPaletteBits},
+                {kPaletteField, (entry.value >> kPaletteShift) & kPaletteBits},
                 {"priority", (entry.value & kPriorityBit) != 0},
                 {"flip_x", (entry.value & kFlipXBit) != 0},
                 {"flip_y", (entry.value & kFlipYBit) != 0}};
@@ -84,16 +90,21 @@ std::optional<std::string> read_flag(const Json& object, std::string_view name, 
     return std::nullopt;
 }
 
-std::optional<std::string> read_entry(const Json& json, int a, int cell, TilemapEntry& out) {
+std::optional<std::string> read_entry(const Json& json, int a, int cell, std::string_view palette_field,
+                                      TilemapEntry& out) {
     const std::string owner = cell_place(a, cell);
     if (!json.is_object()) return owner + " is not an object";
+    if (palette_field == kPaletteField && !json.contains(kPaletteField) && json.contains(kFirstVersionPaletteField))
+        return member_text(kFirstVersionPaletteField, owner) +
+               " is the field of version 1; version 2 names the palette number 0..7 \"palette\" "
+               "(subpalette = palette − 2)";
     int tile = 0;
     int palette = 0;
     bool priority = false;
     bool flip_x = false;
     bool flip_y = false;
     if (auto problem = read_number(json, "tile", owner, kTileBits, tile)) return problem;
-    if (auto problem = read_number(json, "subpalette", owner, kPaletteBits, palette)) return problem;
+    if (auto problem = read_number(json, palette_field, owner, kPaletteBits, palette)) return problem;
     if (auto problem = read_flag(json, "priority", owner, priority)) return problem;
     if (auto problem = read_flag(json, "flip_x", owner, flip_x)) return problem;
     if (auto problem = read_flag(json, "flip_y", owner, flip_y)) return problem;
@@ -127,7 +138,8 @@ std::optional<std::string> read_properties(const Json& object, int a, workspace:
     return std::nullopt;
 }
 
-std::optional<std::string> read_arrangement(const Json& json, int a, ArrangementTable& table) {
+std::optional<std::string> read_arrangement(const Json& json, int a, std::string_view palette_field,
+                                            ArrangementTable& table) {
     const std::string owner = arrangement_place(a);
     if (!json.is_object()) return "item " + std::to_string(a) + " of \"arrangements\" is not an object";
     int number = 0;
@@ -142,7 +154,7 @@ std::optional<std::string> read_arrangement(const Json& json, int a, Arrangement
         return member_text("entries", owner) + " must list 16 entries";
     for (int cell = 0; cell < kEntriesPerArrangement; ++cell) {
         TilemapEntry entry;
-        if (auto problem = read_entry((*entries)[std::size_t(cell)], a, cell, entry)) return problem;
+        if (auto problem = read_entry((*entries)[std::size_t(cell)], a, cell, palette_field, entry)) return problem;
         const std::size_t at = (std::size_t(a) * kEntriesPerArrangement + std::size_t(cell)) * 2;
         table.entries[at] = static_cast<std::uint8_t>(entry.value & 0xFF);
         table.entries[at + 1] = static_cast<std::uint8_t>(entry.value >> 8);
@@ -151,6 +163,36 @@ std::optional<std::string> read_arrangement(const Json& json, int a, Arrangement
     if (auto problem = read_properties(json, a, block)) return problem;
     table.properties.push_back(block);
     return std::nullopt;
+}
+
+// The name of the palette number's field in the file's version.
+ReadResult<std::string_view> palette_field_of(const Json& root) {
+    const auto version = root.find("version");
+    if (version == root.end()) return {kPaletteField, {}};
+    if (*version == kFirstVersion) return {kFirstVersionPaletteField, {}};
+    if (*version == kFormatVersion) return {kPaletteField, {}};
+    return ReadResult<std::string_view>::refused("\"version\" is " + version->dump() +
+                                                 "; this program reads arrangements files of version 1 and 2");
+}
+
+// How many of arrangements 0 .. count − 1 have other entries in the table than in the tileset.
+int arrangements_with_other_entries(const workspace::Tileset& tileset, const ArrangementTable& table, int count) {
+    constexpr auto kEntryBytes = std::ptrdiff_t{kEntriesPerArrangement} * 2;
+    int changed = 0;
+    for (std::ptrdiff_t at = 0; at < count * kEntryBytes; at += kEntryBytes) {
+        if (!std::equal(table.entries.begin() + at, table.entries.begin() + at + kEntryBytes,
+                        tileset.arrangements.begin() + at))
+            ++changed;
+    }
+    return changed;
+}
+
+int arrangements_with_other_properties(const workspace::Tileset& tileset, const ArrangementTable& table) {
+    int changed = 0;
+    for (std::size_t a = 0; a < table.properties.size(); ++a) {
+        if (table.properties[a] != tileset.properties[a]) ++changed;
+    }
+    return changed;
 }
 
 }  // namespace
@@ -176,11 +218,13 @@ ReadResult<ArrangementTable> read_arrangements_json(std::string_view text) {
         return Result::refused("lacks the list \"arrangements\"");
     if (arrangements->size() > std::size_t{workspace::kArrangementsPerTileset})
         return Result::refused("lists " + std::to_string(arrangements->size()) + " arrangements; a tileset has 1024");
+    const auto palette_field = palette_field_of(root);
+    if (!palette_field.read()) return Result::refused(palette_field.problem);
     Result result;
     ArrangementTable& table = result.value;
     table.count = static_cast<int>(arrangements->size());
     for (int a = 0; a < table.count; ++a) {
-        if (auto problem = read_arrangement((*arrangements)[std::size_t(a)], a, table))
+        if (auto problem = read_arrangement((*arrangements)[std::size_t(a)], a, palette_field.value, table))
             return Result::refused(*problem);
     }
     return result;
@@ -198,12 +242,16 @@ ArrangementChanges apply_arrangements(workspace::EditorState& state, workspace::
                                            .tileset = t,
                                            .offset = 0,
                                            .length = static_cast<std::uint32_t>(property_bytes.size())};
-    const auto changed = [](workspace::ReplaceResult result) { return result != workspace::ReplaceResult::unchanged; };
+    const workspace::Tileset& tileset = state.workspace.tileset(t);
     ArrangementChanges changes;
-    changes.entries = changed(workspace::replace_bytes(state, workspace::ActionKind::import, entries, table.entries));
-    changes.properties = changed(workspace::replace_bytes(
+    changes.count_before = workspace::arrangement_count(tileset);
+    changes.count_after = table.count;
+    changes.entries = arrangements_with_other_entries(tileset, table, std::min(changes.count_before, table.count));
+    changes.properties = arrangements_with_other_properties(tileset, table);
+    workspace::replace_bytes(state, workspace::ActionKind::import, entries, table.entries);
+    workspace::replace_bytes(
         state, workspace::ActionKind::import, properties,
-        std::span(reinterpret_cast<const std::uint8_t*>(property_bytes.data()), property_bytes.size())));
+        std::span(reinterpret_cast<const std::uint8_t*>(property_bytes.data()), property_bytes.size()));
     return changes;
 }
 

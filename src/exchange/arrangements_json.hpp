@@ -22,19 +22,26 @@ struct ArrangementTable {
 };
 
 // One object per arrangement the save would write: its number, its 16 entries in row order
-// (`tile` 0..1023 with bit 9, `subpalette` the 3-bit palette number 0..7, `priority`, `flip_x`,
-// `flip_y`) and its 16 property bytes as 32 hexadecimal digits. One arrangement per line, so
-// that a change shows as a changed line.
+// (`tile` 0..1023 with bit 9, `palette` the 3-bit palette number 0..7 that the editor shows as
+// subpalette palette − 2, `priority`, `flip_x`, `flip_y`) and its 16 property bytes as 32
+// hexadecimal digits. One arrangement per line, so that a change shows as a changed line.
 std::string write_arrangements_json(const workspace::Tileset& tileset, workspace::TilesetNumber t);
 
 // Refuses anything the writer would not write: a missing or mistyped member, a field out of its
-// range, arrangements out of order or more than 1,024. The table's count is that of the
+// range, arrangements out of order or more than 1,024. Version 1 files, whose entries named the
+// palette number "subpalette", are read too. The table's count is that of the
 // entries read, so a last arrangement emptied by hand simply is not written by the next save.
 ReadResult<ArrangementTable> read_arrangements_json(std::string_view text);
 
+// What an import changed, in arrangements: the count a save writes before and after, and how
+// many arrangements below both counts got other entries, and how many other property bytes.
 struct ArrangementChanges {
-    bool entries = false;
-    bool properties = false;
+    int count_before = 0;
+    int count_after = 0;
+    int entries = 0;
+    int properties = 0;
+
+    bool any() const { return count_before != count_after || entries > 0 || properties > 0; }
 };
 
 // Puts the table into tileset t as edits of the open import action (or actions of their own):

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "exchange/arrangements_json.hpp"
+#include "exchange/folder_layout.hpp"
 #include "exchange/image_palettes.hpp"
+#include "exchange/import_report.hpp"
 #include "exchange/stored_tiles.hpp"
 #include "exchange/tile_sheet.hpp"
 #include "workspace/selection_operations.hpp"
@@ -26,20 +28,23 @@ std::optional<SheetColours> current_sheet_colours(const workspace::EditorState& 
     return sheet_colours(state, state.selection.tileset, state.selection.palette_entry, state.selection.subpalette);
 }
 
-// Runs `apply` as one Import action, so that one Undo takes it back.
+using Report = ReadResult<std::string>;
+
+// Runs `apply` as one Import action, so that one Undo takes it back; gives its report.
 template <typename Apply>
-void as_one_action(workspace::EditorState& state, Apply&& apply) {
+Report as_one_action(workspace::EditorState& state, Apply&& apply) {
     state.undo_history.begin_action(workspace::ActionKind::import);
-    apply();
+    std::string report = apply();
     state.undo_history.end_action();
+    return {std::move(report), {}};
 }
 
 }  // namespace
 
-ReadResult<Bytes> export_current_tile_sheet(const workspace::EditorState& state) {
+ReadResult<Bytes> export_current_tile_sheet(const workspace::EditorState& state, SheetColumns columns) {
     const auto colours = current_sheet_colours(state);
     if (!colours) return ReadResult<Bytes>::refused(no_palette_text(state));
-    Bytes png = encode_tile_sheet(stored_tiles(current_tileset(state)), *colours);
+    Bytes png = encode_tile_sheet(stored_tiles(current_tileset(state)), *colours, columns);
     if (png.empty()) return ReadResult<Bytes>::refused("the tile sheet could not be encoded");
     return {std::move(png), {}};
 }
@@ -57,38 +62,60 @@ Bytes export_current_arrangements(const workspace::EditorState& state) {
     return {text.begin(), text.end()};
 }
 
-std::string import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file) {
+Report import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file) {
     const auto colours = current_sheet_colours(state);
-    if (!colours) return no_palette_text(state);
-    const auto tiles = refused_when_out_of_memory([&] { return decode_tile_sheet(file, *colours, kStoredTileCount); });
-    if (!tiles.read()) return tiles.problem;
-    as_one_action(state, [&] {
-        apply_stored_tiles(state, state.selection.tileset, std::span(tiles.value).first<kStoredTileBytes>());
+    if (!colours) return Report::refused(no_palette_text(state));
+    const auto sheet = refused_when_out_of_memory([&] {
+        return decode_tile_sheet(file, *colours, {.tile_count = kStoredTileCount, .columns = std::nullopt},
+                                 stored_tiles(current_tileset(state)));
     });
-    return {};
+    if (!sheet.read()) return Report::refused(sheet.problem);
+    return as_one_action(state, [&] {
+        const int changed =
+            apply_stored_tiles(state, state.selection.tileset, std::span(sheet.value.tiles).first<kStoredTileBytes>());
+        return sheet_import_text({sheet.value.reading, changed});
+    });
 }
 
-std::string import_current_palette(workspace::EditorState& state, std::span<const std::uint8_t> file) {
+Report import_current_palette(workspace::EditorState& state, std::span<const std::uint8_t> file) {
     if (!palette_entry_colours(state, state.selection.tileset, state.selection.palette_entry))
-        return no_palette_text(state);
+        return Report::refused(no_palette_text(state));
     const auto colours = read_palette_file(file);
-    if (!colours.read()) return colours.problem;
+    if (!colours.read()) return Report::refused(colours.problem);
     PaletteEntryColours entry;
     if (colours.value.size() != entry.size())
-        return "holds " + std::to_string(colours.value.size()) +
-               " colours; a palette entry has 96 (6 subpalettes of 16)";
+        return Report::refused("holds " + std::to_string(colours.value.size()) +
+                               " colours; a palette entry has 96 (6 subpalettes of 16)");
     std::ranges::copy(colours.value, entry.begin());
-    as_one_action(state,
-                  [&] { write_palette_entry(state, state.selection.tileset, state.selection.palette_entry, entry); });
-    return {};
+    return as_one_action(state, [&] {
+        const bool changed = write_palette_entry(state, state.selection.tileset, state.selection.palette_entry, entry);
+        return std::string(changed ? "colours changed" : "no colour changed");
+    });
 }
 
-std::string import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file) {
+Report import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file) {
     const auto table = refused_when_out_of_memory(
         [file] { return read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()}); });
-    if (!table.read()) return table.problem;
-    as_one_action(state, [&] { apply_arrangements(state, state.selection.tileset, table.value); });
-    return {};
+    if (!table.read()) return Report::refused(table.problem);
+    return as_one_action(state, [&] {
+        return arrangement_changes_text(apply_arrangements(state, state.selection.tileset, table.value));
+    });
+}
+
+std::string current_tile_sheet_name(const workspace::EditorState& state) {
+    return tileset_folder_name(state.selection.tileset) + ".png";
+}
+
+std::string current_palette_name(const workspace::EditorState& state, std::string_view suffix) {
+    const workspace::PaletteCatalogue& catalogue = current_tileset(state).catalogue;
+    const int position = state.selection.palette_entry;
+    if (position < 0 || position >= catalogue.count)
+        return tileset_folder_name(state.selection.tileset) + "." + std::string(suffix);
+    return palette_file_stem(catalogue.entries[std::size_t(position)]) + "." + std::string(suffix);
+}
+
+std::string current_arrangements_name(const workspace::EditorState& state) {
+    return tileset_folder_name(state.selection.tileset) + "-arrangements.json";
 }
 
 }  // namespace tessaloon::exchange

@@ -10,10 +10,14 @@ std::string tileset_folder_name(workspace::TilesetNumber t) {
     return name;
 }
 
-std::string palette_file_name(const workspace::PaletteCatalogueEntry& entry) {
+std::string palette_file_stem(const workspace::PaletteCatalogueEntry& entry) {
     char name[32];
-    std::snprintf(name, sizeof name, "palette-%02d-%d.gpl", entry.group, entry.index);
+    std::snprintf(name, sizeof name, "palette-%02d-%d", entry.group, entry.index);
     return name;
+}
+
+std::string palette_file_name(const workspace::PaletteCatalogueEntry& entry) {
+    return palette_file_stem(entry) + ".gpl";
 }
 
 }  // namespace tessaloon::exchange

@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "exchange/import_report.hpp"
 #include "exchange/read_result.hpp"
+#include "exchange/tile_sheet.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/ids.hpp"
 
 namespace tessaloon::exchange {
 
 // An image folder, for scripts and version control:
-//   manifest.json                 format, version, the image, and each tileset's files
+//   manifest.json                 format, version, the image, whether pictures were written,
+//                                 and each tileset's files and sheet layout
 //   tileset-TT/tiles.png          tile sheet of tiles 0..895 (tile_sheet.hpp)
 //   tileset-TT/arrangements.json  the arrangements a save writes (arrangements_json.hpp)
-//   tileset-TT/arrangements.png   a picture of them, for looking at only
+//   tileset-TT/arrangements.png   a picture of them, for looking at only; left out on request
 //   tileset-TT/palette-GG-I.gpl   one GIMP palette per palette entry of the tileset
 
 struct FolderExportOptions {
@@ -26,6 +29,10 @@ struct FolderExportOptions {
     int subpalette = 0;
     // The length of the image file as it was read, for the manifest.
     std::uintmax_t image_file_bytes = 0;
+    SheetColumns columns = kDefaultSheetColumns;
+    // Whether arrangements.png is written. Without it an arrangements.png left by an earlier
+    // export is removed, so that no picture of other arrangements stays beside the file.
+    bool pictures = true;
 };
 
 struct FolderExportResult {
@@ -39,13 +46,6 @@ struct FolderExportResult {
 FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
                                        const FolderExportOptions& options);
 
-struct TilesetChanges {
-    bool tiles = false;
-    bool entries = false;
-    bool properties = false;
-    int palettes = 0;
-};
-
 struct FolderImportResult {
     // Every file refused, with the place and the reason; when there is one, nothing was applied.
     std::vector<Refusal> refusals;
@@ -54,9 +54,9 @@ struct FolderImportResult {
 };
 
 // Reads every file of the folder the manifest lists before it changes anything; a file that is
-// missing leaves its part as it is. Then applies what differs as the window's edits would, as
-// one action that one Undo takes back: a tileset whose tiles or arrangements are unchanged
-// keeps its modified flags.
+// missing leaves its part as it is, and a sheet of either layout is read, told by its size.
+// Then applies what differs as the window's edits would, as one action that one Undo takes
+// back: a tileset whose tiles or arrangements are unchanged keeps its modified flags.
 FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder);
 
 }  // namespace tessaloon::exchange

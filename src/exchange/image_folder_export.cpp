@@ -50,11 +50,16 @@ public:
         const int entry = sheet_entry(tileset, options_.palette_entry);
         const auto colours = palette_entry_colours(state_, t, entry);
         const SheetColours sheet = colours ? subpalette_of(*colours, {}, options_.subpalette) : grey_ramp();
-        write(folder_name, kTileSheetName, encode_tile_sheet(stored_tiles(tileset), sheet));
+        write(folder_name, kTileSheetName, encode_tile_sheet(stored_tiles(tileset), sheet, options_.columns));
         const std::string arrangements = write_arrangements_json(tileset, t);
         write(folder_name, kArrangementsName, {arrangements.begin(), arrangements.end()});
-        const workspace::WorkingPalette palette = colours ? working_palette_of(*colours) : workspace::WorkingPalette{};
-        write(folder_name, kArrangementsPictureName, encode_arrangements_picture(tileset, palette));
+        if (options_.pictures) {
+            const workspace::WorkingPalette palette =
+                colours ? working_palette_of(*colours) : workspace::WorkingPalette{};
+            write(folder_name, kArrangementsPictureName, encode_arrangements_picture(tileset, palette));
+        } else {
+            remove_stale(folder_name, kArrangementsPictureName);
+        }
 
         Json palettes = Json::array();
         for (int position = 0; position < tileset.catalogue.count; ++position) {
@@ -72,14 +77,16 @@ public:
             {"entry", entry},
             {"palette", colours ? Json(workspace::palette_entry_text(state_.workspace, t, entry)) : Json(nullptr)},
             {"subpalette", options_.subpalette}};
-        return {{"number", t.value},
-                {"name", workspace::kTilesetNames[std::size_t(t.value)]},
-                {"folder", folder_name},
-                {"tiles", kTileSheetName},
-                {"tile_sheet_palette", std::move(sheet_palette)},
-                {"arrangements", kArrangementsName},
-                {"arrangements_picture", kArrangementsPictureName},
-                {"palettes", std::move(palettes)}};
+        Json listed = {{"number", t.value},
+                       {"name", workspace::kTilesetNames[std::size_t(t.value)]},
+                       {"folder", folder_name},
+                       {"tiles", kTileSheetName},
+                       {"columns", tiles_across(options_.columns)},
+                       {"tile_sheet_palette", std::move(sheet_palette)},
+                       {"arrangements", kArrangementsName}};
+        if (options_.pictures) listed["arrangements_picture"] = kArrangementsPictureName;
+        listed["palettes"] = std::move(palettes);
+        return listed;
     }
 
     bool failed() const { return !result_.exported(); }
@@ -96,6 +103,13 @@ private:
         if (std::string problem = write_exchange_file(folder_ / folder_name / name, bytes); !problem.empty())
             return fail(file, problem);
         ++result_.files_written;
+    }
+
+    void remove_stale(const std::string& folder_name, std::string_view name) {
+        if (failed()) return;
+        std::error_code error;
+        std::filesystem::remove(folder_ / folder_name / name, error);
+        if (error) fail(folder_name + "/" + std::string(name), "cannot be removed: " + error.message());
     }
 
     const workspace::EditorState& state_;
@@ -125,6 +139,7 @@ FolderExportResult export_image_folder(const workspace::EditorState& state, cons
         {"format", kFolderFormatName},
         {"version", kFolderFormatVersion},
         {"image", {{"form", image_form(options.image_file_bytes)}, {"file_bytes", options.image_file_bytes}}},
+        {"pictures", options.pictures},
         {"tilesets", std::move(tilesets)}};
     if (std::string problem = write_exchange_file(folder / kManifestName, manifest.dump(2) + "\n"); !problem.empty()) {
         result.problem = std::string(kManifestName) + ": " + problem;

@@ -27,7 +27,7 @@ struct ListedTileset {
 
 // Everything read for one tileset, checked and ready to apply.
 struct TilesetPlan {
-    std::optional<std::vector<std::uint8_t>> tiles;
+    std::optional<ReadSheet> tiles;
     std::optional<ArrangementTable> arrangements;
     std::vector<std::pair<int, PaletteEntryColours>> palettes;  // catalogue position, colours
 };
@@ -49,6 +49,17 @@ std::optional<std::string> whole_number(const Json& object, std::string_view nam
     return std::nullopt;
 }
 
+// The layout the export wrote, 16 or 32 tiles across. The sheet is read in the layout its size
+// gives, so that one laid out again by hand is read all the same; a version 1 manifest has no
+// such member.
+std::optional<std::string> listed_columns(const Json& item, std::string_view owner) {
+    if (!item.contains("columns")) return std::nullopt;
+    int columns = 0;
+    const auto problem = whole_number(item, "columns", owner, tiles_across(SheetColumns::thirty_two), columns);
+    if (problem || !sheet_columns(columns)) return member_text("columns", owner) + " must be 16 or 32";
+    return std::nullopt;
+}
+
 std::optional<std::string> listed_tileset(const Json& item, int index, const workspace::Workspace& workspace,
                                           ListedTileset& out) {
     const std::string owner = tileset_place(index);
@@ -56,6 +67,7 @@ std::optional<std::string> listed_tileset(const Json& item, int index, const wor
     int number = 0;
     if (auto problem = whole_number(item, "number", owner, workspace::kTilesetCount - 1, number)) return problem;
     out.number = TilesetNumber{number};
+    if (auto problem = listed_columns(item, owner)) return problem;
     const auto sheet = item.find("tile_sheet_palette");
     if (sheet == item.end()) return std::nullopt;
     const std::string sheet_owner = "the tile sheet palette of tileset " + std::to_string(number);
@@ -73,8 +85,9 @@ std::optional<std::string> read_manifest(const std::vector<std::uint8_t>& bytes,
     const Json& root = parsed.value;
     if (!root.is_object() || root.value("format", Json()) != kFolderFormatName)
         return "is not the manifest of an image folder: \"format\" is not \"" + std::string(kFolderFormatName) + "\"";
-    if (root.value("version", Json()) != kFolderFormatVersion)
-        return "\"version\" is not " + std::to_string(kFolderFormatVersion) + ", the one this program reads";
+    const Json version = root.value("version", Json());
+    if (version != kFirstFolderFormatVersion && version != kFolderFormatVersion)
+        return "\"version\" is " + version.dump() + "; this program reads image folders of version 1 and 2";
     const auto tilesets = root.find("tilesets");
     if (tilesets == root.end() || !tilesets->is_array()) return "lacks the list \"tilesets\"";
     std::array<bool, workspace::kTilesetCount> seen{};
@@ -145,16 +158,19 @@ private:
         }
     }
 
-    // An RGB sheet is matched against the palette as the import leaves it.
+    // A sheet is matched by colour against the palette as the import leaves it; one left as it
+    // went out still reads by index.
     std::optional<SheetColours> sheet_colours_after_import(const ListedTileset& listed, const TilesetPlan& plan) {
+        auto now = sheet_colours(state_, listed.number, listed.sheet_entry, listed.sheet_subpalette);
         for (const auto& [position, colours] : plan.palettes) {
-            if (position == listed.sheet_entry) {
-                return subpalette_of(
-                    colours, subpalette_name(state_.workspace, listed.number, position, listed.sheet_subpalette),
-                    listed.sheet_subpalette);
-            }
+            if (position != listed.sheet_entry) continue;
+            SheetColours after = subpalette_of(
+                colours, subpalette_name(state_.workspace, listed.number, position, listed.sheet_subpalette),
+                listed.sheet_subpalette);
+            if (now) after.exported_with = now->colours;
+            return after;
         }
-        return sheet_colours(state_, listed.number, listed.sheet_entry, listed.sheet_subpalette);
+        return now;
     }
 
     void read_tiles(const ListedTileset& listed, TilesetPlan& plan) {
@@ -162,7 +178,8 @@ private:
         if (!file) return;
         const auto colours = sheet_colours_after_import(listed, plan);
         if (!colours) return refuse(kTileSheetName, "its palette entry lies outside the image");
-        auto tiles = decode_tile_sheet(*file, *colours, kStoredTileCount);
+        auto tiles = decode_tile_sheet(*file, *colours, {.tile_count = kStoredTileCount, .columns = std::nullopt},
+                                       stored_tiles(state_.workspace.tileset(listed.number)));
         if (!tiles.read()) return refuse(kTileSheetName, tiles.problem);
         plan.tiles = std::move(tiles.value);
     }
@@ -184,13 +201,11 @@ void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImp
             if (write_palette_entry(state, t, position, colours)) ++changes.palettes;
         }
         if (tileset.tiles) {
-            changes.tiles = apply_stored_tiles(state, t, std::span(*tileset.tiles).first<kStoredTileBytes>());
+            changes.tiles =
+                SheetImport{tileset.tiles->reading,
+                            apply_stored_tiles(state, t, std::span(tileset.tiles->tiles).first<kStoredTileBytes>())};
         }
-        if (tileset.arrangements) {
-            const ArrangementChanges applied = apply_arrangements(state, t, *tileset.arrangements);
-            changes.entries = applied.entries;
-            changes.properties = applied.properties;
-        }
+        if (tileset.arrangements) changes.arrangements = apply_arrangements(state, t, *tileset.arrangements);
     }
     state.undo_history.end_action();
 }

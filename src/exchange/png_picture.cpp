@@ -21,7 +21,6 @@ struct BufferFree {
 
 constexpr int kSheetBitDepth = 4;
 constexpr int kPixelsPerSheetByte = 8 / kSheetBitDepth;
-constexpr int kRgbaChannels = 4;
 constexpr int kFilterChoice = SPNG_DISABLE_FILTERING;
 // Tile sheets are small and kept in repositories: pack them tight. The RGB pictures are large
 // and for looking at only: pack them fast.
@@ -95,6 +94,46 @@ std::string size_text(std::uint32_t width, std::uint32_t height) {
     return std::to_string(width) + " × " + std::to_string(height) + " pixels";
 }
 
+Context decoder(std::span<const std::uint8_t> file) {
+    Context context(spng_ctx_new(0));
+    if (!context) return context;
+    spng_set_chunk_limits(context.get(), kChunkSizeLimit, kChunkCacheLimit);
+    spng_set_png_buffer(context.get(), file.data(), file.size());
+    return context;
+}
+
+std::string header_problem(int error) {
+    if (error == SPNG_EWIDTH || error == SPNG_EHEIGHT)
+        return "has a width or height of 0 or beyond what a PNG file may have";
+    return png_problem(error);
+}
+
+ReadResult<spng_ihdr> header_of(const Context& context) {
+    if (!context) return ReadResult<spng_ihdr>::refused("could not be read: out of memory");
+    spng_ihdr header{};
+    if (const int error = spng_get_ihdr(context.get(), &header); error != 0)
+        return ReadResult<spng_ihdr>::refused(header_problem(error));
+    return {header, {}};
+}
+
+// The palette entries as red, green, blue and alpha; entries past the transparency list are
+// opaque.
+std::vector<std::uint8_t> palette_of(spng_ctx* context) {
+    spng_plte plte{};
+    if (spng_get_plte(context, &plte) != 0) return {};
+    spng_trns trns{};
+    const bool has_trns = spng_get_trns(context, &trns) == 0;
+    std::vector<std::uint8_t> palette;
+    palette.reserve(std::size_t(plte.n_entries) * kRgbaChannels);
+    for (std::uint32_t i = 0; i < plte.n_entries; ++i) {
+        const spng_plte_entry& entry = plte.entries[i];
+        const bool listed = has_trns && i < trns.n_type3_entries;
+        palette.insert(palette.end(),
+                       {entry.red, entry.green, entry.blue, listed ? trns.type3_alpha[i] : std::uint8_t{0xFF}});
+    }
+    return palette;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encode_indexed_png(PictureSize size, std::span<const std::uint8_t> indices,
@@ -129,24 +168,22 @@ std::vector<std::uint8_t> encode_rgb_png(PictureSize size, std::span<const std::
     return encoded(context.get(), rows);
 }
 
+ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file) {
+    using Result = ReadResult<PictureSize>;
+    const Context context = decoder(file);
+    const auto header = header_of(context);
+    if (!header.read()) return Result::refused(header.problem);
+    return {{static_cast<int>(header.value.width), static_cast<int>(header.value.height)}, {}};
+}
+
 namespace {
 
 ReadResult<DecodedPicture> decode_within_memory(std::span<const std::uint8_t> file, PictureSize largest) {
     using Result = ReadResult<DecodedPicture>;
-    const Context context(spng_ctx_new(0));
-    if (!context) return Result::refused("could not be read: out of memory");
-    spng_set_chunk_limits(context.get(), kChunkSizeLimit, kChunkCacheLimit);
-    spng_set_image_limits(context.get(), static_cast<std::uint32_t>(largest.width),
-                          static_cast<std::uint32_t>(largest.height));
-    spng_set_png_buffer(context.get(), file.data(), file.size());
-
-    spng_ihdr header{};
-    if (const int error = spng_get_ihdr(context.get(), &header); error != 0) {
-        if (error == SPNG_EWIDTH || error == SPNG_EHEIGHT || error == SPNG_EUSER_WIDTH || error == SPNG_EUSER_HEIGHT)
-            return Result::refused("is larger than " + size_text(static_cast<std::uint32_t>(largest.width),
-                                                                 static_cast<std::uint32_t>(largest.height)));
-        return Result::refused(png_problem(error));
-    }
+    const Context context = decoder(file);
+    const auto read_header = header_of(context);
+    if (!read_header.read()) return Result::refused(read_header.problem);
+    const spng_ihdr& header = read_header.value;
     if (header.width > static_cast<std::uint32_t>(largest.width) ||
         header.height > static_cast<std::uint32_t>(largest.height))
         return Result::refused(
@@ -167,6 +204,7 @@ ReadResult<DecodedPicture> decode_within_memory(std::span<const std::uint8_t> fi
         return Result::refused(png_problem(error));
     if (picture.indexed) {
         picture.indices = unpacked_indices(picture.size, header.bit_depth, pixels);
+        picture.palette = palette_of(context.get());
     } else {
         if (pixels.size() != std::size_t(picture.size.width) * std::size_t(picture.size.height) * kRgbaChannels)
             return Result::refused(png_problem(SPNG_EINTERNAL));

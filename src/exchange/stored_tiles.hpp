@@ -18,8 +18,8 @@ std::span<const std::uint8_t, kStoredTileBytes> stored_tiles(const workspace::Ti
 // Puts the 896 tiles into tileset t as an edit of the open import action (or one of its own):
 // when any byte differs the tileset's graphics-modified flag is set and the change can be
 // undone. The byte of tile 896 that the graphics stream also stores stays as it is. Returns
-// whether anything changed.
-bool apply_stored_tiles(workspace::EditorState& state, workspace::TilesetNumber t,
-                        std::span<const std::uint8_t, kStoredTileBytes> tiles);
+// how many tiles changed.
+int apply_stored_tiles(workspace::EditorState& state, workspace::TilesetNumber t,
+                       std::span<const std::uint8_t, kStoredTileBytes> tiles);
 
 }  // namespace tessaloon::exchange

@@ -1,8 +1,8 @@
 #include "exchange/tile_sheet.hpp"
 
 #include <algorithm>
+#include <array>
 
-#include "exchange/palette_file.hpp"
 #include "workspace/tile.hpp"
 
 namespace tessaloon::exchange {
@@ -12,65 +12,106 @@ namespace {
 using workspace::kTileBytes;
 using workspace::kTileSide;
 
-constexpr int kSheetWidth = kSheetTilesAcross * kTileSide;
 constexpr int kLargestIndex = workspace::kColoursPerSubpalette - 1;
-constexpr int kRgbaChannels = 4;
-constexpr int kDisplayShift = 3;
+// The layouts a sheet is read in when it may be either, in the order messages name them.
+constexpr std::array kEitherLayout = {SheetColumns::thirty_two, SheetColumns::sixteen};
 
-// Where pixel (row, column) of tile n lies on the sheet.
-int sheet_x(int tile, int column) { return (tile % kSheetTilesAcross) * kTileSide + column; }
-int sheet_y(int tile, int row) { return (tile / kSheetTilesAcross) * kTileSide + row; }
-
-std::string point_text(int x, int y) { return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+int sheet_width(SheetColumns columns) { return tiles_across(columns) * kTileSide; }
+int most_rows(SheetColumns columns) { return kMostSheetTiles / tiles_across(columns); }
 
 std::string size_text(PictureSize size) {
     return std::to_string(size.width) + " × " + std::to_string(size.height) + " pixels";
 }
 
-std::optional<std::string> size_problem(PictureSize size, std::optional<int> tile_count) {
-    if (tile_count) {
-        const PictureSize wanted = tile_sheet_size(*tile_count);
-        if (size == wanted) return std::nullopt;
-        return "is " + size_text(size) + "; a sheet of " + std::to_string(*tile_count) + " tiles is " +
-               size_text(wanted);
-    }
-    if (size.width == kSheetWidth && size.height > 0 && size.height % kTileSide == 0) return std::nullopt;
-    return "is " + size_text(size) + "; a tile sheet is 128 pixels wide and a multiple of 8 pixels high";
+std::string across_text(SheetColumns columns) { return std::to_string(tiles_across(columns)) + " tiles across"; }
+
+std::span<const SheetColumns> layouts_of(const SheetShape& shape) {
+    if (!shape.columns) return kEitherLayout;
+    return std::span(std::ranges::find(kEitherLayout, *shape.columns), 1);
 }
 
-// The colour index of every sheet pixel, or what is wrong with the first one that has none.
-ReadResult<std::vector<std::uint8_t>> sheet_indices(const DecodedPicture& picture, const SheetColours& colours) {
-    using Result = ReadResult<std::vector<std::uint8_t>>;
-    const auto width = std::size_t(picture.size.width);
-    if (picture.indexed) {
-        const auto beyond = std::ranges::find_if(picture.indices, [](std::uint8_t v) { return v > kLargestIndex; });
-        if (beyond == picture.indices.end()) return {picture.indices, {}};
-        const auto at = std::size_t(beyond - picture.indices.begin());
-        return Result::refused(point_text(int(at % width), int(at / width)) + " has colour index " +
-                               std::to_string(*beyond) + "; a tile pixel takes 0..15");
+bool fits(PictureSize size, const SheetShape& shape, SheetColumns columns) {
+    if (shape.tile_count) return size == tile_sheet_size(*shape.tile_count, columns);
+    return size.width == sheet_width(columns) && size.height > 0 && size.height % kTileSide == 0 &&
+           size.height / kTileSide <= most_rows(columns);
+}
+
+std::optional<SheetColumns> layout_of(PictureSize size, const SheetShape& shape) {
+    for (const SheetColumns columns : layouts_of(shape)) {
+        if (fits(size, shape, columns)) return columns;
     }
-    Result result;
-    result.value.resize(picture.rgba.size() / kRgbaChannels);
-    for (std::size_t at = 0; at < result.value.size(); ++at) {
-        const std::uint8_t* pixel = picture.rgba.data() + at * kRgbaChannels;
-        if (pixel[3] == 0) continue;
-        const workspace::Bgr555 reduced =
-            workspace::to_bgr555({pixel[0] >> kDisplayShift, pixel[1] >> kDisplayShift, pixel[2] >> kDisplayShift});
-        const auto match = std::ranges::find_if(colours.colours, [&](workspace::Bgr555 c) {
-            return workspace::to_display(c) == workspace::to_display(reduced);
-        });
-        if (match == colours.colours.end()) {
-            const workspace::DisplayColour seen{std::uint32_t(pixel[0]) << 16 | std::uint32_t(pixel[1]) << 8 |
-                                                pixel[2]};
-            return Result::refused(point_text(int(at % width), int(at / width)) + " has colour " + colour_text(seen) +
-                                   ", which is not in " + colours.name);
+    return std::nullopt;
+}
+
+// "a sheet of 896 tiles is 256 × 224 pixels (32 tiles across) or 128 × 448 pixels (16 tiles
+// across)"
+std::string accepted_sizes_text(const SheetShape& shape) {
+    std::string text = shape.tile_count ? "a sheet of " + std::to_string(*shape.tile_count) + " tiles is "
+                                        : "a tile sheet is a multiple of 8 pixels high and ";
+    const auto layouts = layouts_of(shape);
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const SheetColumns columns = layouts[i];
+        if (i > 0) text += " or ";
+        if (shape.tile_count) {
+            text += size_text(tile_sheet_size(*shape.tile_count, columns)) + " (" + across_text(columns) + ")";
+        } else {
+            text += std::to_string(sheet_width(columns)) + " pixels wide (" + across_text(columns) + ", at most " +
+                    std::to_string(most_rows(columns) * kTileSide) + " pixels high)";
         }
-        result.value[at] = static_cast<std::uint8_t>(match - colours.colours.begin());
     }
-    return result;
+    return text;
+}
+
+// Where pixel (row, column) of tile n lies on the sheet, as an index into its pixels.
+std::size_t sheet_pixel(PictureSize size, SheetColumns columns, int tile, int row, int column) {
+    const int x = (tile % tiles_across(columns)) * kTileSide + column;
+    const int y = (tile / tiles_across(columns)) * kTileSide + row;
+    return std::size_t(y) * std::size_t(size.width) + std::size_t(x);
+}
+
+// The colour index of every sheet pixel the tiles cover; the rest are `uncovered`.
+std::vector<std::uint8_t> indices_of_tiles(std::span<const std::uint8_t> tiles, PictureSize size, SheetColumns columns,
+                                           std::uint8_t uncovered = 0) {
+    std::vector<std::uint8_t> indices(std::size_t(size.width) * std::size_t(size.height), uncovered);
+    const int tile_count =
+        std::min(static_cast<int>(tiles.size() / kTileBytes), (size.height / kTileSide) * tiles_across(columns));
+    for (int n = 0; n < tile_count; ++n) {
+        const workspace::TileBytes tile(tiles.data() + std::size_t(n) * kTileBytes, kTileBytes);
+        for (int row = 0; row < kTileSide; ++row) {
+            for (int column = 0; column < kTileSide; ++column) {
+                indices[sheet_pixel(size, columns, n, row, column)] =
+                    static_cast<std::uint8_t>(workspace::read_pixel(tile, {row, column}));
+            }
+        }
+    }
+    return indices;
+}
+
+std::vector<std::uint8_t> tiles_of_indices(std::span<const std::uint8_t> indices, PictureSize size,
+                                           SheetColumns columns, int tile_count) {
+    std::vector<std::uint8_t> tiles(std::size_t(tile_count) * kTileBytes);
+    for (int n = 0; n < tile_count; ++n) {
+        const workspace::MutableTileBytes tile(tiles.data() + std::size_t(n) * kTileBytes, kTileBytes);
+        for (int row = 0; row < kTileSide; ++row) {
+            for (int column = 0; column < kTileSide; ++column)
+                workspace::write_pixel(tile, {row, column}, indices[sheet_pixel(size, columns, n, row, column)]);
+        }
+    }
+    return tiles;
 }
 
 }  // namespace
+
+std::optional<SheetColumns> sheet_columns(int across) {
+    for (const SheetColumns columns : kEitherLayout) {
+        if (tiles_across(columns) == across) return columns;
+    }
+    return std::nullopt;
+}
+
+SheetColumns default_sheet_columns(int tile_count) {
+    return tile_count % tiles_across(SheetColumns::thirty_two) == 0 ? SheetColumns::thirty_two : SheetColumns::sixteen;
+}
 
 SheetColours grey_ramp() {
     SheetColours grey;
@@ -82,55 +123,37 @@ SheetColours grey_ramp() {
     return grey;
 }
 
-PictureSize tile_sheet_size(int tile_count) {
-    const int rows = (tile_count + kSheetTilesAcross - 1) / kSheetTilesAcross;
-    return {kSheetWidth, rows * kTileSide};
+PictureSize tile_sheet_size(int tile_count, SheetColumns columns) {
+    const int rows = (tile_count + tiles_across(columns) - 1) / tiles_across(columns);
+    return {sheet_width(columns), rows * kTileSide};
 }
 
-std::vector<std::uint8_t> encode_tile_sheet(std::span<const std::uint8_t> tiles, const SheetColours& colours) {
-    const int tile_count = static_cast<int>(tiles.size() / kTileBytes);
-    const PictureSize size = tile_sheet_size(tile_count);
-    std::vector<std::uint8_t> indices(std::size_t(size.width) * std::size_t(size.height));
-    for (int n = 0; n < tile_count; ++n) {
-        const workspace::TileBytes tile(tiles.data() + std::size_t(n) * kTileBytes, kTileBytes);
-        for (int row = 0; row < kTileSide; ++row) {
-            for (int column = 0; column < kTileSide; ++column) {
-                indices[std::size_t(sheet_y(n, row)) * std::size_t(size.width) + std::size_t(sheet_x(n, column))] =
-                    static_cast<std::uint8_t>(workspace::read_pixel(tile, {row, column}));
-            }
-        }
-    }
+std::vector<std::uint8_t> encode_tile_sheet(std::span<const std::uint8_t> tiles, const SheetColours& colours,
+                                            SheetColumns columns) {
+    const PictureSize size = tile_sheet_size(static_cast<int>(tiles.size() / kTileBytes), columns);
     std::array<workspace::DisplayColour, workspace::kColoursPerSubpalette> palette;
     std::ranges::transform(colours.colours, palette.begin(), workspace::to_display);
-    return encode_indexed_png(size, indices, palette);
+    return encode_indexed_png(size, indices_of_tiles(tiles, size, columns), palette);
 }
 
-ReadResult<std::vector<std::uint8_t>> decode_tile_sheet(std::span<const std::uint8_t> png, const SheetColours& colours,
-                                                        std::optional<int> tile_count) {
-    using Result = ReadResult<std::vector<std::uint8_t>>;
-    const PictureSize largest = tile_sheet_size(tile_count.value_or(kMostSheetTiles));
-    const auto decoded = decode_png(png, {largest.width * 4, largest.height * 2});
-    if (!decoded.read()) return Result::refused(decoded.problem);
-    const DecodedPicture& picture = decoded.value;
-    if (const auto problem = size_problem(picture.size, tile_count)) return Result::refused(*problem);
+ReadResult<ReadSheet> decode_tile_sheet(std::span<const std::uint8_t> png, const SheetColours& colours,
+                                        const SheetShape& shape, std::span<const std::uint8_t> current) {
+    using Result = ReadResult<ReadSheet>;
+    const auto size = read_png_size(png);
+    if (!size.read()) return Result::refused(size.problem + "; " + accepted_sizes_text(shape));
+    const auto columns = layout_of(size.value, shape);
+    if (!columns) return Result::refused("is " + size_text(size.value) + "; " + accepted_sizes_text(shape));
 
-    const auto indices = sheet_indices(picture, colours);
+    const auto decoded = decode_png(png, size.value);
+    if (!decoded.read()) return Result::refused(decoded.problem);
+    const auto indices =
+        read_sheet_indices(decoded.value, colours, indices_of_tiles(current, size.value, *columns, kNoCurrentIndex),
+                           tiles_across(*columns));
     if (!indices.read()) return Result::refused(indices.problem);
-    const int sheet_tiles = (picture.size.height / kTileSide) * kSheetTilesAcross;
-    const int count = tile_count.value_or(sheet_tiles);
-    Result result;
-    result.value.resize(std::size_t(count) * kTileBytes);
-    for (int n = 0; n < count; ++n) {
-        const workspace::MutableTileBytes tile(result.value.data() + std::size_t(n) * kTileBytes, kTileBytes);
-        for (int row = 0; row < kTileSide; ++row) {
-            for (int column = 0; column < kTileSide; ++column) {
-                workspace::write_pixel(tile, {row, column},
-                                       indices.value[std::size_t(sheet_y(n, row)) * std::size_t(picture.size.width) +
-                                                     std::size_t(sheet_x(n, column))]);
-            }
-        }
-    }
-    return result;
+    const int tile_count = shape.tile_count.value_or((size.value.height / kTileSide) * tiles_across(*columns));
+    return {
+        {tiles_of_indices(indices.value.indices, size.value, *columns, tile_count), *columns, indices.value.reading},
+        {}};
 }
 
 }  // namespace tessaloon::exchange

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,43 +8,56 @@
 
 #include "exchange/png_picture.hpp"
 #include "exchange/read_result.hpp"
-#include "workspace/colour.hpp"
-#include "workspace/selection.hpp"
+#include "exchange/sheet_reading.hpp"
 #include "workspace/workspace.hpp"
 
 namespace tessaloon::exchange {
 
-// A tile sheet: an indexed PNG 16 tiles across, tile n at column n mod 16, row n div 16,
-// each pixel the tile pixel's colour index.
-inline constexpr int kSheetTilesAcross = 16;
+// A tile sheet: an indexed PNG, tile n at column n mod C, row n div C, each pixel the tile
+// pixel's colour index. C is 32 by default, as the Tiles view and the arrangements lay tiles
+// out (a 4 × 4 arrangement's rows are 32 tiles apart), or 16.
+enum class SheetColumns { sixteen = 16, thirty_two = 32 };
+inline constexpr SheetColumns kDefaultSheetColumns = SheetColumns::thirty_two;
+
+constexpr int tiles_across(SheetColumns columns) { return static_cast<int>(columns); }
+// 16 or 32 tiles across; nothing for any other number.
+std::optional<SheetColumns> sheet_columns(int tiles_across);
+// The layout raw tiles go out in when none is asked for: 32 across when the tiles fill whole
+// rows of 32, otherwise 16.
+SheetColumns default_sheet_columns(int tile_count);
+
 // The whole tiles a tileset's graphics stream holds; the one byte of tile 896 it also stores
 // is no pixel row and stays out of the sheet.
 using workspace::kStoredTileCount;
 // The most tiles a sheet of raw tile data may hold: 1,024 rows of 16.
 inline constexpr int kMostSheetTiles = 16384;
 
-using SubpaletteColours = std::array<workspace::Bgr555, workspace::kColoursPerSubpalette>;
-
-// The 16 colours a sheet is drawn with and an RGB sheet is matched against, and their name
-// for messages ("subpalette 2 of palette 6/1").
-struct SheetColours {
-    SubpaletteColours colours{};
-    std::string name;
-};
-
 // Sixteen greys from black to white, for tiles that have no palette.
 SheetColours grey_ramp();
 
-PictureSize tile_sheet_size(int tile_count);
+PictureSize tile_sheet_size(int tile_count, SheetColumns columns);
 
 // `tiles` holds whole 32-byte planar tiles; a last row that is not full is padded with index 0.
-std::vector<std::uint8_t> encode_tile_sheet(std::span<const std::uint8_t> tiles, const SheetColours& colours);
+std::vector<std::uint8_t> encode_tile_sheet(std::span<const std::uint8_t> tiles, const SheetColours& colours,
+                                            SheetColumns columns);
 
-// Planar tiles from a sheet. An indexed PNG gives its indices, which must be 0..15. An RGB or
-// RGBA PNG gives each pixel's colour reduced to 5 bits a channel, which must be one of
-// `colours` (the first match wins; a fully transparent pixel is index 0). With `tile_count` the
-// sheet must have exactly that many tiles' size; without it any whole rows of tiles do.
-ReadResult<std::vector<std::uint8_t>> decode_tile_sheet(std::span<const std::uint8_t> png, const SheetColours& colours,
-                                                        std::optional<int> tile_count);
+// What a sheet must be to be read: exactly `tile_count` tiles' size, or any whole rows of at
+// most kMostSheetTiles; in the layout `columns`, or in either, told by the width.
+struct SheetShape {
+    std::optional<int> tile_count;
+    std::optional<SheetColumns> columns;
+};
+
+struct ReadSheet {
+    std::vector<std::uint8_t> tiles;  // whole 32-byte planar tiles
+    SheetColumns columns = kDefaultSheetColumns;
+    SheetReading reading = SheetReading::by_index;
+};
+
+// Planar tiles from a sheet, its pixels read by the rule of read_sheet_indices: `current`
+// holds the tiles as they are now (may be fewer than the sheet's, or none), whose indices a
+// colour held twice keeps. A sheet of another size is refused, saying which sizes are read.
+ReadResult<ReadSheet> decode_tile_sheet(std::span<const std::uint8_t> png, const SheetColours& colours,
+                                        const SheetShape& shape, std::span<const std::uint8_t> current = {});
 
 }  // namespace tessaloon::exchange

@@ -92,6 +92,19 @@ std::optional<ExchangeFileChoice> QtDialogs::choose_exchange_file(QWidget* owner
     dialog.setAcceptMode(wanted.saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(wanted.saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(wanted.filters);
+    if (wanted.folder) dialog.setDirectory(QString::fromStdString(wanted.folder->string()));
+    if (!wanted.name.empty()) dialog.selectFile(QString::fromStdString(wanted.name));
+    // The name filled in follows the format chosen below it: palette-06-1.gpl becomes .pal.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &wanted](const QString& filter) {
+        const qsizetype chosen = wanted.filters.indexOf(filter);
+        if (!wanted.saving || chosen < 0 || chosen >= wanted.suffixes.size() || dialog.selectedFiles().isEmpty())
+            return;
+        std::filesystem::path name =
+            std::filesystem::path(dialog.selectedFiles().constFirst().toStdString()).filename();
+        if (name.empty()) return;
+        name.replace_extension(wanted.suffixes[chosen].toStdString());
+        dialog.selectFile(QString::fromStdString(name.string()));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return ExchangeFileChoice{
         std::filesystem::path(dialog.selectedFiles().constFirst().toStdString()),

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -43,11 +44,15 @@ struct ItemChoice {
 using EmulatorTest = std::function<QString(const QString& command)>;
 
 // A file dialog of File → Export or File → Import: its title, the filters it offers ("GIMP
-// Palette (*.gpl)") and whether it chooses a file to write.
+// Palette (*.gpl)") with each one's suffix ("gpl"), whether it chooses a file to write, and the
+// folder it starts in with, for a file to write, the name filled in.
 struct ExchangeDialog {
     QString title;
     QStringList filters;
+    QStringList suffixes;
     bool saving = false;
+    std::optional<std::filesystem::path> folder;
+    std::string name;
 };
 
 // The file chosen and which of the dialog's filters was selected, counted from 0.

@@ -1,5 +1,7 @@
 #include "shell/editor_views.hpp"
 
+#include <QGuiApplication>
+
 #include "shell/frame_metrics.hpp"
 #include "shell/view_overlays.hpp"
 #include "shell/window_texts.hpp"
@@ -101,7 +103,9 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     arrange_editor_->on_press(
         [this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers modifiers) {
             const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-            if (button == Qt::LeftButton) {
+            if (button == Qt::LeftButton && arrange_painter_) {
+                apply_update_(arrange_painter_(point, true, shift));
+            } else if (button == Qt::LeftButton) {
                 apply_update_(views::arrange_editor_press(state_, views::PointerButton::left, point, shift));
             } else if (button == Qt::RightButton) {
                 apply_update_(views::arrange_editor_press(state_, views::PointerButton::right, point, shift));
@@ -172,7 +176,13 @@ void EditorViews::add_pointer_status() {
             report_pointer(point, status);
         });
     };
-    hover(*tile_sheet_, [](views::ClientPoint point) { return views::tile_sheet_status(point); });
+    hover(*tile_sheet_, [this](views::ClientPoint point) {
+        const views::StatusText text = views::tile_sheet_status(point);
+        const std::optional<workspace::TileNumber> tile = views::tile_sheet_tile_at(point);
+        if (!tile || !tile_usage_text_) return text;
+        const std::string usage = tile_usage_text_(*tile);
+        return views::StatusText::formatted("%.*s, %s", int(text.view().size()), text.view().data(), usage.c_str());
+    });
     hover(*layer_one_,
           [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::one, point); });
     hover(*layer_two_,
@@ -191,6 +201,12 @@ void EditorViews::add_pointer_status() {
 
 void EditorViews::add_overlays() {
     tile_sheet_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
+        if (marks_.unused && unused_tile_) {
+            for (int n = 0; n < workspace::kSheetTileCount; ++n) {
+                const workspace::TileNumber tile{n};
+                if (unused_tile_(tile)) draw_hatching(painter, views::tile_sheet_cell(tile), zoom);
+            }
+        }
         if (marks_.grid) draw_grid(painter, views::kTileSheetGrid, views::kTileSheetGrid, views::kTileSheetSize, zoom);
         if (marks_.selection) draw_selection_mark(painter, views::tile_sheet_cell(state_.selection.tile), zoom);
     });
@@ -256,6 +272,10 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     const views::ClientPoint local = client_point(client_area.mapFromGlobal(global));
     // The view on top at that point: a frame dragged over an editor hides that part of it.
     const QWidget* under = client_area.childAt(local.x, local.y);
+    if (under == arrange_editor_ && arrange_painter_) {
+        const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        apply_update_(arrange_painter_(arrange_editor_->picture_point(arrange_editor_->mapFromGlobal(global)), false, shift));
+    }
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {
         if (under == view) {

@@ -41,7 +41,10 @@ public:
     struct Marks {
         bool selection = true;  // the current tile, colour and arrangement outlined
         bool grid = false;      // tile boundaries, and pixel boundaries in the tile editors
+        bool unused = false;    // tiles no stored arrangement uses, hatched in Tiles
     };
+    // Whether a tile of the sheet is unused, for its hatching.
+    using UnusedTile = std::function<bool(workspace::TileNumber)>;
 
     EditorViews(workspace::EditorState& state, QWidget& client_area, const ApplyUpdate& apply_update,
                 const PictureView::LeftDrag& left_drag);
@@ -60,6 +63,15 @@ public:
     // Says again what lies under the pointer, after a change to what the views show there.
     void refresh_pointer_status() const;
     void show_marks(Marks marks);
+    void on_unused_tile(UnusedTile unused) { unused_tile_ = std::move(unused); }
+    // With a painter set, a left press or drag in Arrange paints the block's pixels through it
+    // instead of placing or picking tiles; `pressed` tells a press from a drag.
+    using ArrangePainter = std::function<views::ViewUpdate(views::ClientPoint, bool pressed, bool shift)>;
+    void paint_in_arrange(ArrangePainter painter) { arrange_painter_ = std::move(painter); }
+    // What uses a tile of the sheet ("used by 3 arrangements (12, 40, 41)"), which the pointer
+    // status adds over Tiles.
+    using TileUsageText = std::function<std::string(workspace::TileNumber)>;
+    void on_tile_usage_text(TileUsageText text) { tile_usage_text_ = std::move(text); }
     Marks marks() const { return marks_; }
     // Magnifies every view and frame and puts the frames at their places at that factor.
     void set_zoom(views::ZoomFactor zoom);
@@ -89,6 +101,9 @@ private:
     std::optional<views::ClientPoint> hovered_point_;
     StatusAt hovered_status_;
     Marks marks_;
+    UnusedTile unused_tile_;
+    ArrangePainter arrange_painter_;
+    TileUsageText tile_usage_text_;
     std::unique_ptr<views::ViewBuffers> buffers_;
     PictureView* tile_sheet_ = nullptr;
     PictureView* layer_one_ = nullptr;

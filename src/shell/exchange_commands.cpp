@@ -1,6 +1,7 @@
 #include "shell/exchange_commands.hpp"
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "exchange/current_exchange.hpp"
@@ -20,6 +21,11 @@ struct Filter {
 };
 
 constexpr Filter kTileSheetFilter{"PNG Tile Sheet (*.png)", "png"};
+// In the order of kSheetLayouts: the layout of the Tiles view first.
+constexpr Filter kTileSheetExportFilters[] = {{"PNG Tile Sheet, 32 Tiles Across (*.png)", "png"},
+                                              {"PNG Tile Sheet, 16 Tiles Across (*.png)", "png"}};
+constexpr exchange::SheetColumns kSheetLayouts[] = {exchange::SheetColumns::thirty_two,
+                                                    exchange::SheetColumns::sixteen};
 constexpr Filter kArrangementsFilter{"Arrangements (*.json)", "json"};
 // In the order of exchange::PaletteFormat for export; an import recognises the format itself.
 constexpr Filter kPaletteFilters[] = {
@@ -30,7 +36,9 @@ constexpr Filter kAnyPaletteFilter{"Palettes (*.gpl *.pal)", "pal"};
 
 std::vector<Filter> filters_of(Subject subject, bool saving) {
     switch (subject) {
-    case Subject::tile_sheet: return {kTileSheetFilter};
+    case Subject::tile_sheet:
+        if (saving) return {std::begin(kTileSheetExportFilters), std::end(kTileSheetExportFilters)};
+        return {kTileSheetFilter};
     case Subject::arrangements: return {kArrangementsFilter};
     case Subject::palette:
         if (saving) return {std::begin(kPaletteFilters), std::end(kPaletteFilters)};
@@ -48,11 +56,29 @@ const char* title_of(Subject subject, bool saving) {
     return "";
 }
 
-std::optional<ExchangeFileChoice> choose_file(Dialogs& dialogs, QWidget* owner, Subject subject, bool saving) {
-    ExchangeDialog dialog{.title = title_of(subject, saving), .filters = {}, .saving = saving};
+// The name an export starts with, for the first of its filters.
+std::string suggested_name(const workspace::EditorState& state, Subject subject) {
+    switch (subject) {
+    case Subject::tile_sheet: return exchange::current_tile_sheet_name(state);
+    case Subject::palette: return exchange::current_palette_name(state, kPaletteFilters[0].suffix);
+    case Subject::arrangements: return exchange::current_arrangements_name(state);
+    }
+    return {};
+}
+
+std::optional<ExchangeFileChoice> choose_file(const ExchangeContext& context, Subject subject, bool saving) {
+    ExchangeDialog dialog{.title = title_of(subject, saving),
+                          .filters = {},
+                          .suffixes = {},
+                          .saving = saving,
+                          .folder = context.settings.exchange_folder(),
+                          .name = saving ? suggested_name(context.state, subject) : std::string()};
     const std::vector<Filter> filters = filters_of(subject, saving);
-    for (const Filter& filter : filters) dialog.filters << filter.text;
-    auto choice = dialogs.choose_exchange_file(owner, dialog);
+    for (const Filter& filter : filters) {
+        dialog.filters << filter.text;
+        dialog.suffixes << filter.suffix;
+    }
+    auto choice = context.dialogs.choose_exchange_file(context.owner, dialog);
     if (!choice) return choice;
     choice->filter = std::clamp(choice->filter, 0, static_cast<int>(filters.size()) - 1);
     // A name typed without a suffix gets the chosen filter's.
@@ -67,7 +93,7 @@ void show_problem(Dialogs& dialogs, QWidget* owner, const std::filesystem::path&
 
 exchange::ReadResult<Bytes> exported(const workspace::EditorState& state, Subject subject, int filter) {
     switch (subject) {
-    case Subject::tile_sheet: return exchange::export_current_tile_sheet(state);
+    case Subject::tile_sheet: return exchange::export_current_tile_sheet(state, kSheetLayouts[filter]);
     case Subject::palette: return exchange::export_current_palette(state, kPaletteFormats[filter]);
     case Subject::arrangements: return {exchange::export_current_arrangements(state), {}};
     }
@@ -83,7 +109,8 @@ exchange::ExchangeFile file_kind(Subject subject) {
     return exchange::ExchangeFile::tile_sheet;
 }
 
-std::string imported(workspace::EditorState& state, Subject subject, std::span<const std::uint8_t> file) {
+exchange::ReadResult<std::string> imported(workspace::EditorState& state, Subject subject,
+                                           std::span<const std::uint8_t> file) {
     switch (subject) {
     case Subject::tile_sheet: return exchange::import_current_tile_sheet(state, file);
     case Subject::palette: return exchange::import_current_palette(state, file);
@@ -92,29 +119,33 @@ std::string imported(workspace::EditorState& state, Subject subject, std::span<c
     return {};
 }
 
-void export_file(const workspace::EditorState& state, Dialogs& dialogs, QWidget* owner, Subject subject) {
-    const auto choice = choose_file(dialogs, owner, subject, true);
+void export_file(const ExchangeContext& context, Subject subject) {
+    const auto choice = choose_file(context, subject, true);
     if (!choice) return;
-    const auto bytes = exported(state, subject, choice->filter);
-    if (!bytes.read()) return show_problem(dialogs, owner, choice->path, bytes.problem);
+    const auto bytes = exported(context.state, subject, choice->filter);
+    if (!bytes.read()) return show_problem(context.dialogs, context.owner, choice->path, bytes.problem);
     if (const std::string problem = exchange::write_exchange_file(choice->path, bytes.value); !problem.empty())
-        show_problem(dialogs, owner, choice->path, problem);
+        return show_problem(context.dialogs, context.owner, choice->path, problem);
+    std::error_code error;
+    const std::filesystem::path written = std::filesystem::absolute(choice->path, error);
+    if (!error) context.settings.set_exchange_folder(written.parent_path());
 }
 
-bool import_file(workspace::EditorState& state, Dialogs& dialogs, QWidget* owner, Subject subject) {
-    const auto choice = choose_file(dialogs, owner, subject, false);
-    if (!choice) return false;
+ExchangeOutcome import_file(const ExchangeContext& context, Subject subject) {
+    const auto choice = choose_file(context, subject, false);
+    if (!choice) return {};
     const exchange::FileRead file = exchange::read_exchange_file(choice->path, file_kind(subject));
     if (file.state != exchange::FileState::read) {
-        show_problem(dialogs, owner, choice->path,
+        show_problem(context.dialogs, context.owner, choice->path,
                      file.state == exchange::FileState::missing ? "cannot be read: it does not exist" : file.problem);
-        return false;
+        return {};
     }
-    if (const std::string problem = imported(state, subject, file.bytes); !problem.empty()) {
-        show_problem(dialogs, owner, choice->path, problem);
-        return false;
+    const auto report = imported(context.state, subject, file.bytes);
+    if (!report.read()) {
+        show_problem(context.dialogs, context.owner, choice->path, report.problem);
+        return {};
     }
-    return true;
+    return {true, QString::fromStdString("Imported " + choice->path.filename().string() + ": " + report.value)};
 }
 
 }  // namespace
@@ -131,15 +162,15 @@ bool is_exchange_command(CommandId id) {
     }
 }
 
-bool run_exchange_command(workspace::EditorState& state, Dialogs& dialogs, QWidget* owner, CommandId id) {
+ExchangeOutcome run_exchange_command(const ExchangeContext& context, CommandId id) {
     switch (id) {
-    case CommandId::export_tile_sheet: export_file(state, dialogs, owner, Subject::tile_sheet); return false;
-    case CommandId::export_palette: export_file(state, dialogs, owner, Subject::palette); return false;
-    case CommandId::export_arrangements: export_file(state, dialogs, owner, Subject::arrangements); return false;
-    case CommandId::import_tile_sheet: return import_file(state, dialogs, owner, Subject::tile_sheet);
-    case CommandId::import_palette: return import_file(state, dialogs, owner, Subject::palette);
-    case CommandId::import_arrangements: return import_file(state, dialogs, owner, Subject::arrangements);
-    default: return false;
+    case CommandId::export_tile_sheet: export_file(context, Subject::tile_sheet); return {};
+    case CommandId::export_palette: export_file(context, Subject::palette); return {};
+    case CommandId::export_arrangements: export_file(context, Subject::arrangements); return {};
+    case CommandId::import_tile_sheet: return import_file(context, Subject::tile_sheet);
+    case CommandId::import_palette: return import_file(context, Subject::palette);
+    case CommandId::import_arrangements: return import_file(context, Subject::arrangements);
+    default: return {};
     }
 }
 

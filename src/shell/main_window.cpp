@@ -87,6 +87,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     scroller->setWidget(client_area_);
     setCentralWidget(scroller);
     status_line_ = std::make_unique<StatusLine>(*statusBar());
+    block_commands_ = std::make_unique<BlockCommands>(state_, dialogs_);
+    status_line_->show_tile_usage(block_commands_->current_tile_usage());
 
     const auto left_drag = [this](QPointF global) { views_->drag_over(*client_area_, global); };
     client_area_->on_left_drag(left_drag);
@@ -95,11 +97,14 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     lists_ = std::make_unique<SelectionLists>(*client_area_,
                                               [this](ListId list, int position) { list_chosen(list, position); });
 
+    views_->on_unused_tile([this](workspace::TileNumber tile) { return block_commands_->unused(tile); });
+    views_->on_tile_usage_text([this](workspace::TileNumber tile) { return block_commands_->tile_usage(tile); });
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
     status_line_->show_selection(views::selection_status(state_));
     view_options_ = std::make_unique<ViewOptions>(settings_, *this, *client_area_, *views_, *lists_, *status_line_);
     menu_action(*menuBar(), CommandId::smallest_streams).setChecked(settings_.smallest_streams());
     patch_commands_ = std::make_unique<PatchCommands>(state_, dialogs_, settings_);
+    set_paint_in_arrange(settings_.paint_in_arrange());
     QCoreApplication::instance()->installEventFilter(this);
     // Typing into a property box refreshes nothing; the Edit menu looks again when it opens.
     if (auto* edit_menu = qobject_cast<QMenu*>(menu_action(*menuBar(), CommandId::undo).parent())) {
@@ -144,6 +149,11 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
+    case CommandId::import_picture:
+    case CommandId::merge_duplicates:
+    case CommandId::next_use_of_tile:
+    case CommandId::previous_use_of_tile: block_command(id); break;
+    case CommandId::paint_in_arrange: set_paint_in_arrange(!settings_.paint_in_arrange()); break;
     case CommandId::smallest_streams:
         settings_.set_smallest_streams(menu_action(*menuBar(), CommandId::smallest_streams).isChecked());
         break;
@@ -433,11 +443,49 @@ bool MainWindow::recover(const RecoveryOffer& offer) {
 }
 
 void MainWindow::exchange_command(CommandId id) {
-    if (!run_exchange_command(state_, dialogs_, this, id)) return;
+    const ExchangeOutcome outcome = run_exchange_command({state_, dialogs_, settings_, this}, id);
+    if (!outcome.changed) return;
+    status_line_->show_report(outcome.report);
     workspace::reload_working_palette(state_);
     sync_sliders();
     refresh_views();
     show_history_state();
+}
+
+void MainWindow::block_command(CommandId id) {
+    bool changed = false;
+    switch (id) {
+    case CommandId::import_picture: changed = image_open() && block_commands_->import_picture(this); break;
+    case CommandId::merge_duplicates: changed = image_open() && block_commands_->merge_duplicates(this); break;
+    case CommandId::next_use_of_tile:
+    case CommandId::previous_use_of_tile: {
+        const auto direction = id == CommandId::next_use_of_tile ? scene::SearchDirection::forward
+                                                                 : scene::SearchDirection::backward;
+        changed = block_commands_->go_to_use(direction);
+        if (changed) {
+            views_->arrangements_strip().show_scroll_position();
+        } else {
+            status_line_->show_report(block_commands_->current_tile_usage());
+        }
+        break;
+    }
+    default: break;
+    }
+    if (changed) refresh_views();
+}
+
+void MainWindow::set_paint_in_arrange(bool paint) {
+    if (settings_.paint_in_arrange() != paint) settings_.set_paint_in_arrange(paint);
+    menu_action(*menuBar(), CommandId::paint_in_arrange).setChecked(paint);
+    if (!paint) {
+        views_->paint_in_arrange({});
+        return;
+    }
+    views_->paint_in_arrange([this](views::ClientPoint point, bool pressed, bool shift) {
+        const BlockCommands::ArrangePaint painted = block_commands_->paint_in_arrange(point, pressed, shift);
+        if (!painted.report.isEmpty()) status_line_->show_report(painted.report);
+        return painted.changed ? views::ViewUpdate::refresh_views : views::ViewUpdate::nothing;
+    });
 }
 
 void MainWindow::undo_command() {
@@ -518,6 +566,7 @@ void MainWindow::refresh_views() {
     views_->property_grid().show_properties();
     show_history_state();
     status_line_->show_selection(views::selection_status(state_));
+    status_line_->show_tile_usage(block_commands_->current_tile_usage());
     views_->refresh_pointer_status();
     show_file_state();
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include "shell/block_commands.hpp"
 #include "shell/client_area.hpp"
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
@@ -119,6 +120,10 @@ private:
     void remember_place();
     // File → Export and File → Import; an import repaints like any edit.
     void exchange_command(CommandId id);
+    // The block tools: each repaints what it changed.
+    void block_command(CommandId id);
+    // View → Paint in Arrange: how a left drag in Arrange acts, kept in the settings.
+    void set_paint_in_arrange(bool paint);
     void undo_command();
     void redo_command();
     void copy_command();
@@ -145,6 +150,7 @@ private:
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;
     std::unique_ptr<PatchCommands> patch_commands_;
+    std::unique_ptr<BlockCommands> block_commands_;
     FileMenuItems file_menu_;
     RecentFiles recent_files_;
     ImagePlaces places_;

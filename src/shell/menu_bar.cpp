@@ -64,6 +64,8 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*import_menu, kTileSheetItem, CommandId::import_tile_sheet, run_command);
     add_command(*import_menu, kPaletteItem, CommandId::import_palette, run_command);
     add_command(*import_menu, kArrangementsItem, CommandId::import_arrangements, run_command);
+    add_command(*import_menu, QString::fromUtf8("Picture into Arrangements\u2026"), CommandId::import_picture,
+                run_command);
     file->addSeparator();
     set_standard_shortcut(*add_command(*file, "E&xit", CommandId::exit, run_command), QKeySequence::Quit,
                           QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -79,6 +81,12 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*edit, "&Copy", CommandId::copy, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     add_command(*edit, "&Paste", CommandId::paste, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     edit->addSeparator();
+    add_command(*edit, "&Merge Duplicate Tiles", CommandId::merge_duplicates, run_command);
+    add_command(*edit, "&Next Use of Tile", CommandId::next_use_of_tile, run_command)
+        ->setShortcut(QKeySequence(Qt::Key_F3));
+    add_command(*edit, "Pre&vious Use of Tile", CommandId::previous_use_of_tile, run_command)
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    edit->addSeparator();
     add_command(*edit, "Pr&eferences…", CommandId::preferences, run_command)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
 
@@ -93,6 +101,8 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     // Checked or not as the window says: it owns the state and sets it after each toggle.
     add_command(*view, "Show &Selection", CommandId::show_selection, run_command)->setCheckable(true);
     add_command(*view, "Show &Grid", CommandId::show_grid, run_command)->setCheckable(true);
+    add_command(*view, "Show &Unused Tiles", CommandId::show_unused_tiles, run_command)->setCheckable(true);
+    add_command(*view, "&Paint in Arrange", CommandId::paint_in_arrange, run_command)->setCheckable(true);
     view->addSeparator();
     add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
 

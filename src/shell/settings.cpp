@@ -14,7 +14,10 @@ constexpr const char* kApplication = "tile-editor";
 constexpr const char* kZoomKey = "view/zoom";
 constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
+constexpr const char* kShowUnusedKey = "view/show_unused";
+constexpr const char* kPaintInArrangeKey = "view/paint_in_arrange";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
+constexpr const char* kExchangeFolderKey = "exchange/folder";
 constexpr const char* kPatchOriginalKey = "patch/original";
 constexpr const char* kBackupCountKey = "save/backups";
 constexpr const char* kBackupFolderKey = "save/backup_folder";
@@ -25,6 +28,13 @@ constexpr const char* kPlacesGroup = "places";
 
 // An image's path goes into the key as it is; the settings file escapes what a key may not hold.
 QString place_key(const QString& image) { return QString(kPlacesGroup) + '/' + image; }
+
+// A path setting; nothing when it is not set.
+std::optional<std::filesystem::path> path_value(const QSettings& file, const char* key) {
+    const QString path = file.value(key).toString();
+    if (path.isEmpty()) return std::nullopt;
+    return std::filesystem::path(path.toStdString());
+}
 
 }  // namespace
 
@@ -47,18 +57,28 @@ bool Settings::show_grid() const { return file_.value(kShowGridKey, false).toBoo
 
 void Settings::set_show_grid(bool show) { file_.setValue(kShowGridKey, show); }
 
+bool Settings::show_unused() const { return file_.value(kShowUnusedKey, false).toBool(); }
+
+void Settings::set_show_unused(bool show) { file_.setValue(kShowUnusedKey, show); }
+
+bool Settings::paint_in_arrange() const { return file_.value(kPaintInArrangeKey, false).toBool(); }
+
+void Settings::set_paint_in_arrange(bool paint) { file_.setValue(kPaintInArrangeKey, paint); }
+
 bool Settings::smallest_streams() const { return file_.value(kSmallestStreamsKey, false).toBool(); }
 
 void Settings::set_smallest_streams(bool smallest) { file_.setValue(kSmallestStreamsKey, smallest); }
 
-std::optional<std::filesystem::path> Settings::patch_original() const {
-    const QString original = file_.value(kPatchOriginalKey).toString();
-    if (original.isEmpty()) return std::nullopt;
-    return std::filesystem::path(original.toStdString());
-}
+std::optional<std::filesystem::path> Settings::patch_original() const { return path_value(file_, kPatchOriginalKey); }
 
 void Settings::set_patch_original(const std::filesystem::path& original) {
     file_.setValue(kPatchOriginalKey, QString::fromStdString(original.string()));
+}
+
+std::optional<std::filesystem::path> Settings::exchange_folder() const { return path_value(file_, kExchangeFolderKey); }
+
+void Settings::set_exchange_folder(const std::filesystem::path& folder) {
+    file_.setValue(kExchangeFolderKey, QString::fromStdString(folder.string()));
 }
 
 int Settings::backup_count() const {
@@ -69,11 +89,7 @@ int Settings::backup_count() const {
 
 void Settings::set_backup_count(int count) { file_.setValue(kBackupCountKey, std::clamp(count, 0, io::kMostBackups)); }
 
-std::optional<std::filesystem::path> Settings::backup_folder() const {
-    const QString folder = file_.value(kBackupFolderKey).toString();
-    if (folder.isEmpty()) return std::nullopt;
-    return std::filesystem::path(folder.toStdString());
-}
+std::optional<std::filesystem::path> Settings::backup_folder() const { return path_value(file_, kBackupFolderKey); }
 
 void Settings::set_backup_folder(const std::filesystem::path& folder) {
     if (folder.empty()) {

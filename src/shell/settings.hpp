@@ -37,6 +37,12 @@ public:
     // view/show_grid: tile and pixel boundaries over the pictures, off unless set.
     bool show_grid() const;
     void set_show_grid(bool show);
+    // view/show_unused: tiles no stored arrangement uses hatched in Tiles, off unless set.
+    bool show_unused() const;
+    void set_show_unused(bool show);
+    // view/paint_in_arrange: a left drag in Arrange paints the block's pixels, off unless set.
+    bool paint_in_arrange() const;
+    void set_paint_in_arrange(bool paint);
 
     // save/smallest_streams: saves compress the streams to their smallest, off unless set.
     bool smallest_streams() const;
@@ -44,6 +50,11 @@ public:
     // patch/original: the original image patches are exported against, once one was chosen.
     std::optional<std::filesystem::path> patch_original() const;
     void set_patch_original(const std::filesystem::path& original);
+
+    // exchange/folder: the folder the last File → Export wrote into, where the export and
+    // import dialogs start.
+    std::optional<std::filesystem::path> exchange_folder() const;
+    void set_exchange_folder(const std::filesystem::path& folder);
 
     // save/backups: how many earlier versions a save keeps of the file it replaces, 5 unless
     // set, 0 for none; save/backup_folder: where, when not beside the image.

@@ -12,23 +12,31 @@ namespace {
 constexpr int kReportMilliseconds = 10'000;
 
 QString text_of(const views::StatusText& text) {
-    return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
+    return QString::fromUtf8(text.view().data(), static_cast<qsizetype>(text.view().size()));
 }
 
 }  // namespace
 
 StatusLine::StatusLine(QStatusBar& bar)
-    : bar_(bar), actual_size_font_(bar.font()), pointer_(new QLabel(&bar)), selection_(new QLabel(&bar)) {
+    : bar_(bar),
+      actual_size_font_(bar.font()),
+      pointer_(new QLabel(&bar)),
+      selection_(new QLabel(&bar)),
+      tile_usage_(new QLabel(&bar)) {
     pointer_->setObjectName("pointerStatus");
     selection_->setObjectName("selectionStatus");
+    tile_usage_->setObjectName("tileUsageStatus");
     bar.addWidget(pointer_, 1);
     bar.addPermanentWidget(selection_);
+    bar.addPermanentWidget(tile_usage_);
     bar.setSizeGripEnabled(false);
 }
 
 void StatusLine::show_pointer(const views::StatusText& text) { pointer_->setText(text_of(text)); }
 
 void StatusLine::show_selection(const views::StatusText& text) { selection_->setText(text_of(text)); }
+
+void StatusLine::show_tile_usage(const QString& text) { tile_usage_->setText(text); }
 
 void StatusLine::show_report(const QString& text) { bar_.showMessage(text, kReportMilliseconds); }
 

@@ -43,7 +43,8 @@ ViewOptions::ViewOptions(Settings& settings, QMainWindow& window, QWidget& clien
       views_(views),
       lists_(lists),
       status_line_(status_line) {
-    set_marks({.selection = settings_.show_selection(), .grid = settings_.show_grid()});
+    set_marks(
+        {.selection = settings_.show_selection(), .grid = settings_.show_grid(), .unused = settings_.show_unused()});
     if (const std::optional<views::ZoomFactor> chosen = settings_.zoom()) {
         set_zoom(*chosen);
         return;
@@ -67,6 +68,10 @@ void ViewOptions::run(CommandId id) {
         break;
     case CommandId::show_grid:
         marks.grid = !marks.grid;
+        set_marks(marks);
+        break;
+    case CommandId::show_unused_tiles:
+        marks.unused = !marks.unused;
         set_marks(marks);
         break;
     case CommandId::reset_view_positions: views_.return_frames_home(); break;
@@ -106,8 +111,10 @@ void ViewOptions::set_marks(EditorViews::Marks marks) {
     QMenuBar& bar = *window_.menuBar();
     menu_action(bar, CommandId::show_selection).setChecked(marks.selection);
     menu_action(bar, CommandId::show_grid).setChecked(marks.grid);
+    menu_action(bar, CommandId::show_unused_tiles).setChecked(marks.unused);
     if (settings_.show_selection() != marks.selection) settings_.set_show_selection(marks.selection);
     if (settings_.show_grid() != marks.grid) settings_.set_show_grid(marks.grid);
+    if (settings_.show_unused() != marks.unused) settings_.set_show_unused(marks.unused);
 }
 
 QSize ViewOptions::window_size() const {

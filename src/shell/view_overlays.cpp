@@ -33,6 +33,20 @@ void draw_selection_mark(QPainter& painter, views::ClientRect cell, views::ZoomF
     draw_ring(painter, outer.adjusted(thickness, thickness, -thickness, -thickness), thickness, Qt::black);
 }
 
+void draw_hatching(QPainter& painter, views::ClientRect cell, views::ZoomFactor zoom) {
+    constexpr int kStripeSpacing = 4;
+    const views::ClientRect shown = views::zoomed(cell, zoom);
+    QImage stripes(shown.size.width, shown.size.height, QImage::Format_ARGB32);
+    stripes.fill(Qt::transparent);
+    for (int y = 0; y < shown.size.height; ++y) {
+        for (int x = 0; x < shown.size.width; ++x) {
+            const int stripe = (x / zoom.value + y / zoom.value) % kStripeSpacing;
+            if (stripe <= 1) stripes.setPixel(x, y, stripe == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+        }
+    }
+    painter.drawImage(QPoint(shown.top_left.x, shown.top_left.y), stripes);
+}
+
 void draw_grid(QPainter& painter, views::GridSpacing across, views::GridSpacing down, views::ClientSize shown,
                views::ZoomFactor zoom) {
     const views::ClientSize extent = views::zoomed(shown, zoom);

@@ -16,6 +16,10 @@ namespace tessaloon::shell {
 // magnified client pixel.
 void draw_selection_mark(QPainter& painter, views::ClientRect cell, views::ZoomFactor zoom);
 
+// Diagonal stripes across the cell, one magnified client pixel wide, every fourth pixel of
+// each row black and the next white, so that the picture shows between them.
+void draw_hatching(QPainter& painter, views::ClientRect cell, views::ZoomFactor zoom);
+
 // One-pixel lines, black and white pixels by turns, along each grid line of a picture of
 // `shown` client pixels.
 void draw_grid(QPainter& painter, views::GridSpacing across, views::GridSpacing down, views::ClientSize shown,

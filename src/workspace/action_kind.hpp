@@ -14,6 +14,8 @@ enum class ActionKind {
     properties,
     paste,
     import,
+    import_picture,
+    merge_duplicates,
 };
 
 // "Paint", "Colour": the words that follow "Undo" or "Redo".
@@ -26,6 +28,8 @@ constexpr std::string_view action_name(ActionKind kind) {
     case ActionKind::properties: return "Properties";
     case ActionKind::paste: return "Paste";
     case ActionKind::import: return "Import";
+    case ActionKind::import_picture: return "Import Picture";
+    case ActionKind::merge_duplicates: return "Merge Duplicate Tiles";
     }
     return {};
 }

@@ -30,7 +30,10 @@ void replace_entry(EditorState& state, ActionKind kind, CellPosition cell, Tilem
                                 .saved_flag = static_cast<std::uint8_t>(tileset.arrangements_modified),
                             },
                             next != old);
-    tileset.set_entry(a, cell, next);
+    {
+        const ArrangementChange change(state.arrangement_observer, t, tileset, {a, 1});
+        tileset.set_entry(a, cell, next);
+    }
     tileset.arrangements_modified = true;
     state.note_changes();
 }

@@ -28,4 +28,8 @@ std::span<std::uint8_t> region_bytes(EditorState& state, const ByteRegion& regio
 // stored by every save whatever the flags say.
 bool* modified_flag(EditorState& state, ByteStore store, TilesetNumber tileset);
 
+// Tells the arrangement observer of a change to the region's bytes, while the scope lasts,
+// when they are arrangement entries; call it only for a region that lies inside its store.
+ArrangementChange arrangement_change(EditorState& state, const ByteRegion& region);
+
 }  // namespace tessaloon::workspace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rom/rom_image.hpp"
+#include "workspace/arrangement_observer.hpp"
 #include "workspace/clipboard.hpp"
 #include "workspace/selection.hpp"
 #include "workspace/store_scratch.hpp"
@@ -23,6 +24,8 @@ struct EditorState {
     // The data differs from what the last successful open or save left: an edit changed it
     // and undoing or redoing has not brought it back.
     bool unsaved_changes = false;
+    // Follows every change to the arrangements (the tile usage counts); none when nobody does.
+    ArrangementObserver* arrangement_observer = nullptr;
 
     // Every edit, Undo and Redo ends with this.
     void note_changes() { unsaved_changes = undo_history.differs_from_saved(); }

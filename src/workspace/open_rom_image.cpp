@@ -56,6 +56,7 @@ OpenResult take_image_read(EditorState& state, const ImageReadResult& read) {
     state.image_form = read.form;
     state.workspace = state.workspace_being_opened;
     state.workspace.rom_loaded = true;
+    if (state.arrangement_observer != nullptr) state.arrangement_observer->workspace_replaced(state.workspace);
     state.undo_history.clear();
     state.note_changes();
     return result;

@@ -19,7 +19,10 @@ ReplaceResult replace_bytes(EditorState& state, ActionKind kind, const ByteRegio
         .offset = region.offset,
     };
     const bool kept = state.undo_history.push_bytes(kind, record, target);
-    std::copy(bytes.begin(), bytes.end(), target.begin());
+    {
+        const ArrangementChange change = arrangement_change(state, region);
+        std::copy(bytes.begin(), bytes.end(), target.begin());
+    }
     if (flag != nullptr) *flag = true;
     state.note_changes();
     return kept ? ReplaceResult::replaced : ReplaceResult::not_undoable;

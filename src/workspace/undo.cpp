@@ -46,20 +46,27 @@ void swap_entry(EditorState& state, UndoRecord& record) {
     const ArrangementNumber arrangement{record.item};
     const CellPosition cell{record.row, record.column};
     const TilemapEntry now = tileset.entry(arrangement, cell);
-    tileset.set_entry(arrangement, cell, TilemapEntry{record.old_value});
+    {
+        const ArrangementChange change(state.arrangement_observer, TilesetNumber{record.tileset}, tileset,
+                                       {arrangement, 1});
+        tileset.set_entry(arrangement, cell, TilemapEntry{record.old_value});
+    }
     record.old_value = now.value;
     swap_flag(tileset.arrangements_modified, record, stream_pointer(state, ByteStore::arrangements, record.tileset));
 }
 
 void swap_bytes(EditorState& state, UndoRecord& record) {
     const TilesetNumber tileset{record.tileset};
-    const std::span<std::uint8_t> data = region_bytes(
-        state, {.store = record.store, .tileset = tileset, .offset = record.offset, .length = record.length});
+    const ByteRegion region{.store = record.store, .tileset = tileset, .offset = record.offset, .length = record.length};
+    const std::span<std::uint8_t> data = region_bytes(state, region);
     if (data.size() != record.length) return;
     const auto [first_run, second_run] = state.undo_history.kept_bytes(record);
-    std::swap_ranges(first_run.begin(), first_run.end(), data.begin());
-    std::swap_ranges(second_run.begin(), second_run.end(),
-                     data.begin() + static_cast<std::ptrdiff_t>(first_run.size()));
+    {
+        const ArrangementChange change = arrangement_change(state, region);
+        std::swap_ranges(first_run.begin(), first_run.end(), data.begin());
+        std::swap_ranges(second_run.begin(), second_run.end(),
+                         data.begin() + static_cast<std::ptrdiff_t>(first_run.size()));
+    }
     if (bool* flag = modified_flag(state, record.store, tileset)) {
         swap_flag(*flag, record, stream_pointer(state, record.store, record.tileset));
     }

@@ -10,6 +10,7 @@
 #include "cli_fixture.hpp"
 #include "exchange/exchange_files.hpp"
 #include "exchange/palette_file.hpp"
+#include "exchange/png_picture.hpp"
 #include "support/generated_bytes.hpp"
 #include "support/synthetic_rom.hpp"
 #include "workspace/arrangement_count.hpp"
@@ -35,26 +36,53 @@ protected:
     }
 };
 
+// "Tileset 0: read by index, 0 tiles changed\n" .. "Tileset 19: ...": what an import of an
+// untouched folder says before the save report.
+std::string untouched_folder_report() {
+    std::string report;
+    for (int t = 0; t < workspace::kTilesetCount; ++t)
+        report += "Tileset " + std::to_string(t) + ": read by index, 0 tiles changed\n";
+    return report;
+}
+
 TEST_F(ExchangeCommandsTest, ExportThenImportOfAnUntouchedFolderGivesTheBytesOfResave) {
     struct Case {
         const char* what;
         SyntheticRomOptions options;
+        std::vector<std::string> export_options;
+        const char* sheet_size;  // the bytes of the IHDR width and height
     };
     const std::vector<Case> cases = {
-        {"a 3 MiB image", {.size = ImageSize::three_megabytes, .seed = 2}},
-        {"an image an earlier save relocated", {.seed = 3, .relocated_tileset = 11}},
+        {"a 3 MiB image", {.size = ImageSize::three_megabytes, .seed = 2}, {}, "\x00\x00\x01\x00\x00\x00\x00\xe0"},
+        {"an image an earlier save relocated",
+         {.seed = 3, .relocated_tileset = 11},
+         {"--columns", "16"},
+         "\x00\x00\x00\x80\x00\x00\x01\xc0"},
+        {"sheets 32 across without pictures", {.seed = 4}, {"--no-pictures"}, "\x00\x00\x01\x00\x00\x00\x00\xe0"},
+        {"sheets 16 across without pictures",
+         {.seed = 5},
+         {"--no-pictures", "--columns", "16"},
+         "\x00\x00\x00\x80\x00\x00\x01\xc0"},
     };
     for (const Case& test : cases) {
         write_image("in.smc", test.options);
-        const ProgramRun exported = run_tiles({"export", path("in.smc"), path("art"), "--palette", "1"});
+        std::vector<std::string> words = {"export", path("in.smc"), path("art"), "--palette", "1"};
+        words.insert(words.end(), test.export_options.begin(), test.export_options.end());
+        const ProgramRun exported = run_tiles(words);
         ASSERT_EQ(exported.status, 0) << test.what << ": " << exported.err;
         EXPECT_THAT(exported.out, StartsWith("Wrote ")) << test.what;
+        const std::vector<std::uint8_t> sheet = read_bytes("art/tileset-07/tiles.png");
+        EXPECT_EQ(std::string(sheet.begin() + 16, sheet.begin() + 24), std::string(test.sheet_size, 8)) << test.what;
+        const bool pictures = std::ranges::find(test.export_options, "--no-pictures") == test.export_options.end();
+        EXPECT_EQ(std::filesystem::exists(folder / "art/tileset-07/arrangements.png"), pictures) << test.what;
+
         const ProgramRun imported = run_tiles({"import", path("in.smc"), path("art"), path("out.smc")});
         ASSERT_EQ(imported.status, 0) << test.what << ": " << imported.err;
         const ProgramRun resaved = run_tiles({"resave", path("in.smc"), path("resaved.smc")});
         ASSERT_EQ(resaved.status, 0) << test.what;
 
-        EXPECT_EQ(imported.out, resaved.out) << test.what << ": nothing changed, so only the save report";
+        EXPECT_EQ(imported.out, untouched_folder_report() + resaved.out)
+            << test.what << ": nothing changed, so only how each sheet was read and the save report";
         EXPECT_TRUE(read_bytes("out.smc") == read_bytes("resaved.smc")) << test.what;
         std::filesystem::remove_all(folder / "art");
     }
@@ -66,10 +94,14 @@ TEST_F(ExchangeCommandsTest, AnImportOfAnEditedFolderSavesTheEditAndSaysWhatChan
     write_text("empty.json", R"({"arrangements": []})");
     std::filesystem::copy_file(folder / "empty.json", folder / "art/tileset-04/arrangements.json",
                                std::filesystem::copy_options::overwrite_existing);
+    auto before = std::make_unique<workspace::EditorState>();
+    ASSERT_EQ(workspace::open_rom_image(*before, folder / "in.smc").outcome, workspace::OpenOutcome::loaded);
+    const int count = workspace::arrangement_count(before->workspace.tileset(workspace::TilesetNumber{4}));
 
     const ProgramRun imported = run_tiles({"import", path("in.smc"), path("art"), path("out.smc")});
     ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_THAT(imported.out, StartsWith("Tileset 4: changed arrangements"));
+    EXPECT_THAT(imported.out, HasSubstr("Tileset 4: read by index, 0 tiles changed; " + std::to_string(count) +
+                                        " arrangements → 0\n"));
     EXPECT_THAT(imported.out, HasSubstr("Stored from 3A0200 to "));
 
     auto state = std::make_unique<workspace::EditorState>();
@@ -109,6 +141,58 @@ TEST_F(ExchangeCommandsTest, ARefusedImportNamesEachBadFileExitsOneAndLeavesOutA
     }
 }
 
+TEST_F(ExchangeCommandsTest, ASheetResavedAsRgbIsReadByColourAndAForeignColourIsRefusedWithItsPlace) {
+    write_image("in.smc");
+    ASSERT_EQ(run_tiles({"export", path("in.smc"), path("art")}).status, 0);
+    const auto sheet = exchange::decode_png(read_bytes("art/tileset-05/tiles.png"), {256, 224});
+    ASSERT_TRUE(sheet.read()) << sheet.problem;
+    std::vector<std::uint32_t> rgb;
+    for (const std::uint8_t index : sheet.value.indices) {
+        const std::uint8_t* colour = sheet.value.palette.data() + std::size_t(index) * exchange::kRgbaChannels;
+        rgb.push_back(std::uint32_t(colour[0]) << 16 | std::uint32_t(colour[1]) << 8 | colour[2]);
+    }
+    write_bytes("art/tileset-05/tiles.png", exchange::encode_rgb_png({256, 224}, rgb));
+    const ProgramRun by_colour = run_tiles({"import", path("in.smc"), path("art"), path("out.smc")});
+    ASSERT_EQ(by_colour.status, 0) << by_colour.err;
+    EXPECT_THAT(by_colour.out, HasSubstr("Tileset 5: read by colour, 0 tiles changed\n"));
+
+    rgb[201 * 256 + 37] = 0xF8A000;
+    write_bytes("art/tileset-05/tiles.png", exchange::encode_rgb_png({256, 224}, rgb));
+    const ProgramRun foreign = run_tiles({"import", path("in.smc"), path("art"), path("out2.smc")});
+    EXPECT_EQ(foreign.status, 1);
+    EXPECT_THAT(foreign.err, HasSubstr("tileset-05/tiles.png': pixel (37, 201) of tile 804 is #F8A000, which "
+                                       "subpalette 0 of palette "));
+    EXPECT_THAT(foreign.err, HasSubstr(" does not hold; the nearest colour"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out2.smc"));
+}
+
+TEST_F(ExchangeCommandsTest, RawTilesGoThirtyTwoAcrossWhenTheyFillRowsOfThirtyTwoOrAsAsked) {
+    write_bytes("tiles.bin", testing::tile_like_bytes(64 * 32, 3));
+    const struct {
+        std::vector<std::string> options;
+        const char* sheet_size;
+    } cases[] = {{{}, "\x00\x00\x01\x00\x00\x00\x00\x10"},
+                 {{"--columns", "16"}, "\x00\x00\x00\x80\x00\x00\x00\x20"},
+                 {{"--columns=32"}, "\x00\x00\x01\x00\x00\x00\x00\x10"}};
+    for (const auto& test : cases) {
+        std::vector<std::string> words = {"tiles-to-png", path("tiles.bin"), path("sheet.png")};
+        words.insert(words.end(), test.options.begin(), test.options.end());
+        const ProgramRun run = run_tiles(words);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::uint8_t> sheet = read_bytes("sheet.png");
+        EXPECT_EQ(std::string(sheet.begin() + 16, sheet.begin() + 24), std::string(test.sheet_size, 8));
+        ASSERT_EQ(run_tiles({"png-to-tiles", path("sheet.png"), path("back.bin")}).status, 0);
+        EXPECT_EQ(read_bytes("back.bin"), read_bytes("tiles.bin"));
+    }
+    const ProgramRun other_layout = run_tiles({"png-to-tiles", path("sheet.png"), path("back.bin"), "--columns", "16"});
+    EXPECT_EQ(other_layout.status, 1);
+    EXPECT_THAT(other_layout.err, HasSubstr("is 256 × 16 pixels; a tile sheet is a multiple of 8 pixels high and 128 "
+                                            "pixels wide (16 tiles across"));
+    const ProgramRun neither = run_tiles({"tiles-to-png", path("tiles.bin"), path("sheet.png"), "--columns", "20"});
+    EXPECT_EQ(neither.status, 2);
+    EXPECT_THAT(neither.err, HasSubstr("--columns"));
+}
+
 TEST_F(ExchangeCommandsTest, RawTilesGoToAPngSheetAndBackExactly) {
     const std::vector<std::uint8_t> tiles = testing::tile_like_bytes(40 * 32, 8);
     write_bytes("tiles.bin", tiles);
@@ -132,8 +216,15 @@ TEST_F(ExchangeCommandsTest, APaletteFileChoosesTheSheetsColours) {
                          "--subpalette", "1"})
                   .status,
               0);
-    ASSERT_EQ(run_tiles({"png-to-tiles", path("sheet.png"), path("back.bin")}).status, 0);
+    ASSERT_EQ(run_tiles({"png-to-tiles", path("sheet.png"), path("back.bin"), "--palette", path("colours.pal"),
+                         "--subpalette", "1"})
+                  .status,
+              0);
     EXPECT_EQ(read_bytes("back.bin"), read_bytes("tiles.bin"));
+    // Read against the grey ramp, the sheet's colours are foreign.
+    const ProgramRun grey = run_tiles({"png-to-tiles", path("sheet.png"), path("back.bin")});
+    EXPECT_EQ(grey.status, 1);
+    EXPECT_THAT(grey.err, HasSubstr("which the grey ramp of a tileset without palettes does not hold; the nearest"));
 
     const ProgramRun short_palette = run_tiles(
         {"tiles-to-png", path("tiles.bin"), path("other.png"), "--palette", path("colours.pal"), "--subpalette", "2"});
@@ -265,7 +356,8 @@ TEST_F(ExchangeCommandsTest, PaletteFilesAreReadUpToTheSizeAnImportReads) {
 
 TEST_F(ExchangeCommandsTest, EachCommandExplainsItselfOnHelp) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"export", "Usage: tessaloon-tiles export IMAGE DIR [--palette K] [--subpalette S]"},
+        {"export",
+         "Usage: tessaloon-tiles export IMAGE DIR [--palette K] [--subpalette S] [--columns C] [--no-pictures]"},
         {"import", "Usage: tessaloon-tiles import IMAGE DIR OUT"},
         {"tiles-to-png", "Usage: tessaloon-tiles tiles-to-png TILES PNG"},
         {"png-to-tiles", "Usage: tessaloon-tiles png-to-tiles PNG TILES"},

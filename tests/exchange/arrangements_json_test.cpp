@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "exchange/import_report.hpp"
 #include "workspace/arrangement_count.hpp"
 
 namespace tessaloon::exchange {
@@ -43,13 +44,13 @@ protected:
     }
 };
 
-constexpr std::string_view kEntry =
-    R"({"tile": 1, "subpalette": 2, "priority": false, "flip_x": false, "flip_y": true})";
+constexpr std::string_view kEntry = R"({"tile": 1, "palette": 2, "priority": false, "flip_x": false, "flip_y": true})";
 
 std::string arrangement_with(std::string_view first_entry,
-                             std::string_view properties = "\"00112233445566778899aabbccddeeff\"", int number = 0) {
+                             std::string_view properties = "\"00112233445566778899aabbccddeeff\"", int number = 0,
+                             std::string_view other_entries = kEntry) {
     std::string entries = std::string(first_entry);
-    for (int i = 1; i < 16; ++i) entries += ", " + std::string(kEntry);
+    for (int i = 1; i < 16; ++i) entries += ", " + std::string(other_entries);
     return R"({"number": )" + std::to_string(number) + R"(, "entries": [)" + entries + R"(], "properties": )" +
            std::string(properties) + "}";
 }
@@ -65,6 +66,15 @@ TEST_F(ArrangementsJsonTest, TheArrangementsASaveWritesComeBackWithEveryBitAndTh
     EXPECT_TRUE(std::equal(table.value.properties.begin(), table.value.properties.end(), tileset().properties.begin()));
 }
 
+TEST_F(ArrangementsJsonTest, AVersionOneFileReadsItsSubpaletteFieldAsThePaletteNumber) {
+    const std::string entry = R"({"tile": 1, "subpalette": 3, "priority": false, "flip_x": false, "flip_y": true})";
+    const auto table =
+        read_arrangements_json(R"({"version": 1, "arrangements": [)" +
+                               arrangement_with(entry, "\"00112233445566778899aabbccddeeff\"", 0, entry) + "]}");
+    ASSERT_TRUE(table.read()) << table.problem;
+    EXPECT_EQ(table.value.entries[0] | table.value.entries[1] << 8, 0x8C01);
+}
+
 TEST_F(ArrangementsJsonTest, AnEntryIsWrittenWithItsFieldsDecoded) {
     // 0xE923: tile 0x123 with bit 9 clear, palette number 2, priority, both flips.
     tileset().set_entry(ArrangementNumber{0}, {0, 0}, TilemapEntry{0xE923});
@@ -72,38 +82,43 @@ TEST_F(ArrangementsJsonTest, AnEntryIsWrittenWithItsFieldsDecoded) {
     const std::string text = write_arrangements_json(tileset(), kTileset);
     EXPECT_THAT(
         text,
-        HasSubstr(
-            R"({"number":0,"entries":[{"tile":291,"subpalette":2,"priority":true,"flip_x":true,"flip_y":true},)"));
+        HasSubstr(R"({"number":0,"entries":[{"tile":291,"palette":2,"priority":true,"flip_x":true,"flip_y":true},)"));
     EXPECT_THAT(text, HasSubstr(R"("properties":"fe000000000000000000000000000000"})"));
     EXPECT_THAT(text, HasSubstr("\"tileset\": 6"));
+    EXPECT_THAT(text, HasSubstr("\"version\": 2"));
 }
 
 TEST_F(ArrangementsJsonTest, ApplyingChangesOnlyWhatDiffersAndFlagsOnlyChangedEntries) {
     fill_arrangements();
     auto table = read_arrangements_json(write_arrangements_json(tileset(), kTileset)).value;
-    EXPECT_FALSE(apply_arrangements(*state, kTileset, table).entries);
+    EXPECT_FALSE(apply_arrangements(*state, kTileset, table).any());
     EXPECT_FALSE(tileset().arrangements_modified);
     EXPECT_FALSE(state->unsaved_changes);
 
     table.properties[3][0] ^= 1;
+    table.properties[5][9] ^= 1;
     const ArrangementChanges properties_only = apply_arrangements(*state, kTileset, table);
-    EXPECT_TRUE(properties_only.properties);
-    EXPECT_FALSE(properties_only.entries);
+    EXPECT_EQ(properties_only.properties, 2);
+    EXPECT_EQ(properties_only.entries, 0);
+    EXPECT_EQ(properties_only.count_before, 10);
+    EXPECT_EQ(properties_only.count_after, 10);
     EXPECT_FALSE(tileset().arrangements_modified);
     EXPECT_TRUE(state->unsaved_changes);
     EXPECT_EQ(tileset().properties[700][0], 0xAB) << "a block no save stores keeps its bytes";
 
     table.entries[2] ^= 1;
-    EXPECT_TRUE(apply_arrangements(*state, kTileset, table).entries);
+    EXPECT_EQ(apply_arrangements(*state, kTileset, table).entries, 1);
     EXPECT_TRUE(tileset().arrangements_modified);
     EXPECT_EQ(tileset().entry(ArrangementNumber{0}, {0, 1}).value & 0xFF, table.entries[2]);
 }
 
-TEST_F(ArrangementsJsonTest, FewerArrangementsLeaveTheRestEmpty) {
+TEST_F(ArrangementsJsonTest, FewerArrangementsLeaveTheRestEmptyAndSaySo) {
     fill_arrangements();
     const auto table = read_arrangements_json(json_with(arrangement_with(kEntry)));
     ASSERT_TRUE(table.read()) << table.problem;
-    apply_arrangements(*state, kTileset, table.value);
+    const ArrangementChanges changes = apply_arrangements(*state, kTileset, table.value);
+    EXPECT_EQ(arrangement_changes_text(changes),
+              "10 arrangements → 1, entries of 1 arrangement changed, properties of 1 arrangement changed");
     EXPECT_EQ(workspace::arrangement_count(tileset()), 1);
     EXPECT_EQ(tileset().entry(ArrangementNumber{0}, {0, 0}), TilemapEntry{0x8801});
 }
@@ -130,22 +145,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTable{"no_list", "{}", "lacks the list \"arrangements\""},
         RefusedTable{"tile_out_of_range",
                      listing(arrangement_with(
-                         R"({"tile": 1024, "subpalette": 2, "priority": false, "flip_x": false, "flip_y": true})")),
+                         R"({"tile": 1024, "palette": 2, "priority": false, "flip_x": false, "flip_y": true})")),
                      "\"tile\" of arrangement 0, cell 0 is 1024; it takes 0..1023"},
-        RefusedTable{"subpalette_out_of_range",
+        RefusedTable{"palette_out_of_range",
                      listing(arrangement_with(
-                         R"({"tile": 1, "subpalette": 8, "priority": false, "flip_x": false, "flip_y": true})")),
-                     "\"subpalette\" of arrangement 0, cell 0 is 8; it takes 0..7"},
+                         R"({"tile": 1, "palette": 8, "priority": false, "flip_x": false, "flip_y": true})")),
+                     "\"palette\" of arrangement 0, cell 0 is 8; it takes 0..7"},
+        RefusedTable{"version_one_field_in_version_two",
+                     R"({"version": 2, "arrangements": [)" +
+                         arrangement_with(
+                             R"({"tile": 1, "subpalette": 2, "priority": false, "flip_x": false, "flip_y": true})") +
+                         "]}",
+                     "\"subpalette\" of arrangement 0, cell 0 is the field of version 1; version 2 names the "
+                     "palette number 0..7 \"palette\" (subpalette = palette − 2)"},
+        RefusedTable{"version_two_field_in_version_one",
+                     R"({"version": 1, "arrangements": [)" + arrangement_with(kEntry) + "]}",
+                     "lacks \"subpalette\" of arrangement 0, cell 0"},
+        RefusedTable{"version_three", R"({"version": 3, "arrangements": []})",
+                     "\"version\" is 3; this program reads arrangements files of version 1 and 2"},
         RefusedTable{"negative_tile",
                      listing(arrangement_with(
-                         R"({"tile": -1, "subpalette": 2, "priority": false, "flip_x": false, "flip_y": true})")),
+                         R"({"tile": -1, "palette": 2, "priority": false, "flip_x": false, "flip_y": true})")),
                      "\"tile\" of arrangement 0, cell 0 is -1"},
-        RefusedTable{"flip_not_a_flag",
-                     listing(arrangement_with(
-                         R"({"tile": 1, "subpalette": 2, "priority": false, "flip_x": 1, "flip_y": true})")),
-                     "\"flip_x\" of arrangement 0, cell 0 is not true or false"},
+        RefusedTable{
+            "flip_not_a_flag",
+            listing(arrangement_with(R"({"tile": 1, "palette": 2, "priority": false, "flip_x": 1, "flip_y": true})")),
+            "\"flip_x\" of arrangement 0, cell 0 is not true or false"},
         RefusedTable{"missing_field",
-                     listing(arrangement_with(R"({"tile": 1, "subpalette": 2, "priority": false, "flip_x": false})")),
+                     listing(arrangement_with(R"({"tile": 1, "palette": 2, "priority": false, "flip_x": false})")),
                      "lacks \"flip_y\" of arrangement 0, cell 0"},
         RefusedTable{"short_properties", listing(arrangement_with(kEntry, "\"0011\"")),
                      "\"properties\" of arrangement 0 must be 32 hexadecimal digits"},

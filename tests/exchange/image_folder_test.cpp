@@ -21,6 +21,7 @@
 #include "support/temporary_directory.hpp"
 #include "support/whole_file.hpp"
 #include "test_png.hpp"
+#include "workspace/arrangement_count.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
 
@@ -34,6 +35,7 @@ using workspace::TilesetNumber;
 
 // A tileset with two palettes or more, so entry 1 exists.
 constexpr int kEditedTileset = 2;
+constexpr PictureSize kSheetSize{256, 224};
 
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     ASSERT_TRUE(write_exchange_file(path, bytes).empty());
@@ -113,10 +115,22 @@ protected:
     }
 
     std::vector<std::uint8_t> tile_sheet_indices(int t) const {
-        return decode_png(file_bytes(tileset_file(t, kTileSheetName)), {128, 448}).value.indices;
+        return decode_png(file_bytes(tileset_file(t, kTileSheetName)), kSheetSize).value.indices;
     }
 
-    SheetColours sheet_subpalette(int t) const { return *sheet_colours(*state, TilesetNumber{t}, 1, 2); }
+    // The colours the export drew tileset t's sheet with: subpalette 2 of entry 1, or of the
+    // first entry when the tileset has only one.
+    SheetColours sheet_subpalette(int t) const {
+        const int entries = state->workspace.tileset(TilesetNumber{t}).catalogue.count;
+        return *sheet_colours(*state, TilesetNumber{t}, entries > 1 ? 1 : 0, 2);
+    }
+
+    // An indexed sheet of tileset t with the export's palette, so that it reads by index.
+    std::vector<std::uint8_t> indexed_sheet(int t, const std::vector<std::uint8_t>& indices) const {
+        std::array<workspace::DisplayColour, 16> palette;
+        std::ranges::transform(sheet_subpalette(t).colours, palette.begin(), workspace::to_display);
+        return encode_indexed_png(kSheetSize, indices, palette);
+    }
 
     // The sheet of tileset t as RGBA, each index drawn with `colours`.
     std::vector<std::uint8_t> rgba_sheet(int t, const SubpaletteColours& colours,
@@ -125,7 +139,7 @@ protected:
         for (const std::uint8_t index : tile_sheet_indices(t))
             pixels.push_back(workspace::to_display(colours[index]).value << 8 | 0xFF);
         if (change) change(pixels);
-        return rgba_png(128, 448, pixels);
+        return rgba_png(256, 224, pixels);
     }
 };
 
@@ -134,7 +148,9 @@ TEST_F(ImageFolderTest, AnUntouchedFolderChangesNothing) {
     const FolderImportResult result = import_image_folder(*state, folder);
     ASSERT_TRUE(result.imported()) << result.refusals.front().message();
     for (const TilesetChanges& changes : result.changes) {
-        EXPECT_FALSE(changes.tiles || changes.entries || changes.properties || changes.palettes > 0);
+        EXPECT_FALSE(changes.any());
+        ASSERT_TRUE(changes.tiles);
+        EXPECT_EQ(changes.tiles->reading, SheetReading::by_index);
     }
     EXPECT_TRUE(same_data(*state, before));
 }
@@ -143,11 +159,14 @@ TEST_F(ImageFolderTest, TheManifestNamesTheImageAndEachTilesetsFiles) {
     const std::vector<std::uint8_t> text = file_bytes(folder / kManifestName);
     const auto manifest = Json::parse(text);
     EXPECT_EQ(manifest["format"], kFolderFormatName);
-    EXPECT_EQ(manifest["version"], kFolderFormatVersion);
+    EXPECT_EQ(manifest["version"], 2);
+    EXPECT_EQ(manifest["pictures"], true);
     ASSERT_EQ(manifest["tilesets"].size(), 20u);
     const auto& tileset = manifest["tilesets"][kEditedTileset];
     EXPECT_EQ(tileset["number"], kEditedTileset);
     EXPECT_EQ(tileset["folder"], "tileset-02");
+    EXPECT_EQ(tileset["columns"], 32);
+    EXPECT_EQ(tileset["arrangements_picture"], "arrangements.png");
     EXPECT_EQ(tileset["tile_sheet_palette"]["entry"], 1);
     EXPECT_EQ(tileset["tile_sheet_palette"]["subpalette"], 2);
     const auto& catalogue = state->workspace.tileset(TilesetNumber{kEditedTileset}).catalogue;
@@ -164,14 +183,15 @@ TEST_F(ImageFolderTest, TheManifestNamesTheImageAndEachTilesetsFiles) {
 TEST_F(ImageFolderTest, AChangedTileSheetChangesThatTilesetAlone) {
     std::vector<std::uint8_t> indices = tile_sheet_indices(kEditedTileset);
     indices[100] = static_cast<std::uint8_t>((indices[100] + 1) % 16);
-    write_bytes(tileset_file(kEditedTileset, kTileSheetName),
-                encode_indexed_png({128, 448}, indices, std::array<workspace::DisplayColour, 16>{}));
+    write_bytes(tileset_file(kEditedTileset, kTileSheetName), indexed_sheet(kEditedTileset, indices));
     const Snapshot before(*state);
     const std::uint8_t last_stored_byte = state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics[0x7000];
 
     const FolderImportResult result = import_image_folder(*state, folder);
     ASSERT_TRUE(result.imported()) << result.refusals.front().message();
-    EXPECT_TRUE(result.changes[kEditedTileset].tiles);
+    ASSERT_TRUE(result.changes[kEditedTileset].tiles);
+    EXPECT_EQ(result.changes[kEditedTileset].tiles->reading, SheetReading::by_index);
+    EXPECT_EQ(result.changes[kEditedTileset].tiles->tiles_changed, 1);
     const workspace::Tileset& edited = state->workspace.tileset(TilesetNumber{kEditedTileset});
     EXPECT_TRUE(edited.graphics_modified);
     EXPECT_FALSE(edited.arrangements_modified);
@@ -190,8 +210,7 @@ TEST_F(ImageFolderTest, OneUndoTakesTheWholeImportBack) {
     for (const int t : {1, kEditedTileset, 15}) {
         std::vector<std::uint8_t> indices = tile_sheet_indices(t);
         indices[7] = static_cast<std::uint8_t>((indices[7] + 3) % 16);
-        write_bytes(tileset_file(t, kTileSheetName),
-                    encode_indexed_png({128, 448}, indices, std::array<workspace::DisplayColour, 16>{}));
+        write_bytes(tileset_file(t, kTileSheetName), indexed_sheet(t, indices));
     }
     write_text(tileset_file(4, kArrangementsName), R"({"arrangements": []})");
     write_bytes(sheet_palette_file(kEditedTileset), write_palette_file(ColourList(96), PaletteFormat::raw, ""));
@@ -221,8 +240,8 @@ TEST_F(ImageFolderTest, AnRgbSheetIsMatchedAgainstThePaletteAsTheImportLeavesIt)
     const FolderImportResult result = import_image_folder(*state, folder);
     ASSERT_TRUE(result.imported()) << result.refusals.front().message();
     EXPECT_EQ(result.changes[kEditedTileset].palettes, 1);
-    EXPECT_EQ(state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics, tiles_before)
-        << "where a subpalette holds a colour twice the first index wins; this one holds each once";
+    EXPECT_EQ(state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics, tiles_before);
+    EXPECT_EQ(result.changes[kEditedTileset].tiles->reading, SheetReading::by_colour);
     const auto written = palette_entry_colours(*state, TilesetNumber{kEditedTileset}, 1);
     EXPECT_EQ((*written)[2 * 16 + 5], workspace::to_bgr555({1, 2, 3}));
 }
@@ -260,26 +279,41 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
                         R"({"format": "tessaloon-tiles image folder", "version": 1, "tilesets": [{"number": 20}]})");
          },
          "manifest.json", "\"number\" of item 0 of \"tilesets\" must be a whole number 0..19"},
+        {"a manifest of version 3",
+         [&] {
+             write_text(folder / kManifestName,
+                        R"({"format": "tessaloon-tiles image folder", "version": 3, "tilesets": []})");
+         },
+         "manifest.json", "\"version\" is 3; this program reads image folders of version 1 and 2"},
+        {"a manifest with a sheet 20 tiles across",
+         [&] {
+             write_text(folder / kManifestName, R"({"format": "tessaloon-tiles image folder", "version": 2,
+                        "tilesets": [{"number": 2, "columns": 20}]})");
+         },
+         "manifest.json", "\"columns\" of item 0 of \"tilesets\" must be 16 or 32"},
         {"a sheet of the wrong size",
          [&] {
              write_bytes(tileset_file(kEditedTileset, kTileSheetName),
                          indexed_png(128, 456, std::vector<std::uint8_t>(128 * 456)));
          },
-         tiles, "is 128 × 456 pixels; a sheet of 896 tiles is 128 × 448 pixels"},
+         tiles,
+         "is 128 × 456 pixels; a sheet of 896 tiles is 256 × 224 pixels (32 tiles across) or 128 × 448 pixels (16 "
+         "tiles across)"},
         {"a colour not in the subpalette",
          [&] {
              write_bytes(tileset_file(kEditedTileset, kTileSheetName),
                          rgba_sheet(kEditedTileset, sheet_subpalette(kEditedTileset).colours,
-                                    [](std::vector<std::uint32_t>& pixels) { pixels[201 * 128 + 37] = 0xF8A000FF; }));
+                                    [](std::vector<std::uint32_t>& pixels) { pixels[201 * 256 + 37] = 0xF8A000FF; }));
          },
-         tiles, "pixel (37, 201) has colour #F8A000, which is not in " + sheet_colour_name},
-        {"too many colours",
+         tiles, "pixel (37, 201) of tile 804 is #F8A000, which " + sheet_colour_name + " does not hold; the nearest"},
+        {"more colours than the palette has",
          [&] {
-             std::vector<std::uint8_t> indices(128 * 448);
+             std::vector<std::uint8_t> indices(256 * 224);
              for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i % 17);
-             write_bytes(tileset_file(kEditedTileset, kTileSheetName), indexed_png(128, 448, indices));
+             write_bytes(tileset_file(kEditedTileset, kTileSheetName),
+                         png_file(256, 224, 8, SPNG_COLOR_TYPE_INDEXED, indices, dark_greys(16)));
          },
-         tiles, "pixel (16, 0) has colour index 16; a tile pixel takes 0..15"},
+         tiles, "pixel (16, 0) of tile 2 has colour index 16, beyond the 16 colours of the file's palette"},
         {"a truncated sheet",
          [&] {
              auto png = file_bytes(tileset_file(kEditedTileset, kTileSheetName));
@@ -293,10 +327,10 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
          [&] {
              auto text = file_bytes(tileset_file(kEditedTileset, kArrangementsName));
              std::string json(text.begin(), text.end());
-             json.replace(json.find("\"subpalette\":") + 13, 1, "9");
+             json.replace(json.find("\"palette\":") + 10, 1, "9");
              write_text(tileset_file(kEditedTileset, kArrangementsName), json);
          },
-         arrangements, "\"subpalette\" of arrangement 0, cell 0 is 9; it takes 0..7"},
+         arrangements, "\"palette\" of arrangement 0, cell 0 is 9; it takes 0..7"},
         {"a palette of 40 colours",
          [&] {
              write_bytes(sheet_palette_file(kEditedTileset),
@@ -328,6 +362,96 @@ TEST_F(ImageFolderTest, ARefusedImportChangesNothingAndNamesTheFilePlaceAndReaso
         }
         EXPECT_TRUE(same_data(*state, before)) << test.what;
     }
+}
+
+TEST_F(ImageFolderTest, AFolderOfEitherLayoutWithOrWithoutPicturesComesBackUnchanged) {
+    const struct {
+        SheetColumns columns;
+        bool pictures;
+        PictureSize sheet;
+    } exports[] = {{SheetColumns::thirty_two, true, {256, 224}},
+                   {SheetColumns::sixteen, true, {128, 448}},
+                   {SheetColumns::thirty_two, false, {256, 224}},
+                   {SheetColumns::sixteen, false, {128, 448}}};
+    const Snapshot before(*state);
+    for (const auto& test : exports) {
+        const std::string what = std::to_string(tiles_across(test.columns)) + (test.pictures ? " with" : " without");
+        // Over the folder of the last export, as a script that re-exports does.
+        const FolderExportResult exported = export_image_folder(
+            *state, folder, {.palette_entry = 1, .subpalette = 2, .columns = test.columns, .pictures = test.pictures});
+        ASSERT_TRUE(exported.exported()) << what << ": " << exported.problem;
+        const auto manifest = Json::parse(file_bytes(folder / kManifestName));
+        EXPECT_EQ(manifest["pictures"], test.pictures) << what;
+        EXPECT_EQ(manifest["tilesets"][0]["columns"], tiles_across(test.columns)) << what;
+        EXPECT_EQ(manifest["tilesets"][0].contains("arrangements_picture"), test.pictures) << what;
+        for (int t = 0; t < workspace::kTilesetCount; ++t) {
+            EXPECT_EQ(std::filesystem::exists(tileset_file(t, kArrangementsPictureName)), test.pictures)
+                << what << ", tileset " << t;
+        }
+        EXPECT_EQ(read_png_size(file_bytes(tileset_file(kEditedTileset, kTileSheetName))).value, test.sheet) << what;
+
+        const FolderImportResult result = import_image_folder(*state, folder);
+        ASSERT_TRUE(result.imported()) << what << ": " << result.refusals.front().message();
+        for (const TilesetChanges& changes : result.changes) {
+            EXPECT_FALSE(changes.any()) << what;
+            EXPECT_EQ(changes.tiles->reading, SheetReading::by_index) << what;
+        }
+        EXPECT_TRUE(same_data(*state, before)) << what;
+    }
+}
+
+TEST_F(ImageFolderTest, AVersionOneManifestReadsItsSheetsSixteenAcross) {
+    ASSERT_TRUE(
+        export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2, .columns = SheetColumns::sixteen})
+            .exported());
+    auto manifest = Json::parse(file_bytes(folder / kManifestName));
+    manifest["version"] = 1;
+    manifest.erase("pictures");
+    for (auto& tileset : manifest["tilesets"]) tileset.erase("columns");
+    write_text(folder / kManifestName, manifest.dump(2));
+    const Snapshot before(*state);
+
+    const FolderImportResult result = import_image_folder(*state, folder);
+    ASSERT_TRUE(result.imported()) << result.refusals.front().message();
+    EXPECT_EQ(result.changes[kEditedTileset].tiles->reading, SheetReading::by_index);
+    EXPECT_TRUE(same_data(*state, before));
+}
+
+TEST_F(ImageFolderTest, ASheetResavedAsRgbKeepsTheIndicesOfAColourTheSubpaletteHoldsTwice) {
+    // Colour 7 of the sheet's subpalette becomes colour 3, so every pixel of either index is
+    // drawn alike; read by colour, each keeps the index it has.
+    auto colours = read_palette_file(file_bytes(sheet_palette_file(kEditedTileset))).value;
+    colours[2 * 16 + 7] = colours[2 * 16 + 3];
+    write_bytes(sheet_palette_file(kEditedTileset), write_palette_file(colours, PaletteFormat::gimp, "twins"));
+    SubpaletteColours subpalette;
+    std::copy_n(colours.begin() + 32, 16, subpalette.begin());
+    const std::vector<std::uint8_t> indices = tile_sheet_indices(kEditedTileset);
+    ASSERT_GT(std::ranges::count(indices, 7), 0);
+    ASSERT_GT(std::ranges::count(indices, 3), 0);
+    write_bytes(tileset_file(kEditedTileset, kTileSheetName), rgba_sheet(kEditedTileset, subpalette));
+    const auto tiles_before = state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics;
+
+    const FolderImportResult result = import_image_folder(*state, folder);
+    ASSERT_TRUE(result.imported()) << result.refusals.front().message();
+    EXPECT_EQ(result.changes[kEditedTileset].tiles->reading, SheetReading::by_colour);
+    EXPECT_EQ(result.changes[kEditedTileset].tiles->tiles_changed, 0);
+    EXPECT_EQ(state->workspace.tileset(TilesetNumber{kEditedTileset}).graphics, tiles_before);
+    EXPECT_EQ(tileset_changes_text(result.changes[kEditedTileset]),
+              "read by colour, 0 tiles changed; 1 palette changed");
+}
+
+TEST_F(ImageFolderTest, AnEmptyArrangementsListSaysHowManyArrangementsWentAway) {
+    const int count = workspace::arrangement_count(state->workspace.tileset(TilesetNumber{4}));
+    ASSERT_GT(count, 1);
+    write_text(tileset_file(4, kArrangementsName), R"({"version": 2, "arrangements": []})");
+    const FolderImportResult result = import_image_folder(*state, folder);
+    ASSERT_TRUE(result.imported()) << result.refusals.front().message();
+    ASSERT_TRUE(result.changes[4].arrangements);
+    EXPECT_EQ(result.changes[4].arrangements->count_before, count);
+    EXPECT_EQ(result.changes[4].arrangements->count_after, 0);
+    EXPECT_EQ(tileset_changes_text(result.changes[4]),
+              "read by index, 0 tiles changed; " + std::to_string(count) + " arrangements → 0");
+    EXPECT_EQ(workspace::arrangement_count(state->workspace.tileset(TilesetNumber{4})), 0);
 }
 
 // A file too large for its kind, or one that would grow into a document far larger than the
@@ -396,7 +520,7 @@ TEST_F(ImageFolderTest, TheWindowsImportRefusesAFileItHasNoMemoryForAndChangesNo
         const Snapshot before(*state);
         const FileRead read = read_exchange_file(file, ExchangeFile::arrangements);
         if (read.state != FileState::read) return "not read: " + read.problem;
-        const std::string refused = import_current_arrangements(*state, read.bytes);
+        const std::string refused = import_current_arrangements(*state, read.bytes).problem;
         return same_data(*state, before) ? refused : refused + " and something was applied";
     });
     ASSERT_TRUE(problem) << "the import ended the process";

@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 
+#include "exchange/folder_layout.hpp"
+#include "exchange/image_palettes.hpp"
 #include "exchange/palette_file.hpp"
 #include "exchange/png_picture.hpp"
 #include "shell/command_ids.hpp"
 #include "shell_fixture.hpp"
 #include "support/whole_file.hpp"
+#include "workspace/arrangement_count.hpp"
 #include "workspace/edit_operations.hpp"
 
 using tessaloon::shell::CommandId;
@@ -30,6 +34,15 @@ QMenu* file_submenu(EditorWindow& editor, const QString& text) {
         if (action->text() == text) return action->menu();
     }
     return nullptr;
+}
+
+// The colours of the current subpalette, as a PNG palette holds them.
+std::array<tessaloon::workspace::DisplayColour, 16> current_subpalette(tessaloon::workspace::EditorState& state) {
+    const auto colours = tessaloon::exchange::sheet_colours(state, state.selection.tileset,
+                                                            state.selection.palette_entry, state.selection.subpalette);
+    std::array<tessaloon::workspace::DisplayColour, 16> palette;
+    std::ranges::transform(colours->colours, palette.begin(), tessaloon::workspace::to_display);
+    return palette;
 }
 
 // Everything an import may change.
@@ -66,7 +79,8 @@ private slots:
                                      QString::fromUtf8("Arrangements (JSON)\u2026=52")};
         const QStringList imports = {QString::fromUtf8("Tile Sheet (PNG)\u2026=53"),
                                      QString::fromUtf8("Palette\u2026=54"),
-                                     QString::fromUtf8("Arrangements (JSON)\u2026=55")};
+                                     QString::fromUtf8("Arrangements (JSON)\u2026=55"),
+                                     QString::fromUtf8("Picture into Arrangements\u2026=56")};
         QCOMPARE(item_texts(*file_submenu(editor, "&Export")), exports);
         QCOMPARE(item_texts(*file_submenu(editor, "&Import")), imports);
     }
@@ -104,15 +118,15 @@ private slots:
         editor.open_synthetic_image();
         auto& state = editor.state();
         run(editor, CommandId::export_tile_sheet, editor.folder / "tiles.png");
-        auto sheet = tessaloon::exchange::decode_png(file_bytes(editor.folder / "tiles.png"), {128, 448});
+        auto sheet = tessaloon::exchange::decode_png(file_bytes(editor.folder / "tiles.png"), {256, 224});
         for (std::size_t i = 0; i < 200; ++i) sheet.value.indices[i] = static_cast<std::uint8_t>(i % 16);
-        write_file_bytes(editor.folder / "tiles.png",
-                         tessaloon::exchange::encode_indexed_png(
-                             {128, 448}, sheet.value.indices, std::array<tessaloon::workspace::DisplayColour, 16>{}));
+        write_file_bytes(editor.folder / "tiles.png", tessaloon::exchange::encode_indexed_png(
+                                                          {256, 224}, sheet.value.indices, current_subpalette(state)));
         const Snapshot before(state);
 
         run(editor, CommandId::import_tile_sheet, editor.folder / "tiles.png");
         QVERIFY(editor.dialogs.messages.empty());
+        QVERIFY(editor.window().status_line().report_text().startsWith("Imported tiles.png: read by index, "));
         QVERIFY(!(Snapshot(state) == before));
         QVERIFY(state.unsaved_changes);
         QVERIFY(state.workspace.tileset(state.selection.tileset).graphics_modified);
@@ -141,11 +155,80 @@ private slots:
         QCOMPARE(editor.dialogs.messages[0].text,
                  QString("short.gpl: holds 40 colours; a palette entry has 96 (6 subpalettes of 16)"));
         QCOMPARE(editor.dialogs.messages[1].text, QString("bad.json: lacks the list \"arrangements\""));
-        QCOMPARE(
-            editor.dialogs.messages[2].text,
-            QString::fromUtf8("wide.png: is 136 \u00d7 448 pixels; a sheet of 896 tiles is 128 \u00d7 448 pixels"));
+        QCOMPARE(editor.dialogs.messages[2].text,
+                 QString::fromUtf8("wide.png: is 136 \u00d7 448 pixels; a sheet of 896 tiles is 256 \u00d7 224 pixels "
+                                   "(32 tiles across) or 128 \u00d7 448 pixels (16 tiles across)"));
         QVERIFY(Snapshot(state) == before);
         QCOMPARE(state.undo_history.size(), 0);
+    }
+
+    void AnExportStartsWithANameInTheFolderOfTheLastExportAndOffersBothLayouts() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        const std::string palette = tessaloon::exchange::palette_file_name(
+            state.workspace.tileset(state.selection.tileset).catalogue.entries[0]);
+        const std::filesystem::path art = editor.folder / "art";
+        std::filesystem::create_directory(art);
+        run(editor, CommandId::export_tile_sheet, art / "narrow.png", 1);
+        editor.window().run_command(CommandId::export_palette);
+        editor.window().run_command(CommandId::export_arrangements);
+        editor.window().run_command(CommandId::import_tile_sheet);
+
+        const auto& dialogs = editor.dialogs.exchange_dialogs;
+        QCOMPARE(dialogs.size(), std::size_t{4});
+        QCOMPARE(dialogs[0].filters,
+                 QStringList({"PNG Tile Sheet, 32 Tiles Across (*.png)", "PNG Tile Sheet, 16 Tiles Across (*.png)"}));
+        QCOMPARE(dialogs[0].name, std::string("tileset-00.png"));
+        QCOMPARE(dialogs[1].name, palette);
+        QCOMPARE(dialogs[2].name, std::string("tileset-00-arrangements.json"));
+        QVERIFY(dialogs[3].name.empty());
+        for (std::size_t i = 1; i < dialogs.size(); ++i) QVERIFY(dialogs[i].folder == art);
+        QCOMPARE(QSettings(QString::fromStdString(editor.settings_file().string()), QSettings::IniFormat)
+                     .value("exchange/folder")
+                     .toString(),
+                 QString::fromStdString(art.string()));
+        const auto narrow = tessaloon::exchange::read_png_size(file_bytes(art / "narrow.png"));
+        QVERIFY(narrow.value == (tessaloon::exchange::PictureSize{128, 448}));
+    }
+
+    void ASheetResavedAsRgbIsReadByColourAndAForeignColourIsRefusedWithItsPlace() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        auto& state = editor.state();
+        run(editor, CommandId::export_tile_sheet, editor.folder / "tiles.png");
+        const auto sheet = tessaloon::exchange::decode_png(file_bytes(editor.folder / "tiles.png"), {256, 224});
+        const auto palette = current_subpalette(state);
+        std::vector<std::uint32_t> rgb;
+        for (const std::uint8_t index : sheet.value.indices) rgb.push_back(palette[index].value);
+        write_file_bytes(editor.folder / "rgb.png", tessaloon::exchange::encode_rgb_png({256, 224}, rgb));
+        rgb[201 * 256 + 37] = 0xF8A000;
+        write_file_bytes(editor.folder / "foreign.png", tessaloon::exchange::encode_rgb_png({256, 224}, rgb));
+        const Snapshot before(state);
+
+        run(editor, CommandId::import_tile_sheet, editor.folder / "rgb.png");
+        QVERIFY(editor.dialogs.messages.empty());
+        QCOMPARE(editor.window().status_line().report_text(),
+                 QString("Imported rgb.png: read by colour, 0 tiles changed"));
+        run(editor, CommandId::import_tile_sheet, editor.folder / "foreign.png");
+        QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
+        QVERIFY2(editor.dialogs.messages[0].text.startsWith(
+                     "foreign.png: pixel (37, 201) of tile 804 is #F8A000, which subpalette 0 of palette "),
+                 qPrintable(editor.dialogs.messages[0].text));
+        QVERIFY(editor.dialogs.messages[0].text.contains("does not hold; the nearest colour"));
+        QVERIFY(Snapshot(state) == before);
+    }
+
+    void AnEmptyArrangementsListSaysHowManyArrangementsWentAway() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        const int count =
+            tessaloon::workspace::arrangement_count(editor.state().workspace.tileset(editor.state().selection.tileset));
+        write_file_bytes(editor.folder / "none.json", {'{', '"', 'a', 'r', 'r', 'a', 'n', 'g', 'e', 'm', 'e', 'n', 't',
+                                                       's', '"', ':', '[', ']', '}'});
+        run(editor, CommandId::import_arrangements, editor.folder / "none.json");
+        QCOMPARE(editor.window().status_line().report_text(),
+                 QString::fromUtf8("Imported none.json: %1 arrangements \u2192 0").arg(count));
     }
 
     // Each kind of file is read up to its own size: a palette one byte past it is refused

@@ -53,7 +53,8 @@ private slots:
                               "Restore &Backup…=72", "S&mallest Streams=46", "-", "Open with &Patch…=61",
                               "Export Pa&tch…=60", "-", "&Export=", "&Import=", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
-                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27", "-", "Pr&eferences…=28"}));
+                 QStringList({"&Undo=24", "&Redo=25", "-", "&Copy=26", "&Paste=27", "-", "&Merge Duplicate Tiles=28",
+                              "&Next Use of Tile=29", "Pre&vious Use of Tile=30", "-", "Pr&eferences…=31"}));
         QCOMPARE(describe(bar[3]->menu()->actions()), QStringList({"Run in &Emulator=80"}));
     }
 

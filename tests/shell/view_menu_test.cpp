@@ -81,7 +81,9 @@ private slots:
             items << (a->isSeparator() ? QString("-") : a->text() + " [" + key_text(*a) + "]");
         }
         QCOMPARE(items, QStringList({"Zoom &In [Ctrl++ Ctrl+=]", "Zoom &Out [Ctrl+-]", "&Actual Size [Ctrl+0]", "-",
-                                     "Show &Selection []", "Show &Grid []", "-", "&Reset View Positions []"}));
+                                     "Show &Selection []", "Show &Grid []", "Show &Unused Tiles []",
+                                     "&Paint in Arrange []", "-",
+                                     "&Reset View Positions []"}));
         QVERIFY(action(editor, CommandId::show_selection).isCheckable());
         QVERIFY(action(editor, CommandId::show_grid).isCheckable());
     }

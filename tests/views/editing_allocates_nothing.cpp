@@ -10,6 +10,9 @@
 #include <new>
 #include <string_view>
 
+#include "scene/arrange_painting.hpp"
+#include "scene/duplicate_merge.hpp"
+#include "scene/tile_usage.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
 #include "views/arrange_editor.hpp"
@@ -61,8 +64,11 @@ class EditingAllocatesNothing : public ::testing::Test {
 protected:
     std::unique_ptr<workspace::EditorState> state = std::make_unique<workspace::EditorState>();
     std::unique_ptr<ViewBuffers> buffers = std::make_unique<ViewBuffers>();
+    // The tile usage follows every edit, Undo and Redo as the window's does.
+    std::unique_ptr<scene::TileUsage> usage = std::make_unique<scene::TileUsage>();
 
     void SetUp() override {
+        usage->attach(*state);
         tessaloon::testing::TemporaryDirectory folder;
         const auto image = folder / "game.smc";
         ASSERT_TRUE(tessaloon::testing::build_synthetic_rom().write_to(image));
@@ -153,6 +159,23 @@ TEST_F(EditingAllocatesNothing, WhileUndoingAndRedoingEverything) {
     EXPECT_EQ(count.made(), 0);
     EXPECT_GT(undone, 8);
     EXPECT_EQ(redone, undone);
+}
+
+TEST_F(EditingAllocatesNothing, WhilePaintingInArrangeAndMergingDuplicates) {
+    // Tileset 3 stores no arrangements; tileset 2 has duplicate tiles to merge.
+    workspace::select_tileset(*state, workspace::TilesetNumber{2});
+    const AllocationCount count;
+    scene::arrange_paint_press(*state, *usage, {3, 3}, scene::CopyFirst::no);
+    for (int x = 0; x < 67; x += 3) scene::arrange_paint_drag(*state, *usage, {x, 20}, scene::CopyFirst::no);
+    tile_editor_release(*state);
+    const workspace::TilesetNumber t = state->selection.tileset;
+    const scene::MergePlan plan = scene::plan_duplicate_merge(state->workspace.tileset(t), *usage, t);
+    scene::apply_duplicate_merge(*state, plan);
+    workspace::undo(*state);
+    workspace::redo(*state);
+    render_every_view();
+    EXPECT_EQ(count.made(), 0);
+    EXPECT_GT(plan.merged, 0);
 }
 
 // The counter must see the allocations it is meant to catch, or the tests above prove nothing.

@@ -48,7 +48,7 @@ PreferencesDialog::PreferencesDialog(QWidget* owner, const PreferenceValues& val
     auto* pages = new QTabWidget;
     pages->addTab(view_page(values), "View");
     pages->addTab(saving_page(values), "Saving");
-    pages->addTab(patch_page(values), "Patches");
+    pages->addTab(patch_page(values), "Files");
     pages->addTab(emulator_page(values), "Emulator");
     pages->addTab(remembered_page(values), "Remembered");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -72,6 +72,10 @@ QWidget* PreferencesDialog::view_page(const PreferenceValues& values) {
     form->addRow(show_selection_);
     show_grid_ = check_box("Show the tile and pixel grid", values.show_grid, kShowGridField);
     form->addRow(show_grid_);
+    show_unused_ = check_box("Hatch the tiles no arrangement uses", values.show_unused, kShowUnusedField);
+    form->addRow(show_unused_);
+    paint_in_arrange_ = check_box("Paint in Arrange", values.paint_in_arrange, kPaintInArrangeField);
+    form->addRow(paint_in_arrange_);
     return page;
 }
 
@@ -95,7 +99,9 @@ QWidget* PreferencesDialog::patch_page(const PreferenceValues& values) {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     patch_original_ = line_edit(values.patch_original, "Asked for at the first patch", kPatchOriginalField);
-    form->addRow("Original image:", patch_original_);
+    form->addRow("Original image of patches:", patch_original_);
+    exchange_folder_ = line_edit(values.exchange_folder, "Where the last export went", kExchangeFolderField);
+    form->addRow("Export and import folder:", exchange_folder_);
     return page;
 }
 
@@ -147,6 +153,9 @@ PreferenceValues PreferencesDialog::values() const {
     values.zoom = zoom_->value();
     values.show_selection = show_selection_->isChecked();
     values.show_grid = show_grid_->isChecked();
+    values.show_unused = show_unused_->isChecked();
+    values.paint_in_arrange = paint_in_arrange_->isChecked();
+    values.exchange_folder = exchange_folder_->text().trimmed();
     values.smallest_streams = smallest_streams_->isChecked();
     values.backups = backups_->value();
     values.backup_folder = backup_folder_->text().trimmed();

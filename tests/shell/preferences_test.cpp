@@ -30,6 +30,9 @@ private slots:
             QSettings settings(QSettings::IniFormat, QSettings::UserScope, "tessaloon", "tile-editor");
             settings.setValue("view/zoom", 2);
             settings.setValue("view/show_grid", true);
+            settings.setValue("view/show_unused", true);
+            settings.setValue("view/paint_in_arrange", true);
+            settings.setValue("exchange/folder", "/art");
             settings.setValue("save/smallest_streams", true);
             settings.setValue("save/backups", 9);
             settings.setValue("save/backup_folder", "/keep");
@@ -43,6 +46,9 @@ private slots:
         QCOMPARE(shown.zoom, 2);
         QVERIFY(shown.show_selection);
         QVERIFY(shown.show_grid);
+        QVERIFY(shown.show_unused);
+        QVERIFY(shown.paint_in_arrange);
+        QCOMPARE(shown.exchange_folder, QString("/art"));
         QVERIFY(shown.smallest_streams);
         QCOMPARE(shown.backups, 9);
         QCOMPARE(shown.backup_folder, QString("/keep"));
@@ -58,6 +64,9 @@ private slots:
         editor.dialogs.preference_edits.push_back([](PreferenceValues& values) {
             values.zoom = 3;
             values.show_selection = false;
+            values.show_unused = true;
+            values.paint_in_arrange = true;
+            values.exchange_folder = "/sheets";
             values.smallest_streams = true;
             values.backups = 0;
             values.backup_folder = "/elsewhere";
@@ -71,6 +80,10 @@ private slots:
         QVERIFY(tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::smallest_streams).isChecked());
         QCOMPARE(setting(editor, "view/zoom").toInt(), 3);
         QCOMPARE(setting(editor, "view/show_selection").toBool(), false);
+        QCOMPARE(setting(editor, "view/show_unused").toBool(), true);
+        QCOMPARE(setting(editor, "view/paint_in_arrange").toBool(), true);
+        QCOMPARE(setting(editor, "exchange/folder").toString(), QString("/sheets"));
+        QVERIFY(editor.window().views().marks().unused);
         QCOMPARE(setting(editor, "save/smallest_streams").toBool(), true);
         QCOMPARE(setting(editor, "save/backups").toInt(), 0);
         QCOMPARE(setting(editor, "save/backup_folder").toString(), QString("/elsewhere"));

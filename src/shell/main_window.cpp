@@ -346,27 +346,28 @@ QString MainWindow::test_emulator(const QString& command) {
 }
 
 void MainWindow::preferences_command() {
-    PreferenceValues current{.zoom = view_options_->zoom().value,
-                             .show_selection = view_options_->marks().selection,
-                             .show_grid = view_options_->marks().grid,
-                             .show_unused = view_options_->marks().unused,
-                             .paint_in_arrange = settings_.paint_in_arrange(),
-                             .smallest_streams = settings_.smallest_streams(),
-                             .backups = settings_.backup_count(),
-                             .backup_folder = QString::fromStdString(settings_.backup_folder().value_or("").string()),
-                             .patch_original = QString::fromStdString(settings_.patch_original().value_or("").string()),
-                             .exchange_folder = QString::fromStdString(settings_.exchange_folder().value_or("").string()),
-                             .emulator = settings_.emulator(),
-                             .recent_files = static_cast<int>(recent_files_.paths().size()),
-                             .places = places_.count(),
-                             .clear_recent_files = false,
-                             .forget_places = false};
+    PreferenceValues current{
+        .zoom = view_options_->zoom().value,
+        .show_selection = view_options_->marks().selection,
+        .show_grid = view_options_->marks().grid,
+        .show_unused = view_options_->marks().unused,
+        .paint_in_arrange = settings_.paint_in_arrange(),
+        .smallest_streams = settings_.smallest_streams(),
+        .backups = settings_.backup_count(),
+        .backup_folder = QString::fromStdString(settings_.backup_folder().value_or("").string()),
+        .patch_original = QString::fromStdString(settings_.patch_original().value_or("").string()),
+        .exchange_folder = QString::fromStdString(settings_.exchange_folder().value_or("").string()),
+        .emulator = settings_.emulator(),
+        .recent_files = static_cast<int>(recent_files_.paths().size()),
+        .places = places_.count(),
+        .clear_recent_files = false,
+        .forget_places = false};
     const std::optional<PreferenceValues> chosen =
         dialogs_.edit_preferences(this, current, [this](const QString& command) { return test_emulator(command); });
     if (!chosen) return;
-    view_options_->choose(views::clamped_zoom(chosen->zoom), {.selection = chosen->show_selection,
-                                                                  .grid = chosen->show_grid,
-                                                                  .unused = chosen->show_unused});
+    view_options_->choose(
+        views::clamped_zoom(chosen->zoom),
+        {.selection = chosen->show_selection, .grid = chosen->show_grid, .unused = chosen->show_unused});
     set_paint_in_arrange(chosen->paint_in_arrange);
     settings_.set_smallest_streams(chosen->smallest_streams);
     menu_action(*menuBar(), CommandId::smallest_streams).setChecked(chosen->smallest_streams);

@@ -19,6 +19,7 @@
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
 #include "shell/messages.hpp"
+#include "shell/preference_values.hpp"
 #include "shell/stored_path.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
@@ -346,40 +347,22 @@ QString MainWindow::test_emulator(const QString& command) {
 }
 
 void MainWindow::preferences_command() {
-    PreferenceValues current{
-        .zoom = view_options_->zoom().value,
-        .show_selection = view_options_->marks().selection,
-        .show_grid = view_options_->marks().grid,
-        .show_unused = view_options_->marks().unused,
-        .paint_in_arrange = settings_.paint_in_arrange(),
-        .smallest_streams = settings_.smallest_streams(),
-        .backups = settings_.backup_count(),
-        .backup_folder = QString::fromStdString(settings_.backup_folder().value_or("").string()),
-        .patch_original = QString::fromStdString(settings_.patch_original().value_or("").string()),
-        .exchange_folder = QString::fromStdString(settings_.exchange_folder().value_or("").string()),
-        .emulator = settings_.emulator(),
-        .recent_files = static_cast<int>(recent_files_.paths().size()),
-        .places = places_.count(),
-        .clear_recent_files = false,
-        .forget_places = false};
+    PreferenceValues current = stored_preferences(settings_);
+    current.zoom = view_options_->zoom().value;
+    current.show_selection = view_options_->marks().selection;
+    current.show_grid = view_options_->marks().grid;
+    current.show_unused = view_options_->marks().unused;
+    current.recent_files = static_cast<int>(recent_files_.paths().size());
+    current.places = places_.count();
     const std::optional<PreferenceValues> chosen =
         dialogs_.edit_preferences(this, current, [this](const QString& command) { return test_emulator(command); });
     if (!chosen) return;
+    store_preferences(settings_, *chosen, current);
     view_options_->choose(
         views::clamped_zoom(chosen->zoom),
         {.selection = chosen->show_selection, .grid = chosen->show_grid, .unused = chosen->show_unused});
     set_paint_in_arrange(chosen->paint_in_arrange);
-    settings_.set_smallest_streams(chosen->smallest_streams);
     menu_action(*menuBar(), CommandId::smallest_streams).setChecked(chosen->smallest_streams);
-    settings_.set_backup_count(chosen->backups);
-    settings_.set_backup_folder(chosen->backup_folder.toStdString());
-    if (chosen->patch_original != current.patch_original) {
-        settings_.set_patch_original(chosen->patch_original.toStdString());
-    }
-    if (chosen->exchange_folder != current.exchange_folder) {
-        settings_.set_exchange_folder(chosen->exchange_folder.toStdString());
-    }
-    settings_.set_emulator(chosen->emulator);
     if (chosen->clear_recent_files) run_command(CommandId::clear_recent_files);
     if (chosen->forget_places) places_.forget_all();
 }

@@ -43,6 +43,8 @@ public:
     // "tile 37: used by 3 arrangements (12, 40, 41)", "tile 37: unused" or "tile 37: free".
     QString current_tile_usage() const;
 
+    const scene::TileUsage& usage() const { return *usage_; }
+
 private:
     workspace::EditorState& state_;
     Dialogs& dialogs_;

@@ -1,12 +1,16 @@
 #include "shell/editor_views.hpp"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #include "shell/frame_metrics.hpp"
+#include "shell/key_table.hpp"
 #include "shell/view_overlays.hpp"
 #include "shell/window_texts.hpp"
+#include "views/all_subpalettes_strip.hpp"
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
+#include "views/key_navigation.hpp"
 #include "views/palette_strip.hpp"
 #include "views/tile_editor.hpp"
 #include "views/tile_sheet.hpp"
@@ -31,6 +35,9 @@ constexpr views::ClientPoint kPaletteStripAt{W + 512, H + 169};
 constexpr views::ClientPoint kColourEditorAt{W + 512, 2 * H + 201};
 constexpr views::ClientPoint kArrangeEditorAt{2 * W + 574, 3 * H + 249};
 constexpr views::ClientPoint kPropertyGridAt{W + 494, 3 * H + 249};
+
+// The colour text box's width, in the right part of Palette Edit's caption.
+constexpr int kColourTextWidth = 60;
 
 // One past a frame's right and bottom edges, from its corner and its client size.
 constexpr int right_of(views::ClientPoint at, views::ClientSize client) { return at.x + W + client.width; }
@@ -80,8 +87,12 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
 
     tile_sheet_ = picture_of(
         b.tile_sheet, [&state, &b] { views::render_tile_sheet(state, b.tile_sheet); }, left_drag);
-    map_left_presses(*tile_sheet_, apply_update_,
-                     [this](views::ClientPoint point) { return views::tile_sheet_press(state_, point); });
+    // A Shift+press starts marking a block, which the drag then spans.
+    tile_sheet_->on_press([this](Qt::MouseButton button, views::ClientPoint point, Qt::KeyboardModifiers modifiers) {
+        if (button != Qt::LeftButton) return;
+        marking_block_ = modifiers.testFlag(Qt::ShiftModifier);
+        apply_update_(views::tile_sheet_press(state_, point));
+    });
 
     arrangements_strip_ = new ArrangementsStripWidget(state, b.arrangements_strip, apply_update);
     arrangements_strip_->picture().on_left_drag(left_drag);
@@ -92,9 +103,18 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
     layer_two_ = tile_editor(views::Layer::two, b.layer_two, left_drag);
 
     palette_strip_ = picture_of(
-        b.palette_strip, [&state, &b] { views::render_palette_strip(state, b.palette_strip); }, left_drag);
-    map_left_presses(*palette_strip_, apply_update_,
-                     [this](views::ClientPoint point) { return views::palette_strip_press(state_, point); });
+        b.palette_strip,
+        [this, &b] {
+            if (all_subpalettes_) {
+                views::render_all_subpalettes(state_, b.palette_strip);
+            } else {
+                views::render_palette_strip(state_, b.palette_strip);
+            }
+        },
+        left_drag);
+    map_left_presses(*palette_strip_, apply_update_, [this](views::ClientPoint point) {
+        return all_subpalettes_ ? views::all_subpalettes_press(state_, point) : views::palette_strip_press(state_, point);
+    });
 
     colour_editor_ = new ColourEditorWidget(state, apply_update);
 
@@ -113,6 +133,7 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
         });
 
     property_grid_ = new PropertyGridWidget(state);
+    add_navigation_keys();
 
     for (const auto& [view, subject] : {std::pair{tile_sheet_, ClipboardSubject::layer_one_tile},
                                         std::pair{layer_one_, ClipboardSubject::layer_one_tile},
@@ -134,6 +155,9 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
         frame_view(client_area, kArrangeEditorName, kArrangeEditorAt, arrange_editor_),
         frame_view(client_area, kPropertyGridName, kPropertyGridAt, property_grid_),
     };
+    // Above the sliders, in Palette Edit's caption bar: the layout has no other room beside them.
+    colour_text_ = new ColourTextBox(state, apply_update);
+    frames_[5]->set_caption_widget(colour_text_, kColourTextWidth);
 }
 
 // Left presses paint; a right press, or a left press with Alt, picks the pixel's colour.
@@ -153,9 +177,37 @@ PictureView* EditorViews::tile_editor(views::Layer layer, views::TileEditorBuffe
     return view;
 }
 
+void EditorViews::add_navigation_keys() {
+    const auto keys = [](PictureView& view, std::function<views::ViewUpdate(views::NavigationKey)> move,
+                         const ApplyUpdate& apply) {
+        view.on_key([move = std::move(move), &apply](const QKeyEvent& event) {
+            const std::optional<views::NavigationKey> key = navigation_key(event);
+            if (!key) return false;
+            apply(move(*key));
+            return true;
+        });
+    };
+    keys(*tile_sheet_, [this](views::NavigationKey key) { return views::tile_sheet_key(state_, key); }, apply_update_);
+    keys(
+        *palette_strip_,
+        [this](views::NavigationKey key) {
+            return all_subpalettes_ ? views::all_subpalettes_key(state_, key) : views::palette_strip_key(state_, key);
+        },
+        apply_update_);
+    keys(
+        arrangements_strip_->picture(),
+        [this](views::NavigationKey key) {
+            const views::ViewUpdate update = views::arrangements_strip_key(state_, key);
+            if (update != views::ViewUpdate::nothing) arrangements_strip_->show_scroll_position();
+            return update;
+        },
+        apply_update_);
+}
+
 void EditorViews::left_released() {
     picking_colour_ = false;
-    views::tile_editor_release(state_);
+    marking_block_ = false;
+    apply_update_(views::tile_editor_release(state_));
 }
 
 void EditorViews::report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status) {
@@ -187,7 +239,9 @@ void EditorViews::add_pointer_status() {
           [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::one, point); });
     hover(*layer_two_,
           [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::two, point); });
-    hover(*palette_strip_, [this](views::ClientPoint point) { return views::palette_strip_status(state_, point); });
+    hover(*palette_strip_, [this](views::ClientPoint point) {
+        return all_subpalettes_ ? views::all_subpalettes_status(state_, point) : views::palette_strip_status(state_, point);
+    });
     hover(arrangements_strip_->picture(),
           [this](views::ClientPoint point) { return views::arrangements_strip_status(state_, point); });
     hover(*arrange_editor_, [this](views::ClientPoint point) { return views::arrange_editor_status(state_, point); });
@@ -208,7 +262,7 @@ void EditorViews::add_overlays() {
             }
         }
         if (marks_.grid) draw_grid(painter, views::kTileSheetGrid, views::kTileSheetGrid, views::kTileSheetSize, zoom);
-        if (marks_.selection) draw_selection_mark(painter, views::tile_sheet_cell(state_.selection.tile), zoom);
+        if (marks_.selection) draw_selection_mark(painter, views::tile_sheet_block_rect(state_), zoom);
     });
     for (PictureView* editor : {layer_one_, layer_two_}) {
         editor->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
@@ -217,7 +271,12 @@ void EditorViews::add_overlays() {
         });
     }
     palette_strip_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
-        if (marks_.selection) draw_selection_mark(painter, views::palette_strip_swatch(state_.selection.colour), zoom);
+        if (!marks_.selection) return;
+        draw_selection_mark(painter,
+                            all_subpalettes_ ? views::all_subpalettes_swatch({state_.selection.subpalette,
+                                                                               state_.selection.colour})
+                                             : views::palette_strip_swatch(state_.selection.colour),
+                            zoom);
     });
     arrangements_strip_->picture().set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
         // Across, each cell holds four tiles and its gap line; down, the same.
@@ -237,7 +296,16 @@ void EditorViews::add_overlays() {
 
 void EditorViews::show_marks(Marks marks) {
     marks_ = marks;
+    // Which view has the key focus is shown with the other marks of what is current.
+    for (PictureView* view : {tile_sheet_, palette_strip_, &arrangements_strip_->picture()}) {
+        view->show_focus(marks.selection);
+    }
     repaint_pictures();
+}
+
+void EditorViews::show_all_subpalettes(bool all) {
+    all_subpalettes_ = all;
+    palette_strip_->update();
 }
 
 void EditorViews::set_zoom(views::ZoomFactor zoom) {
@@ -272,6 +340,13 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     const views::ClientPoint local = client_point(client_area.mapFromGlobal(global));
     // The view on top at that point: a frame dragged over an editor hides that part of it.
     const QWidget* under = client_area.childAt(local.x, local.y);
+    if (marking_block_) {
+        if (under == tile_sheet_) {
+            apply_update_(views::tile_sheet_mark_block(
+                state_, tile_sheet_->picture_point(tile_sheet_->mapFromGlobal(global))));
+        }
+        return;
+    }
     if (under == arrange_editor_ && arrange_painter_) {
         const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
         apply_update_(arrange_painter_(arrange_editor_->picture_point(arrange_editor_->mapFromGlobal(global)), false, shift));
@@ -281,8 +356,10 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
         if (under == view) {
             apply_update_(
                 views::tile_editor_pointer(state_, layer, view->picture_point(view->mapFromGlobal(global)), true));
+            return;
         }
     }
+    views::tile_editor_stroke_left(state_);
 }
 
 }  // namespace tessaloon::shell

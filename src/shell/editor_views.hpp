@@ -9,6 +9,7 @@
 
 #include "shell/arrangements_strip_widget.hpp"
 #include "shell/colour_editor_widget.hpp"
+#include "shell/colour_text_box.hpp"
 #include "shell/picture_view.hpp"
 #include "shell/property_grid_widget.hpp"
 #include "shell/view_frame.hpp"
@@ -63,6 +64,8 @@ public:
     // Says again what lies under the pointer, after a change to what the views show there.
     void refresh_pointer_status() const;
     void show_marks(Marks marks);
+    // Palette shows the 96 colours of every subpalette rather than the current one's 16.
+    void show_all_subpalettes(bool all);
     void on_unused_tile(UnusedTile unused) { unused_tile_ = std::move(unused); }
     // With a painter set, a left press or drag in Arrange paints the block's pixels through it
     // instead of placing or picking tiles; `pressed` tells a press from a drag.
@@ -79,6 +82,7 @@ public:
     void return_frames_home();
 
     ColourEditorWidget& colour_editor() const { return *colour_editor_; }
+    ColourTextBox& colour_text() const { return *colour_text_; }
     PropertyGridWidget& property_grid() const { return *property_grid_; }
     ArrangementsStripWidget& arrangements_strip() const { return *arrangements_strip_; }
 
@@ -93,6 +97,8 @@ private:
     void report_pointer(std::optional<views::ClientPoint> point, const StatusAt& status);
     void add_pointer_status();
     void add_overlays();
+    // The arrow, page and Home and End keys in Tiles, Palette and Arrangements.
+    void add_navigation_keys();
 
     workspace::EditorState& state_;
     ApplyUpdate apply_update_;
@@ -112,11 +118,15 @@ private:
     PictureView* arrange_editor_ = nullptr;
     ArrangementsStripWidget* arrangements_strip_ = nullptr;
     ColourEditorWidget* colour_editor_ = nullptr;
+    ColourTextBox* colour_text_ = nullptr;
     PropertyGridWidget* property_grid_ = nullptr;
     std::array<ViewFrame*, kViewCount> frames_{};
     ClipboardSubject clipboard_subject_ = ClipboardSubject::layer_one_tile;
     // An eyedropper press with the left button: its drag picks, it does not paint.
     bool picking_colour_ = false;
+    // A Shift+press in Tiles: its drag marks a block of tiles and paints nothing.
+    bool marking_block_ = false;
+    bool all_subpalettes_ = false;
 };
 
 }  // namespace tessaloon::shell

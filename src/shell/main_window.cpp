@@ -10,14 +10,19 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QWheelEvent>
 
 #include <system_error>
 
 #include "io/file_read.hpp"
+#include "shell/changed_tiles.hpp"
 #include "shell/document_title.hpp"
+#include "shell/drawing_menus.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
+#include "shell/key_table.hpp"
 #include "shell/messages.hpp"
 #include "shell/preference_values.hpp"
 #include "shell/stored_path.hpp"
@@ -80,6 +85,8 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_), places_(settings_) {
     setObjectName(kMainWindowClass);
     file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    build_drawing_menus(*this, [this](CommandId id) { run_command(id); });
+    bind_keys(*menuBar());
     setAcceptDrops(true);
     // Magnified, the client area may outgrow the screen; it then scrolls rather than being cut.
     auto* scroller = new QScrollArea;
@@ -98,6 +105,9 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     lists_ = std::make_unique<SelectionLists>(*client_area_,
                                               [this](ListId list, int position) { list_chosen(list, position); });
 
+    drawing_commands_ = std::make_unique<DrawingCommands>(
+        state_, settings_, *menuBar(), *views_, [this](workspace::TileBlock block) { report_changed_tiles(block, {}); });
+    views_->property_grid().on_stored([this](const QString& text) { status_line_->show_report(text); });
     views_->on_unused_tile([this](workspace::TileNumber tile) { return block_commands_->unused(tile); });
     views_->on_tile_usage_text([this](workspace::TileNumber tile) { return block_commands_->tile_usage(tile); });
     views_->on_pointer_status([this](const views::StatusText& text) { status_line_->show_pointer(text); });
@@ -150,6 +160,8 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::redo: redo_command(); break;
     case CommandId::copy: copy_command(); break;
     case CommandId::paste: paste_command(); break;
+    case CommandId::cut: cut_command(); break;
+    case CommandId::keys_and_mouse: dialogs_.show_message(this, {"Keys and Mouse", keys_and_mouse_text()}); break;
     case CommandId::import_picture:
     case CommandId::merge_duplicates:
     case CommandId::next_use_of_tile:
@@ -159,7 +171,9 @@ void MainWindow::run_command(CommandId id) {
         settings_.set_smallest_streams(menu_action(*menuBar(), CommandId::smallest_streams).isChecked());
         break;
     default:
-        if (is_exchange_command(id)) {
+        if (drawing_commands_->run(id)) {
+            refresh_views();
+        } else if (is_exchange_command(id)) {
             exchange_command(id);
         } else {
             view_options_->run(id);
@@ -496,14 +510,21 @@ void MainWindow::redo_command() {
 void MainWindow::copy_command() {
     switch (views_->clipboard_subject()) {
     case EditorViews::ClipboardSubject::layer_one_tile:
-    case EditorViews::ClipboardSubject::layer_two_tile: {
-        const workspace::TileNumber tile = clipboard_tile();
-        workspace::copy_tile(state_, tile);
-        tile_clipboard_.put(state_.workspace.tileset(state_.selection.tileset).tile(tile), current_subpalette());
+    case EditorViews::ClipboardSubject::layer_two_tile:
+        workspace::copy_tiles(state_, clipboard_block());
+        tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
         break;
-    }
     case EditorViews::ClipboardSubject::arrangement: workspace::copy_arrangement(state_); break;
     }
+}
+
+// Cut acts on tiles only: an arrangement has no empty state to leave behind.
+void MainWindow::cut_command() {
+    if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) return;
+    const workspace::TileBlock block = clipboard_block();
+    if (workspace::cut_tiles(state_, block)) report_changed_tiles(block, {});
+    tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
+    refresh_views();
 }
 
 void MainWindow::paste_command() {
@@ -519,14 +540,33 @@ void MainWindow::paste_command() {
             dialogs_.show_message(this, *refusal);
             return;
         }
-        workspace::paste_tile(state_, clipboard_tile(), std::get<workspace::TileCopy>(taken));
+        const workspace::TileBlockCopy& tiles = std::get<workspace::TileBlockCopy>(taken);
+        const workspace::TileNumber at = views::edited_tile(state_, clipboard_layer());
+        const workspace::PasteTilesResult pasted = workspace::paste_tiles(state_, at, tiles);
+        const QString clipped = pasted.clipped ? paste_clipped_status() : QString();
+        if (pasted.changed) {
+            report_changed_tiles(workspace::clipped_block(at, tiles.columns, tiles.rows), clipped);
+        } else if (pasted.clipped) {
+            status_line_->show_report(clipped);
+        }
     }
     refresh_views();
 }
 
-workspace::TileNumber MainWindow::clipboard_tile() const {
+void MainWindow::report_changed_tiles(workspace::TileBlock block, const QString& before) {
+    const QString warning = changed_tiles_warning(block_commands_->usage(), state_.selection.tileset, block);
+    const QString report = before.isEmpty() || warning.isEmpty() ? before + warning : before + "; " + warning;
+    if (!report.isEmpty()) status_line_->show_report(report);
+}
+
+views::Layer MainWindow::clipboard_layer() const {
     const bool layer_two = views_->clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
-    return views::edited_tile(state_, layer_two ? views::Layer::two : views::Layer::one);
+    return layer_two ? views::Layer::two : views::Layer::one;
+}
+
+workspace::TileBlock MainWindow::clipboard_block() const {
+    const workspace::TileBlock block = workspace::current_block(state_.selection);
+    return clipboard_layer() == views::Layer::two ? block.moved_by(workspace::kSheetTileCount) : block;
 }
 
 views::SubpaletteColours MainWindow::current_subpalette() const {
@@ -546,6 +586,13 @@ void MainWindow::apply(views::ViewUpdate update) {
         sync_sliders();
         refresh_views();
         break;
+    case views::ViewUpdate::show_subpalette_and_sync_sliders: {
+        const QSignalBlocker quiet(lists_->subpalette_list());
+        lists_->subpalette_list().setCurrentIndex(state_.selection.subpalette);
+        sync_sliders();
+        refresh_views();
+        break;
+    }
     case views::ViewUpdate::repaint_strip:
         views_->arrangements_strip().show_scroll_position();
         views_->refresh_pointer_status();
@@ -563,7 +610,10 @@ void MainWindow::refresh_views() {
     show_file_state();
 }
 
-void MainWindow::sync_sliders() { views_->colour_editor().show_positions(views::slider_positions(state_)); }
+void MainWindow::sync_sliders() {
+    views_->colour_editor().show_positions(views::slider_positions(state_));
+    views_->colour_text().show_colour(views::slider_positions(state_));
+}
 
 // Before the first open there is nothing worth a file: saving would write an image of zeros
 // over whatever file was chosen.
@@ -638,6 +688,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
         views_->left_released();
         show_history_state();
+    }
+    // Ctrl+wheel zooms wherever the pointer is in the window, before any view scrolls.
+    if (event->type() == QEvent::Wheel && static_cast<const QWheelEvent*>(event)->modifiers() & Qt::ControlModifier) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        const int turn = static_cast<const QWheelEvent*>(event)->angleDelta().y();
+        if (widget != nullptr && widget->window() == this && turn != 0) {
+            view_options_->run(turn > 0 ? CommandId::zoom_in : CommandId::zoom_out);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/document_title.hpp"
+#include "shell/drawing_commands.hpp"
 #include "shell/editor_views.hpp"
 #include "shell/emulator_launcher.hpp"
 #include "shell/image_places.hpp"
@@ -68,6 +69,7 @@ public:
     SelectionLists& lists() const { return *lists_; }
     StatusLine& status_line() const { return *status_line_; }
     ViewOptions& view_options() const { return *view_options_; }
+    BlockCommands& block_commands() const { return *block_commands_; }
 
     // The title with its file name, its modified mark, the Save to item's text and which save
     // and patch items are on, after anything that may have changed them.
@@ -128,10 +130,18 @@ private:
     void redo_command();
     void copy_command();
     void paste_command();
+    void cut_command();
     // Names on the Undo and Redo items what they will act on; each is off with nothing to act on.
     void show_history_state();
-    // The tile Copy and Paste act on: Layer 2's when it was clicked last, else the current tile.
-    workspace::TileNumber clipboard_tile() const;
+    // After an edit of tiles: `before` (a note of the edit's own) and, when arrangements use the
+    // tiles, the warning that they show the change, in the status bar.
+    void report_changed_tiles(workspace::TileBlock block, const QString& before);
+    // The layer whose tiles Copy, Cut and Paste act on: Layer 2 when it was clicked last.
+    views::Layer clipboard_layer() const;
+    // The tiles Copy and Cut take: the current block, in Layer 2's tiles 512 places on when
+    // Layer 2 was clicked last. Paste puts the top-left tile of what it pastes at that layer's
+    // current tile.
+    workspace::TileBlock clipboard_block() const;
     views::SubpaletteColours current_subpalette() const;
     // Whether unsaved changes may go: none, saved first, or the user let them go.
     bool may_close();
@@ -150,6 +160,7 @@ private:
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;
     std::unique_ptr<PatchCommands> patch_commands_;
+    std::unique_ptr<DrawingCommands> drawing_commands_;
     std::unique_ptr<BlockCommands> block_commands_;
     FileMenuItems file_menu_;
     RecentFiles recent_files_;

@@ -87,8 +87,7 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*edit, "Pre&vious Use of Tile", CommandId::previous_use_of_tile, run_command)
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     edit->addSeparator();
-    add_command(*edit, "Pr&eferences…", CommandId::preferences, run_command)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    add_command(*edit, "Pr&eferences…", CommandId::preferences, run_command);
 
     QMenu* view = bar.addMenu("&View");
     add_command(*view, "Zoom &In", CommandId::zoom_in, run_command)
@@ -107,8 +106,7 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
 
     QMenu* run = bar.addMenu("&Run");
-    add_command(*run, "Run in &Emulator", CommandId::run_in_emulator, run_command)
-        ->setShortcut(QKeySequence(Qt::Key_F5));
+    add_command(*run, "Run in &Emulator", CommandId::run_in_emulator, run_command);
 
     add_command(bar, "&About", CommandId::about, run_command);
     return items;

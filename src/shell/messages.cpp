@@ -86,7 +86,8 @@ QString history_item_text(const QString& verb, std::optional<workspace::ActionKi
 
 Message nothing_to_paste() {
     return {{},
-            "Nothing to paste: the clipboard holds no tile. Copy a tile, or copy an 8 × 8 image in another program."};
+            "Nothing to paste: the clipboard holds no tile. Copy tiles, or copy an image of 8 × 8 tiles in another "
+            "program."};
 }
 
 Message no_arrangement_to_paste() {
@@ -95,7 +96,8 @@ Message no_arrangement_to_paste() {
 
 Message paste_refused_size(int width, int height) {
     return {{},
-            QString("The image on the clipboard is %1 × %2 pixels; a tile is 8 × 8. Nothing was pasted.")
+            QString("The image on the clipboard is %1 × %2 pixels; tiles paste from an image whose width and height "
+                    "are multiples of 8, up to 256 × 128. Nothing was pasted.")
                 .arg(width)
                 .arg(height)};
 }
@@ -107,6 +109,10 @@ Message paste_refused_colour(workspace::CellPosition pixel, int subpalette) {
                 .arg(pixel.row)
                 .arg(pixel.column)
                 .arg(subpalette)};
+}
+
+QString paste_clipped_status() {
+    return "Pasted what fits: the tiles past the edge of the sheet were left out";
 }
 
 Message about_box() {

@@ -44,6 +44,8 @@ Message nothing_to_paste();
 Message no_arrangement_to_paste();
 Message paste_refused_size(int width, int height);
 Message paste_refused_colour(workspace::CellPosition pixel, int subpalette);
+// The status bar's note that a pasted block ran past the sheet's edge.
+QString paste_clipped_status();
 Message about_box();
 
 }  // namespace tessaloon::shell

@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPen>
 
 namespace tessaloon::shell {
 
@@ -60,6 +62,38 @@ void PictureView::paintEvent(QPaintEvent*) {
     if (overlay_) {
         overlay_(painter, zoom_);
     }
+    if (shows_focus_ && hasFocus()) {
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureView::on_key(Key key) {
+    key_ = std::move(key);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void PictureView::show_focus(bool show) {
+    shows_focus_ = show;
+    update();
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    if (key_ && key_(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureView::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PictureView::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QWidget>
 
+class QKeyEvent;
 class QPainter;
 
 #include "views/view_geometry.hpp"
@@ -42,6 +43,12 @@ public:
     void on_left_drag(LeftDrag drag) { left_drag_ = std::move(drag); }
     void on_hover(Hover hover) { hover_ = std::move(hover); }
     void set_overlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // Key presses while the view has the key focus, which a click gives it; a key the
+    // callback does not take goes on as usual.
+    using Key = std::function<bool(const QKeyEvent&)>;
+    void on_key(Key key);
+    // Whether a dotted frame shows that the view has the key focus.
+    void show_focus(bool show);
 
     views::ClientSize shown_size() const { return shown_; }
 
@@ -55,6 +62,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::span<std::uint32_t> pixels_;
@@ -67,6 +77,8 @@ private:
     LeftDrag left_drag_;
     Hover hover_;
     Overlay overlay_;
+    Key key_;
+    bool shows_focus_ = false;
 };
 
 // A point of a mouse event in client pixels. Positions are whole pixels; a fractional part

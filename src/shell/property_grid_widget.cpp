@@ -5,6 +5,7 @@
 
 #include "shell/command_ids.hpp"
 #include "shell/menu_bar.hpp"
+#include "shell/refused_entry.hpp"
 
 namespace tessaloon::shell {
 
@@ -28,7 +29,10 @@ PropertyGridWidget::PropertyGridWidget(workspace::EditorState& state, QWidget* p
         edit->setProperty(kControlIdProperty, views::property_box_id(i));
         edit->installEventFilter(this);
         // textEdited comes from the user only, never from show_properties' setText.
-        connect(edit, &QLineEdit::textEdited, this, [this] { read_back(); });
+        connect(edit, &QLineEdit::textEdited, this, [this, i] {
+            read_back();
+            mark_box(i);
+        });
         // Leaving the box, or Return, ends its edit: the next one is an action of its own.
         connect(edit, &QLineEdit::editingFinished, this, [this] { views::property_edit_finished(state_); });
         boxes_[static_cast<std::size_t>(i)] = edit;
@@ -67,6 +71,19 @@ void PropertyGridWidget::show_properties() {
         boxes_[i]->setText(QString::fromLatin1(texts[i].view().data(), static_cast<qsizetype>(texts[i].view().size())));
     }
     rewriting_ = false;
+    for (int i = 0; i < views::kPropertyBoxCount; ++i) mark_box(i);
+}
+
+void PropertyGridWidget::mark_box(int index) {
+    QLineEdit& edit = box(index);
+    const QByteArray text = edit.text().toLatin1();
+    const std::string_view typed(text.constData(), static_cast<std::size_t>(text.size()));
+    mark_refused_entry(edit, !views::property_text_is_byte(typed),
+                       QString::fromLatin1(views::kPropertyTextTip.data(),
+                                           static_cast<qsizetype>(views::kPropertyTextTip.size())));
+    if (stored_ && edit.hasFocus()) {
+        stored_(QString("Property %1 stores %2").arg(index).arg(views::property_byte(typed), 2, 16, QChar('0')));
+    }
 }
 
 void PropertyGridWidget::read_back() {

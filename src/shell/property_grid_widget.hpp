@@ -16,6 +16,8 @@ namespace tessaloon::shell {
 // "Properties": 16 boxes showing the current arrangement's property bytes in hexadecimal.
 // What the user types is stored at once, one action for each box edited; Ctrl+Z and the Redo
 // keys in a box are the editor's Undo and Redo, not the box's.
+// A box whose text is not one or two hex digits shows so while it is edited (the text is still
+// read as typed), and the byte it stores goes to the status bar.
 // Tab and Shift+Tab go round the 16 boxes in reading order and select the text they reach, so
 // a whole block can be typed in one go.
 class PropertyGridWidget : public QWidget {
@@ -31,6 +33,10 @@ public:
     using Hover = std::function<void(std::optional<int>)>;
     void on_hover(Hover hover) { hover_ = std::move(hover); }
 
+    // While a box is edited: what its text will store, for the status bar.
+    using Stored = std::function<void(const QString&)>;
+    void on_stored(Stored stored) { stored_ = std::move(stored); }
+
     // The boxes move and grow with the magnified layout.
     void set_zoom(views::ZoomFactor zoom);
 
@@ -39,6 +45,8 @@ protected:
 
 private:
     void read_back();
+    // A box whose text is not one or two hex digits turns red with the tip that says what to type.
+    void mark_box(int index);
     // Tab or Shift+Tab in box `from`: the next or previous box, round from the last to the first.
     void move_focus(int from, bool forward);
     std::optional<int> index_of(const QObject* box) const;
@@ -47,6 +55,7 @@ private:
     std::array<QLineEdit*, views::kPropertyBoxCount> boxes_{};
     bool rewriting_ = false;
     Hover hover_;
+    Stored stored_;
 };
 
 }  // namespace tessaloon::shell

@@ -14,6 +14,7 @@ constexpr const char* kApplication = "tile-editor";
 constexpr const char* kZoomKey = "view/zoom";
 constexpr const char* kShowSelectionKey = "view/show_selection";
 constexpr const char* kShowGridKey = "view/show_grid";
+constexpr const char* kToolKey = "draw/tool";
 constexpr const char* kShowUnusedKey = "view/show_unused";
 constexpr const char* kPaintInArrangeKey = "view/paint_in_arrange";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
@@ -25,6 +26,11 @@ constexpr const char* kEmulatorKey = "run/emulator";
 
 constexpr const char* kRecentFilesKey = "files/recent";
 constexpr const char* kPlacesGroup = "places";
+
+// How draw/tool names each tool in the file.
+QString tool_word(workspace::DrawingTool tool) {
+    return QString::fromLatin1(workspace::tool_name(tool)).toLower().replace(' ', '_');
+}
 
 // An image's path goes into the key as it is; the settings file escapes what a key may not hold.
 QString place_key(const QString& image) { return QString(kPlacesGroup) + '/' + image; }
@@ -56,6 +62,16 @@ void Settings::set_show_selection(bool show) { file_.setValue(kShowSelectionKey,
 bool Settings::show_grid() const { return file_.value(kShowGridKey, false).toBool(); }
 
 void Settings::set_show_grid(bool show) { file_.setValue(kShowGridKey, show); }
+
+workspace::DrawingTool Settings::tool() const {
+    const QString word = file_.value(kToolKey).toString();
+    for (const workspace::DrawingTool tool : workspace::kDrawingTools) {
+        if (tool_word(tool) == word) return tool;
+    }
+    return workspace::DrawingTool::pencil;
+}
+
+void Settings::set_tool(workspace::DrawingTool tool) { file_.setValue(kToolKey, tool_word(tool)); }
 
 bool Settings::show_unused() const { return file_.value(kShowUnusedKey, false).toBool(); }
 

@@ -9,6 +9,7 @@
 
 #include "io/backups.hpp"
 #include "views/zoom.hpp"
+#include "workspace/drawing.hpp"
 #include "workspace/selection_place.hpp"
 
 namespace tessaloon::shell {
@@ -43,6 +44,11 @@ public:
     // view/paint_in_arrange: a left drag in Arrange paints the block's pixels, off unless set.
     bool paint_in_arrange() const;
     void set_paint_in_arrange(bool paint);
+
+    // draw/tool: the tool of the tile editors, as its word ("pencil", "filled_rectangle");
+    // the pencil when unset or not a tool's word.
+    workspace::DrawingTool tool() const;
+    void set_tool(workspace::DrawingTool tool);
 
     // save/smallest_streams: saves compress the streams to their smallest, off unless set.
     bool smallest_streams() const;

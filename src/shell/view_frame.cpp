@@ -51,6 +51,19 @@ void ViewFrame::place() {
                  client_->height() + views::zoomed(kFrameExtraHeight, zoom_));
     const views::ClientPoint at = views::zoomed(position_, zoom_);
     move(at.x, at.y);
+    if (caption_widget_ != nullptr) {
+        const QRect caption = caption_rect();
+        const int width = views::zoomed(caption_widget_width_, zoom_);
+        caption_widget_->setFont(font());
+        caption_widget_->setGeometry(caption.right() + 1 - width, caption.top(), width, caption.height());
+    }
+}
+
+void ViewFrame::set_caption_widget(QWidget* widget, int width) {
+    caption_widget_ = widget;
+    caption_widget_width_ = width;
+    widget->setParent(this);
+    place();
 }
 
 QRect ViewFrame::caption_rect() const {

@@ -30,6 +30,9 @@ public:
     void set_zoom(views::ZoomFactor zoom);
     // Back where the layout places it, undoing any drag by the caption.
     void return_home();
+    // A control at the right end of the caption bar, `width` layout pixels wide; it grows with
+    // the zoom like the rest of the frame.
+    void set_caption_widget(QWidget* widget, int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +45,8 @@ private:
     void place();
 
     QWidget* client_;
+    QWidget* caption_widget_ = nullptr;
+    int caption_widget_width_ = 0;
     views::ClientPoint home_;
     // Where the frame stands, in layout pixels: a drag at one factor keeps its place at another.
     views::ClientPoint position_;

@@ -4,7 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
+#include "views/all_subpalettes_strip.hpp"
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
 #include "views/palette_strip.hpp"
@@ -35,8 +37,17 @@ StatusText StatusText::formatted(const char* format, ...) {
 
 StatusText selection_status(const workspace::EditorState& state) {
     const workspace::Selection& s = state.selection;
-    return StatusText::formatted("Current: tile 0x%03X (%d), colour %d, arrangement 0x%03X (%d)", s.tile.value,
-                                 s.tile.value, s.colour, s.arrangement.value, s.arrangement.value);
+    const std::string_view tool = workspace::tool_name(state.drawing.tool);
+    const workspace::TileBlock block = workspace::current_block(s);
+    if (block.columns * block.rows > 1) {
+        return StatusText::formatted("Current: tiles %d by %d from 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s",
+                                     block.columns, block.rows, block.first.value, block.first.value, s.colour,
+                                     s.arrangement.value, s.arrangement.value, static_cast<int>(tool.size()),
+                                     tool.data());
+    }
+    return StatusText::formatted("Current: tile 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s", s.tile.value,
+                                 s.tile.value, s.colour, s.arrangement.value, s.arrangement.value,
+                                 static_cast<int>(tool.size()), tool.data());
 }
 
 StatusText tile_sheet_status(ClientPoint point) {
@@ -55,15 +66,34 @@ StatusText tile_editor_status(const workspace::EditorState& state, Layer layer, 
                                  colour);
 }
 
+namespace {
+
+// "subpalette 2, " when the strip shows every subpalette, nothing when it shows one.
+StatusText swatch_status(const workspace::EditorState& state, int subpalette, int colour, std::string_view which) {
+    const int length = static_cast<int>(which.size());
+    const std::uint32_t rgb = state.working_palette.at(subpalette, colour).value;
+    const std::optional<rom::FileOffset> palette = workspace::current_palette_offset(state);
+    if (!palette) {
+        return StatusText::formatted("Palette: %.*scolour %d, no palette, RGB #%06X", length, which.data(), colour, rgb);
+    }
+    const std::uint16_t word = state.image.word(workspace::colour_offset(*palette, subpalette, colour));
+    return StatusText::formatted("Palette: %.*scolour %d, BGR555 0x%04X, RGB #%06X", length, which.data(), colour,
+                                 word, rgb);
+}
+
+}  // namespace
+
 StatusText palette_strip_status(const workspace::EditorState& state, ClientPoint point) {
     const std::optional<int> colour = palette_strip_colour_at(point);
     if (!colour) return {};
-    const std::uint32_t rgb = state.working_palette.at(state.selection.subpalette, *colour).value;
-    const std::optional<rom::FileOffset> palette = workspace::current_palette_offset(state);
-    if (!palette) return StatusText::formatted("Palette: colour %d, no palette, RGB #%06X", *colour, rgb);
-    const std::uint16_t word =
-        state.image.word(workspace::colour_offset(*palette, state.selection.subpalette, *colour));
-    return StatusText::formatted("Palette: colour %d, BGR555 0x%04X, RGB #%06X", *colour, word, rgb);
+    return swatch_status(state, state.selection.subpalette, *colour, "");
+}
+
+StatusText all_subpalettes_status(const workspace::EditorState& state, ClientPoint point) {
+    const std::optional<PaletteSwatch> swatch = all_subpalettes_swatch_at(point);
+    if (!swatch) return {};
+    const StatusText which = StatusText::formatted("subpalette %d, ", swatch->subpalette);
+    return swatch_status(state, swatch->subpalette, swatch->colour, which.view());
 }
 
 StatusText arrangements_strip_status(const workspace::EditorState& state, ClientPoint point) {

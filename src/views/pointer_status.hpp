@@ -28,7 +28,7 @@ private:
     std::size_t length_ = 0;
 };
 
-// What is current at all times: tile, colour and arrangement.
+// What is current at all times: tile (or the block of tiles), colour, arrangement and tool.
 StatusText selection_status(const workspace::EditorState& state);
 
 // What lies under the pointer at a point of a view's client area; empty outside the view.
@@ -38,6 +38,7 @@ StatusText tile_sheet_status(ClientPoint point);
 StatusText tile_editor_status(const workspace::EditorState& state, Layer layer, ClientPoint point);
 // The colour index, its BGR555 word in the ROM image and the RGB value it shows as.
 StatusText palette_strip_status(const workspace::EditorState& state, ClientPoint point);
+StatusText all_subpalettes_status(const workspace::EditorState& state, ClientPoint point);
 StatusText arrangements_strip_status(const workspace::EditorState& state, ClientPoint point);
 // The cell and its tilemap entry taken apart, with the raw word.
 StatusText arrange_editor_status(const workspace::EditorState& state, ClientPoint point);

@@ -61,6 +61,14 @@ std::int32_t parse_property_text(std::string_view text) {
     return static_cast<std::int32_t>(std::clamp(value, kLeast, kMost));
 }
 
+bool property_text_is_byte(std::string_view text) {
+    constexpr std::size_t kMostDigits = 2;
+    const auto hex_digit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    return !text.empty() && text.size() <= kMostDigits && std::ranges::all_of(text, hex_digit);
+}
+
 std::uint8_t property_byte(std::string_view text) {
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(parse_property_text(text)) & 0xFF);
 }

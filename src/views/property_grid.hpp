@@ -31,6 +31,12 @@ std::int32_t parse_property_text(std::string_view text);
 // The byte a box's text stores: the low 8 bits of its parsed value.
 std::uint8_t property_byte(std::string_view text);
 
+// Whether a box's text is what the boxes are meant to hold: one or two hexadecimal digits,
+// either case. Any other text is still read as above; the shell marks the box meanwhile
+// with kPropertyTextTip.
+bool property_text_is_byte(std::string_view text);
+inline constexpr std::string_view kPropertyTextTip = "type 00 to FF";
+
 // Reads all 16 boxes back and stores them as the current arrangement's property block; the
 // boxes keep their texts and nothing is refreshed. Texts are one byte per character (the shell
 // passes Latin-1; characters outside it become any byte that is neither a digit nor a space).

@@ -34,7 +34,23 @@ ViewUpdate tile_sheet_press(workspace::EditorState& state, ClientPoint point) {
     const std::optional<TileNumber> tile = tile_sheet_tile_at(point);
     if (!tile) return ViewUpdate::nothing;
     state.selection.tile = *tile;
+    state.selection.marked_block = workspace::TileBlock{*tile};
     return ViewUpdate::refresh_views;
+}
+
+ViewUpdate tile_sheet_mark_block(workspace::EditorState& state, ClientPoint point) {
+    const std::optional<TileNumber> tile = tile_sheet_tile_at(point);
+    if (!tile) return ViewUpdate::nothing;
+    const workspace::TileBlock block = workspace::block_between(state.selection.tile, *tile);
+    if (block == state.selection.marked_block) return ViewUpdate::nothing;
+    state.selection.marked_block = block;
+    return ViewUpdate::refresh_views;
+}
+
+ClientRect tile_sheet_block_rect(const workspace::EditorState& state) {
+    const workspace::TileBlock block = workspace::current_block(state.selection);
+    const ClientRect first = tile_sheet_cell(block.first);
+    return {first.top_left, {kTileSheetPitch * block.columns, kTileSheetPitch * block.rows}};
 }
 
 }  // namespace tessaloon::views

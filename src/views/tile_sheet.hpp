@@ -19,7 +19,14 @@ std::optional<workspace::TileNumber> tile_sheet_tile_at(ClientPoint point);
 ClientRect tile_sheet_cell(workspace::TileNumber tile);
 
 // The left button went down: the tile under the pointer becomes the current tile, also
-// before any image is open.
+// before any image is open, and the block marked is that tile alone.
 ViewUpdate tile_sheet_press(workspace::EditorState& state, ClientPoint point);
+
+// A Shift+drag that began with a press: the block from the current tile to the tile under
+// the pointer is marked, for Copy, Cut, Paste and the flips.
+ViewUpdate tile_sheet_mark_block(workspace::EditorState& state, ClientPoint point);
+
+// The cells of the marked block, when it holds the current tile.
+ClientRect tile_sheet_block_rect(const workspace::EditorState& state);
 
 }  // namespace tessaloon::views

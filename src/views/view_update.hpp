@@ -12,6 +12,8 @@ enum class ViewUpdate {
     refresh_views,
     // Set the three sliders from slider_positions(), then refresh views.
     sync_sliders_and_refresh_views,
+    // Show the current subpalette in its list, then sync sliders and refresh views.
+    show_subpalette_and_sync_sliders,
     // Set the strip's scroll bar to the arrangement scroll position and repaint the strip alone.
     repaint_strip,
 };

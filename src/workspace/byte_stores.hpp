@@ -5,6 +5,7 @@
 
 #include "workspace/editor_state.hpp"
 #include "workspace/ids.hpp"
+#include "workspace/tile.hpp"
 #include "workspace/undo_history.hpp"
 
 namespace tessaloon::workspace {
@@ -17,6 +18,14 @@ struct ByteRegion {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
 };
+
+// `count` tiles from tile `first` of a tileset's graphics, which lie back to back.
+constexpr ByteRegion tiles_region(TilesetNumber t, TileNumber first, int count) {
+    return {.store = ByteStore::graphics,
+            .tileset = t,
+            .offset = static_cast<std::uint32_t>(first.value) * kTileBytes,
+            .length = static_cast<std::uint32_t>(count) * kTileBytes};
+}
 
 // The whole of a store; empty for a tileset number outside 0..19.
 std::span<std::uint8_t> store_bytes(EditorState& state, ByteStore store, TilesetNumber tileset);

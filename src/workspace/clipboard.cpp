@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "workspace/byte_stores.hpp"
 #include "workspace/edit_operations.hpp"
 
 namespace tessaloon::workspace {
@@ -10,13 +11,6 @@ namespace tessaloon::workspace {
 namespace {
 
 constexpr std::uint32_t kArrangementBytes = kEntriesPerArrangement * kTilemapEntryBytes;
-
-ByteRegion tile_region(TilesetNumber t, TileNumber n) {
-    return {.store = ByteStore::graphics,
-            .tileset = t,
-            .offset = static_cast<std::uint32_t>(n.value) * kTileBytes,
-            .length = kTileBytes};
-}
 
 ByteRegion entries_region(TilesetNumber t, ArrangementNumber a) {
     return {.store = ByteStore::arrangements,
@@ -32,17 +26,7 @@ ByteRegion properties_region(TilesetNumber t, ArrangementNumber a) {
             .length = kPropertyBlockSize};
 }
 
-bool replaced(ReplaceResult result) {
-    return result == ReplaceResult::replaced || result == ReplaceResult::not_undoable;
-}
-
 }  // namespace
-
-void copy_tile(EditorState& state, TileNumber n) {
-    TileCopy copy{};
-    std::ranges::copy(state.workspace.tileset(state.selection.tileset).tile(n), copy.begin());
-    state.clipboard.tile = copy;
-}
 
 void copy_arrangement(EditorState& state) {
     const TilesetNumber t = state.selection.tileset;
@@ -53,18 +37,13 @@ void copy_arrangement(EditorState& state) {
     state.clipboard.arrangement = copy;
 }
 
-bool paste_tile(EditorState& state, TileNumber n, const TileCopy& tile) {
-    if (!state.workspace.rom_loaded) return false;
-    return replaced(replace_bytes(state, ActionKind::paste, tile_region(state.selection.tileset, n), tile));
-}
-
 bool paste_arrangement(EditorState& state, const ArrangementCopy& arrangement) {
     const TilesetNumber t = state.selection.tileset;
     const ArrangementNumber a = state.selection.arrangement;
     state.undo_history.begin_action(ActionKind::paste);
-    const bool entries = replaced(replace_bytes(state, ActionKind::paste, entries_region(t, a), arrangement.entries));
+    const bool entries = was_written(replace_bytes(state, ActionKind::paste, entries_region(t, a), arrangement.entries));
     const bool properties =
-        replaced(replace_bytes(state, ActionKind::paste, properties_region(t, a), arrangement.properties));
+        was_written(replace_bytes(state, ActionKind::paste, properties_region(t, a), arrangement.properties));
     state.undo_history.end_action();
     return entries || properties;
 }

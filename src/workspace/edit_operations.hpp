@@ -41,6 +41,11 @@ enum class ReplaceResult {
     outside_store,
 };
 
+// The bytes were written, whether or not they can be undone.
+constexpr bool was_written(ReplaceResult result) {
+    return result == ReplaceResult::replaced || result == ReplaceResult::not_undoable;
+}
+
 // Writes `bytes` over `region` (as many as the region is long) as a record of the open action
 // of `kind`, or as an action of its own. A change to graphics or arrangements sets the
 // tileset's modified flag, as a pixel or entry edit does.

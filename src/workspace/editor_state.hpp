@@ -3,6 +3,7 @@
 #include "rom/rom_image.hpp"
 #include "workspace/arrangement_observer.hpp"
 #include "workspace/clipboard.hpp"
+#include "workspace/drawing.hpp"
 #include "workspace/selection.hpp"
 #include "workspace/store_scratch.hpp"
 #include "workspace/undo_history.hpp"
@@ -21,6 +22,7 @@ struct EditorState {
     WorkingPalette working_palette;
     UndoHistory undo_history;
     EditClipboard clipboard;
+    Drawing drawing;
     // The data differs from what the last successful open or save left: an edit changed it
     // and undoing or redoing has not brought it back.
     bool unsaved_changes = false;

@@ -5,6 +5,7 @@
 
 #include "workspace/colour.hpp"
 #include "workspace/ids.hpp"
+#include "workspace/tile_block.hpp"
 
 namespace tessaloon::workspace {
 
@@ -23,7 +24,16 @@ struct Selection {
     int subpalette = 0;     // 0..5
     int colour = 0;         // 0..15 within the current subpalette
     int arrangement_scroll = 0;
+    // The rectangle of tiles marked in the sheet (Shift+drag); it counts only while it holds
+    // the current tile, see current_block.
+    TileBlock marked_block{};
 };
+
+// The tiles that Copy, Cut, Paste and the flips of the sheet act on: the marked block when it
+// holds the current tile, else the current tile alone.
+constexpr TileBlock current_block(const Selection& selection) {
+    return selection.marked_block.contains(selection.tile) ? selection.marked_block : TileBlock{selection.tile};
+}
 
 // The display form of the 96 colours of the selected palette, re-read from the ROM image
 // whenever the palette selection changes or a colour is written.

@@ -173,9 +173,14 @@ private slots:
         const QImage image = QGuiApplication::clipboard()->image();
         QCOMPARE(image.size(), QSize(8, 8));
         QCOMPARE(image.convertToFormat(QImage::Format_ARGB32),
-                 tessaloon::shell::tile_image(current_tileset(editor).tile(workspace::TileNumber{5}),
-                                              current_subpalette(editor))
+                 tessaloon::shell::tiles_image(*editor.state().clipboard.tiles, current_subpalette(editor))
                      .convertToFormat(QImage::Format_ARGB32));
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                QCOMPARE(image.pixelIndex(x, y),
+                         workspace::read_pixel(current_tileset(editor).tile(workspace::TileNumber{5}), {y, x}));
+            }
+        }
 
         click(editor.view("tiles"), {16 * 9 + 1, 16 + 1});  // tile 41
         const std::vector<std::uint8_t> before = tile_bytes(editor, 41);
@@ -208,7 +213,7 @@ private slots:
         QCOMPARE(editor.state().selection.tile.value, 3);
         QTRY_VERIFY(!box.hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(editor.state().clipboard.tile.has_value(), true);
+        QCOMPARE(editor.state().clipboard.tiles.has_value(), true);
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(8, 8));
     }
 
@@ -249,7 +254,7 @@ private slots:
             QCOMPARE(tile_bytes(editor, 0), before);
             QCOMPARE(editor.state().undo_history.size(), actions);
         };
-        refused(drawn.copy(0, 0, 8, 7), "The image on the clipboard is 8 × 7 pixels; a tile is 8 × 8.");
+        refused(drawn.copy(0, 0, 8, 7), "The image on the clipboard is 8 × 7 pixels; tiles paste from an image whose");
         QImage stray = drawn;
         stray.setPixel(6, 2, 0xFF123456);
         refused(stray, "The image on the clipboard has a colour at row 2, column 6 that is not in subpalette 3.");

@@ -32,6 +32,7 @@
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
+#include "workspace/tile.hpp"
 #include "xwd_image.hpp"
 
 namespace {
@@ -60,6 +61,9 @@ const Step kUndo{{}, Step::Kind::undo};
 const Step kRedo{{}, Step::Kind::redo};
 const Step kZoomIn{{}, Step::Kind::zoom_in};
 
+// The colour of the last stroke, a fast drag across Layer 1's diagonal.
+constexpr int kDiagonalColour = 3;
+
 // A stroke in Layer 1 along pixel row `row` from column 0 to column `last_column`.
 Step row_stroke(int row, int last_column) {
     Step stroke;
@@ -71,8 +75,10 @@ Step row_stroke(int row, int last_column) {
 
 // Choose a colour, choose a tile, paint a stroke that starts in Tiles and runs into Layer 1,
 // undo the whole stroke and redo it; paint a stroke and undo it whole, so that a pixel of it
-// left behind would show; paint again; zoom in and paint at twice the size. Each move paints a
-// pixel that does not have the colour yet, so that the screen shows every one.
+// left behind would show; paint again; zoom in and paint at twice the size; choose another
+// colour and drag fast across the diagonal, one move from corner to corner, which must paint
+// the whole line. Each move paints a pixel that does not have the colour yet, so that the
+// screen shows every one.
 std::vector<Step> input_plan() {
     std::vector<Step> plan;
     plan.push_back({{{"pal", {20, 20}}}});     // colour 9
@@ -85,6 +91,8 @@ std::vector<Step> input_plan() {
     }
     plan.push_back(first_stroke);
     plan.insert(plan.end(), {kUndo, kRedo, row_stroke(3, 6), kUndo, row_stroke(6, 6), kZoomIn, row_stroke(4, 6)});
+    plan.push_back({{{"pal", {16 * kDiagonalColour + 4, 4}}}});
+    plan.push_back({{{"edit1", {4, 4}}, {"edit1", {60, 60}}}});
     return plan;
 }
 
@@ -186,6 +194,15 @@ int check_file(const char* image, const char* saved) {
     if (state->undo_history.record_count() < 10) {
         std::fprintf(stderr, "the plan left only %d undo records\n", state->undo_history.record_count());
         return 1;
+    }
+    // The diagonal drag reported two positions; the stroke between them has no gaps.
+    const workspace::TileBytes tile =
+        state->workspace.tileset(state->selection.tileset).tile(views::edited_tile(*state, views::Layer::one));
+    for (int i = 0; i < workspace::kTileSide; ++i) {
+        if (workspace::read_pixel(tile, {i, i}) != kDiagonalColour) {
+            std::fprintf(stderr, "the fast diagonal drag left pixel (%d, %d) unpainted\n", i, i);
+            return 1;
+        }
     }
     tessaloon::testing::TemporaryDirectory folder;
     const auto expected_path = folder / "expected.smc";

@@ -50,7 +50,7 @@ private slots:
     void TheCurrentTileColourAndArrangementShowAfterEveryChange() {
         EditorWindow editor;
         auto& status = editor.window().status_line();
-        QCOMPARE(status.selection_text(), QString("Current: tile 0x000 (0), colour 0, arrangement 0x000 (0)"));
+        QCOMPARE(status.selection_text(), QString("Current: tile 0x000 (0), colour 0, arrangement 0x000 (0), Pencil"));
         editor.open_synthetic_image();
         press(editor.view("tiles"), {40, 20});
         release(editor.view("tiles"), {40, 20});
@@ -58,7 +58,7 @@ private slots:
         release(editor.view("pal"), {127, 31});
         press(editor.view("arrange"), {33, 0});
         release(editor.view("arrange"), {33, 0});
-        QCOMPARE(status.selection_text(), QString("Current: tile 0x022 (34), colour 15, arrangement 0x004 (4)"));
+        QCOMPARE(status.selection_text(), QString("Current: tile 0x022 (34), colour 15, arrangement 0x004 (4), Pencil"));
     }
 
     void EachViewSaysWhatLiesUnderThePointer_data() {

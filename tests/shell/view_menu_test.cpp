@@ -72,7 +72,7 @@ class ViewMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void TheViewMenuHoldsZoomMarksGridAndResetInOrder() {
+    void TheViewMenuHoldsZoomMarksGridSubpalettesAndResetInOrder() {
         EditorWindow editor;
         QMenu* view = editor.window().menuBar()->actions()[2]->menu();
         QVERIFY(view != nullptr);
@@ -81,8 +81,8 @@ private slots:
             items << (a->isSeparator() ? QString("-") : a->text() + " [" + key_text(*a) + "]");
         }
         QCOMPARE(items, QStringList({"Zoom &In [Ctrl++ Ctrl+=]", "Zoom &Out [Ctrl+-]", "&Actual Size [Ctrl+0]", "-",
-                                     "Show &Selection []", "Show &Grid []", "Show &Unused Tiles []",
-                                     "&Paint in Arrange []", "-",
+                                     "Show &Selection []", "Show &Grid []", "Show All Su&bpalettes []",
+                                     "Show &Unused Tiles []", "&Paint in Arrange []", "-",
                                      "&Reset View Positions []"}));
         QVERIFY(action(editor, CommandId::show_selection).isCheckable());
         QVERIFY(action(editor, CommandId::show_grid).isCheckable());

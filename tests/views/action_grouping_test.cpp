@@ -40,6 +40,9 @@ Gesture hover(Layer layer, ClientPoint point) {
 Gesture release() {
     return [](EditorState& s) { tile_editor_release(s); };
 }
+Gesture choose(workspace::DrawingTool tool) {
+    return [=](EditorState& s) { s.drawing.tool = tool; };
+}
 Gesture slider_down() {
     return [](EditorState& s) { slider_press(s); };
 }
@@ -164,6 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {press(Layer::one, {0, 0}), drag(Layer::one, {8, 0}), release(), type_first_box("7")},
                      2,
                      ActionKind::properties},
+        GroupingCase{"line_dragged_from_press_to_release",
+                     {choose(workspace::DrawingTool::line), press(Layer::one, {0, 0}), drag(Layer::one, {40, 20}),
+                      drag(Layer::one, {60, 60}), release()},
+                     1,
+                     ActionKind::line},
+        GroupingCase{"rectangle_after_a_stroke",
+                     {press(Layer::one, {0, 0}), drag(Layer::one, {63, 0}), release(),
+                      choose(workspace::DrawingTool::filled_rectangle), press(Layer::two, {8, 8}),
+                      drag(Layer::two, {30, 30}), release()},
+                     2,
+                     ActionKind::rectangle},
+        GroupingCase{"two_fills",
+                     {choose(workspace::DrawingTool::fill), press(Layer::one, {0, 0}), release(),
+                      press(Layer::two, {0, 0}), release()},
+                     2,
+                     ActionKind::fill},
         GroupingCase{"arrange_presses",
                      {arrange(PointerButton::left, {0, 0}), arrange(PointerButton::right, {0, 0}),
                       arrange(PointerButton::left, {20, 20})},

@@ -15,9 +15,11 @@
 #include "scene/tile_usage.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
+#include "views/all_subpalettes_strip.hpp"
 #include "views/arrange_editor.hpp"
 #include "views/arrangements_strip.hpp"
 #include "views/colour_editor.hpp"
+#include "views/colour_text.hpp"
 #include "views/palette_strip.hpp"
 #include "views/property_grid.hpp"
 #include "views/tile_editor.hpp"
@@ -27,6 +29,7 @@
 #include "workspace/edit_operations.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
+#include "workspace/tile_transforms.hpp"
 
 namespace {
 
@@ -81,6 +84,7 @@ protected:
         render_tile_editor(*state, Layer::one, buffers->layer_one);
         render_tile_editor(*state, Layer::two, buffers->layer_two);
         render_palette_strip(*state, buffers->palette_strip);
+        render_all_subpalettes(*state, buffers->palette_strip);
         render_arrangements_strip(*state, buffers->arrangements_strip);
         render_arrange_editor(*state, buffers->arrange_editor);
         const PropertyBoxTexts texts = property_box_texts(*state);
@@ -89,13 +93,15 @@ protected:
     }
 
     // Chooses a tileset, a palette, a subpalette, a colour and a tile, paints a stroke across
-    // each tile editor, places and flips tiles, copies and pastes a tile and an arrangement,
-    // changes a colour, drags a slider, types a property byte, and scrolls the strip,
-    // rendering after each.
+    // each tile editor, draws with every other tool, transforms the tile, places and flips
+    // tiles, copies, cuts, pastes and flips a block of tiles, copies and pastes an
+    // arrangement, changes a colour by slider and by text, types a property byte, and scrolls
+    // the strip, rendering after each.
     void edit_as_a_user_would() {
         workspace::select_tileset(*state, workspace::TilesetNumber{5});
         workspace::select_palette_entry(*state, 1);
         workspace::select_subpalette(*state, 2);
+        all_subpalettes_press(*state, {60, 12});
         palette_strip_press(*state, {20, 20});
         tile_sheet_press(*state, {40, 20});
         render_every_view();
@@ -107,13 +113,34 @@ protected:
             }
             tile_editor_release(*state);
         }
+        for (const workspace::DrawingTool tool : workspace::kDrawingTools) {
+            state->drawing.tool = tool;
+            tile_editor_press(*state, Layer::one, {3, 3});
+            tile_editor_pointer(*state, Layer::one, {60, 30}, true);
+            render_every_view();
+            tile_editor_stroke_left(*state);
+            tile_editor_pointer(*state, Layer::one, {30, 60}, true);
+            tile_editor_release(*state);
+        }
+        state->drawing.tool = workspace::DrawingTool::pencil;
+        for (const workspace::TileTransform transform :
+             {workspace::TileTransform::rotate_clockwise, workspace::TileTransform::shift_left,
+              workspace::TileTransform::flip_vertically, workspace::TileTransform::clear}) {
+            workspace::transform_tile(*state, edited_tile(*state, Layer::two), transform);
+        }
+        tile_sheet_mark_block(*state, {100, 60});
+        render_every_view();
+        workspace::flip_block(*state, workspace::current_block(state->selection),
+                              workspace::TileTransform::flip_horizontally);
+        workspace::cut_tiles(*state, workspace::current_block(state->selection));
+        workspace::paste_tiles(*state, workspace::TileNumber{500}, *state->clipboard.tiles);
         arrange_editor_press(*state, PointerButton::left, {5, 5}, false);
         arrange_editor_press(*state, PointerButton::right, {40, 40}, false);
         arrange_editor_press(*state, PointerButton::left, {40, 5}, true);
         render_every_view();
-        workspace::copy_tile(*state, workspace::TileNumber{34});
-        ASSERT_TRUE(state->clipboard.tile.has_value());
-        workspace::paste_tile(*state, workspace::TileNumber{35}, *state->clipboard.tile);
+        workspace::copy_tiles(*state, workspace::TileBlock{workspace::TileNumber{34}});
+        ASSERT_TRUE(state->clipboard.tiles.has_value());
+        workspace::paste_tiles(*state, workspace::TileNumber{35}, *state->clipboard.tiles);
         workspace::copy_arrangement(*state);
         ASSERT_TRUE(state->clipboard.arrangement.has_value());
         strip_press(*state, {60, 30});
@@ -124,6 +151,11 @@ protected:
             slider_moved(*state, slider_positions(*state), ColourSlider::blue, ScrollRequest::thumb_track, thumb);
         }
         slider_release(*state);
+        ASSERT_TRUE(enter_colour_text(*state, "#F81040").has_value());
+        ASSERT_TRUE(enter_colour_text(*state, "$1234").has_value());
+        const ViewText shown = colour_text(slider_positions(*state));
+        EXPECT_FALSE(enter_colour_text(*state, "#12").has_value());
+        EXPECT_TRUE(property_text_is_byte("1f"));
         const std::string_view boxes[kPropertyBoxCount] = {"1f", "02", "ff", "0", "7",  "a",  "b",  "c",
                                                            "d",  "e",  "f",  "1", "22", "33", "44", "55"};
         std::array<std::string_view, kPropertyBoxCount> texts{};
@@ -133,6 +165,7 @@ protected:
         strip_scroll(*state, ScrollRequest::page_right, 0);
         strip_press(*state, {30, 30});
         render_every_view();
+        EXPECT_EQ(shown.view(), "#A08820");
     }
 };
 

@@ -23,7 +23,15 @@ TEST_F(PointerStatusTest, TheCurrentTileColourAndArrangementShowAtAllTimes) {
     state->selection.tile = TileNumber{300};
     state->selection.colour = 9;
     state->selection.arrangement = ArrangementNumber{1023};
-    EXPECT_EQ(text(selection_status(*state)), "Current: tile 0x12C (300), colour 9, arrangement 0x3FF (1023)");
+    EXPECT_EQ(text(selection_status(*state)), "Current: tile 0x12C (300), colour 9, arrangement 0x3FF (1023), Pencil");
+}
+
+TEST_F(PointerStatusTest, TheMarkedBlockAndTheToolShowWithTheCurrentItems) {
+    state->selection.tile = TileNumber{34};
+    state->selection.marked_block = {TileNumber{33}, 3, 2};
+    state->drawing.tool = workspace::DrawingTool::filled_rectangle;
+    EXPECT_EQ(text(selection_status(*state)),
+              "Current: tiles 3 by 2 from 0x021 (33), colour 0, arrangement 0x000 (0), Filled Rectangle");
 }
 
 TEST_F(PointerStatusTest, TilesNameTheTileUnderThePointerInHexadecimalAndDecimal) {

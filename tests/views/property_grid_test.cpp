@@ -122,6 +122,18 @@ TEST_F(PropertyGridTest, TypingIntoOneBoxChangesOnlyThatCellsByte) {
     EXPECT_EQ(tileset().properties[5], (PropertyBlock{1, 2, 3, 4, 5, 6, 0x7F, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
+TEST(PropertyText, IsAByteWhenItIsOneOrTwoHexDigits) {
+    struct Case {
+        std::string_view text;
+        bool byte;
+    };
+    for (const Case& c : {Case{"00", true}, Case{"ff", true}, Case{"Ff", true}, Case{"7", true}, Case{"a0", true},
+                          Case{"", false}, Case{"100", false}, Case{"0x", false}, Case{"0x1", false}, Case{" 1", false},
+                          Case{"1 ", false}, Case{"g", false}, Case{"-1", false}, Case{"+1", false}}) {
+        EXPECT_EQ(property_text_is_byte(c.text), c.byte) << '"' << c.text << '"';
+    }
+}
+
 TEST(PropertyBoxAt, FindsTheBoxUnderAPressAndNothingOutsideTheGrid) {
     struct Case {
         ClientPoint point;

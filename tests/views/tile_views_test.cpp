@@ -159,12 +159,12 @@ TEST_F(TileEditorTest, AStrokeCostsOneRecordPerPixelThatChanges) {
     state->workspace.rom_loaded = true;
     state->selection.colour = 3;
 
-    // Five positions across five pixels of row 2, then several inside one block.
+    // Five positions across five pixels of row 2, then several inside the next block.
     tile_editor_press(*state, Layer::one, {1, 20});
     for (int x : {9, 17, 25, 33}) tile_editor_pointer(*state, Layer::one, {x, 20}, true);
     EXPECT_EQ(state->undo_history.record_count(), 5);
     for (const ClientPoint point :
-         {ClientPoint{48, 48}, ClientPoint{49, 50}, ClientPoint{55, 55}, ClientPoint{51, 53}}) {
+         {ClientPoint{41, 20}, ClientPoint{42, 21}, ClientPoint{47, 23}, ClientPoint{44, 16}}) {
         tile_editor_pointer(*state, Layer::one, point, true);
     }
     EXPECT_EQ(state->undo_history.record_count(), 6);

@@ -94,24 +94,24 @@ protected:
 };
 
 TEST_F(ClipboardTest, PastesACopiedTileAsOneActionThatSetsTheGraphicsFlag) {
-    copy_tile(*state, TileNumber{2});
-    ASSERT_TRUE(state->clipboard.tile.has_value());
+    copy_tiles(*state, TileBlock{TileNumber{2}});
+    ASSERT_TRUE(state->clipboard.tiles.has_value());
     current_tileset().tile(TileNumber{2})[0] = 0xEE;  // the copy keeps what the tile held
-    ASSERT_TRUE(paste_tile(*state, TileNumber{900}, *state->clipboard.tile));
+    ASSERT_TRUE(paste_tiles(*state, TileNumber{900}, *state->clipboard.tiles).changed);
     const TileBytes pasted = current_tileset().tile(TileNumber{900});
     EXPECT_EQ(pasted[0], 80);
     EXPECT_EQ(pasted[31], 80 + 31);
     EXPECT_TRUE(current_tileset().graphics_modified);
     EXPECT_EQ(state->undo_history.size(), 1);
     EXPECT_EQ(state->undo_history.next_undo(), ActionKind::paste);
-    EXPECT_FALSE(paste_tile(*state, TileNumber{900}, *state->clipboard.tile)) << "the same bytes again";
+    EXPECT_FALSE(paste_tiles(*state, TileNumber{900}, *state->clipboard.tiles).changed) << "the same bytes again";
     EXPECT_EQ(state->undo_history.size(), 1);
 }
 
 TEST_F(ClipboardTest, PastesNoTileBeforeAnImageIsOpened) {
     state->workspace.rom_loaded = false;
-    copy_tile(*state, TileNumber{1});
-    EXPECT_FALSE(paste_tile(*state, TileNumber{3}, *state->clipboard.tile));
+    copy_tiles(*state, TileBlock{TileNumber{1}});
+    EXPECT_FALSE(paste_tiles(*state, TileNumber{3}, *state->clipboard.tiles).changed);
     EXPECT_TRUE(state->undo_history.empty());
     EXPECT_FALSE(current_tileset().graphics_modified);
 }

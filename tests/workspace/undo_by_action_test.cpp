@@ -10,9 +10,11 @@
 #include "editor_state_fixture.hpp"
 #include "rom/game_tables.hpp"
 #include "workspace/clipboard.hpp"
+#include "workspace/drawing_edits.hpp"
 #include "workspace/edit_operations.hpp"
 #include "workspace/selection_operations.hpp"
 #include "workspace/tile.hpp"
+#include "workspace/tile_transforms.hpp"
 
 namespace tessaloon::workspace {
 namespace {
@@ -108,8 +110,8 @@ void type_into_a_box(EditorState& state) {
 }
 
 void paste_a_tile(EditorState& state) {
-    copy_tile(state, TileNumber{6});
-    paste_tile(state, TileNumber{21 + kSheetTileCount}, *state.clipboard.tile);
+    copy_tiles(state, TileBlock{TileNumber{6}});
+    paste_tiles(state, TileNumber{21 + kSheetTileCount}, *state.clipboard.tiles);
 }
 
 void paste_an_arrangement(EditorState& state) {
@@ -169,7 +171,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ActionCase{"slider_drag", ActionKind::colour, drag_a_slider},
                       ActionCase{"property_box_edit", ActionKind::properties, type_into_a_box},
                       ActionCase{"paste_tile", ActionKind::paste, paste_a_tile},
-                      ActionCase{"paste_arrangement", ActionKind::paste, paste_an_arrangement}),
+                      ActionCase{"paste_arrangement", ActionKind::paste, paste_an_arrangement},
+                      ActionCase{"line_in_layer_two", ActionKind::line,
+                                 [](EditorState& state) {
+                                     state.selection.colour = 2;
+                                     paint_pixels(state, ActionKind::line, TileNumber{21 + kSheetTileCount},
+                                                  line_pixels({0, 0}, {7, 5}));
+                                 }},
+                      ActionCase{"fill", ActionKind::fill,
+                                 [](EditorState& state) {
+                                     state.selection.colour = 11;
+                                     fill_area(state, TileNumber{21}, {3, 3});
+                                 }},
+                      ActionCase{"rotate", ActionKind::rotate_clockwise,
+                                 [](EditorState& state) {
+                                     transform_tile(state, TileNumber{21}, TileTransform::rotate_clockwise);
+                                 }},
+                      ActionCase{"cut_a_block", ActionKind::cut,
+                                 [](EditorState& state) {
+                                     cut_tiles(state, TileBlock{TileNumber{20}, 4, 3});
+                                 }},
+                      ActionCase{"flip_a_block", ActionKind::flip_vertically,
+                                 [](EditorState& state) {
+                                     flip_block(state, TileBlock{TileNumber{20}, 4, 3}, TileTransform::flip_vertically);
+                                 }}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(UndoByActionTest, UndoesStrokesOneWholeStrokeAtATime) {

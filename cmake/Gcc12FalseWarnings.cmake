@@ -21,6 +21,7 @@ endfunction()
 # overlap or, depending on what else is inlined, as an overflow or an out-of-bounds pointer.
 set(string_insertion_reports "restrict;stringop-overflow;array-bounds")
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_text src/text/number_text.cpp)
+tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_core src/io/backups.cpp)
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon_exchange src/exchange/json_text.cpp)
 tessaloon_silence_false_warning("${string_insertion_reports}" tessaloon-tiles
   src/cli/benchmark_command.cpp src/cli/block_picture_file.cpp src/cli/command_help.cpp
@@ -41,3 +42,7 @@ tessaloon_silence_false_warning(free-nonheap-object tessaloon_rom_tests tests/ro
 # Comparing two std::vector<std::uint8_t> in a std::set is reported as a memcmp longer than
 # any object can be.
 tessaloon_silence_false_warning(stringop-overread tessaloon_workspace_tests tests/workspace/demo_image_test.cpp)
+
+# Appending to a std::vector<std::uint8_t> just cleared is reported as a memmove into a region
+# of size 0, as if the insert did not grow the vector first.
+tessaloon_silence_false_warning(stringop-overflow tessaloon_core src/workspace/recovery_file.cpp)

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     // Open lists the image among the recent files: in a settings file of the run's own.
     const QString config = QString::fromStdString((folder / "config").string());
     qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    qputenv("XDG_STATE_HOME", QString::fromStdString((folder / "state").string()).toLocal8Bit());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 
     QElapsedTimer application_timer;

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,7 +30,11 @@ constexpr std::string_view kDescription =
     "whose index has its colour keeps it, others take the lowest index of their colour, and\n"
     "a colour the subpalette does not hold refuses the sheet, naming the pixel and its tile.\n"
     "For each tileset it prints how the sheet was read and what changed:\n"
-    "  Tileset 4: read by colour, 12 tiles changed; 448 arrangements → 0; 1 palette changed\n";
+    "  Tileset 4: read by colour, 12 tiles changed; 448 arrangements → 0; 1 palette changed\n"
+    "A save that would overwrite bytes of the relocation area that no table of the image\n"
+    "points to is refused with exit status 1 unless --overwrite-foreign is given.\n";
+
+constexpr std::array kOptions = {kBackupsOption, kOverwriteForeignOption};
 
 void print_changes(const exchange::FolderImportResult& result) {
     for (std::size_t t = 0; t < result.changes.size(); ++t) {
@@ -53,7 +58,7 @@ int run_import(const CommandLine& line) {
         return kDataRefused;
     }
     print_changes(result);
-    return save_image_and_report(*opened.state, out);
+    return save_image_and_report(*opened.state, out, save_options(line));
 }
 
 }  // namespace
@@ -64,7 +69,7 @@ const Command kImportCommand = {
     .count = OperandCount::exactly(3),
     .summary = "apply such a folder to a ROM image and save the result",
     .description = kDescription,
-    .options = {},
+    .options = kOptions,
     .notes = {},
     .run = run_import,
     .subcommands = {},

@@ -19,12 +19,14 @@ constexpr std::string_view kDescription =
     "earlier save relocated are stored again, and the property bank is rebuilt. Prints the\n"
     "save report. When the image is refused or cannot be saved, OUT is left as it was. An OUT\n"
     "of - is standard output, and the report then goes to standard error. Streams that do not\n"
-    "fit the relocation area are compressed to their smallest before the save is refused.\n";
+    "fit the relocation area are compressed to their smallest before the save is refused.\n"
+    "A save that would overwrite bytes of the relocation area that no table of the image\n"
+    "points to is refused with exit status 1 unless --overwrite-foreign is given.\n";
 
 constexpr Option kSmallest = switch_option("--smallest",
                                            "compress every stored stream to its smallest, as the editor's\n"
                                            "File menu item \"Smallest Streams\" does");
-constexpr std::array kOptions = {kSmallest};
+constexpr std::array kOptions = {kSmallest, kBackupsOption, kOverwriteForeignOption};
 
 int run_resave(const CommandLine& line) {
     const std::filesystem::path in(line.operands[0]);
@@ -34,7 +36,7 @@ int run_resave(const CommandLine& line) {
     if (!opened.state) return opened.status;
     const auto compression =
         line.has(kSmallest) ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
-    return save_image_and_report(*opened.state, out, compression);
+    return save_image_and_report(*opened.state, out, save_options(line, compression));
 }
 
 }  // namespace

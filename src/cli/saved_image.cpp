@@ -19,6 +19,10 @@ int report_save_failure(const std::filesystem::path& out, const workspace::SaveR
         print_error(output_failure_text(
             out, {.failed_step = result.failed_step, .system_error = result.system_error, .target = result.target}));
         return kUsageOrFile;
+    case workspace::SaveOutcome::foreign_data:
+        print_error(workspace::save_result_message(result, out) + " Give " + std::string(kOverwriteForeignOption.name) +
+                    " to overwrite them.");
+        return kDataRefused;
     case workspace::SaveOutcome::saved:
     case workspace::SaveOutcome::streams_do_not_fit:
     case workspace::SaveOutcome::properties_do_not_fit: break;
@@ -29,11 +33,17 @@ int report_save_failure(const std::filesystem::path& out, const workspace::SaveR
 
 }  // namespace
 
+workspace::SaveOptions save_options(const CommandLine& line, workspace::StreamCompression compression) {
+    return {.compression = compression,
+            .overwrite_foreign = line.has(kOverwriteForeignOption),
+            .backups = {.keep = static_cast<int>(line.number(kBackupsOption).value_or(0)), .folder = {}}};
+}
+
 int save_image_and_report(workspace::EditorState& state, const std::filesystem::path& out,
-                          workspace::StreamCompression compression) {
+                          const workspace::SaveOptions& options) {
     const workspace::SaveResult result = names_standard_output(out)
-                                             ? workspace::save_rom_image(state, io::StandardOutput{}, compression)
-                                             : workspace::save_rom_image(state, out, compression);
+                                             ? workspace::save_rom_image(state, io::StandardOutput{}, options)
+                                             : workspace::save_rom_image(state, out, options);
     if (result.outcome != workspace::SaveOutcome::saved) return report_save_failure(out, result);
     std::fprintf(report_stream(out), "%s\n", workspace::save_result_message(result, out).c_str());
     return kDone;

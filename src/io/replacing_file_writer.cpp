@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "io/write_fully.hpp"
@@ -87,6 +88,7 @@ void ReplacingFileWriter::discard() {
 FileWriteResult ReplacingFileWriter::begin(const std::filesystem::path& target) {
     discard();
     close_in_place_ = true;
+    backup_ = {};
     target_ = find_write_target(target);
     if (target_.system_error == EAGAIN) target_ = find_write_target(target);
     if (target_.system_error != 0) return fail(WriteStep::create, target_.system_error);
@@ -158,13 +160,25 @@ FileWriteResult ReplacingFileWriter::replace_with_temporary(std::span<const std:
     const int descriptor = temporary_.descriptor();
     if (!write_fully(descriptor, bytes)) return fail(WriteStep::write, errno);
     if (::fsync(descriptor) != 0) return fail(WriteStep::flush, errno);
+    // A file that already holds the bytes would only push an older version out.
+    if (backups_kept_ > 0 && target_.kind == TargetKind::regular_file && !file_holds(target_.path, bytes)) {
+        backup_ = keep_backup(target_.path, backup_folder_, local_backup_time(std::time(nullptr)));
+    }
     if (const int error = temporary_.close_and_rename_to(target_.path.filename().string()); error != 0) {
+        withdraw_backup(backup_);
+        backup_ = {};
         return fail(WriteStep::replace, error);
     }
     sync_folder(folder_);
+    if (backup_.kept()) remove_old_backups(backup_folder_, backups_kept_);
     const TargetKind kind = target_.kind;
     discard();
     return {.target = kind};
+}
+
+void ReplacingFileWriter::keep_backups(const std::filesystem::path& folder, int keep) {
+    backup_folder_ = folder;
+    backups_kept_ = keep;
 }
 
 FileWriteResult replace_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {

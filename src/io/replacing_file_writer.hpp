@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "io/backups.hpp"
 #include "io/temporary_file.hpp"
 #include "io/write_target.hpp"
 
@@ -50,6 +51,14 @@ public:
     FileWriteResult begin(StandardOutput);
     FileWriteResult commit(std::span<const std::uint8_t> bytes);
 
+    // Before commit(): a regular file that commit() replaces is first kept as the newest of at
+    // most `keep` backups in `folder`, linked there before the new file is moved in, and the
+    // oldest beyond `keep` go once it is. A backup that cannot be kept does not stop the write;
+    // one kept for a write that then fails is taken back.
+    void keep_backups(const std::filesystem::path& folder, int keep);
+    // What commit() kept: nothing when no file was replaced or no backups were asked for.
+    const KeptBackup& backup() const { return backup_; }
+
 private:
     FileWriteResult fail(WriteStep step, int error);
     FileWriteResult open_in_place();
@@ -64,6 +73,9 @@ private:
     int in_place_ = -1;
     bool close_in_place_ = true;
     TemporaryFile temporary_;
+    std::filesystem::path backup_folder_;
+    int backups_kept_ = 0;
+    KeptBackup backup_;
 };
 
 // Writes bytes to the target as a ReplacingFileWriter does, in one call.

@@ -7,12 +7,8 @@
 
 namespace tessaloon::rom {
 
-namespace {
-
-constexpr std::uint32_t kExpansionPageSize = 0x100;
-constexpr std::uint8_t kExpansionPageMark = 0x02;
-
-}  // namespace
+// The pattern is told by the offset alone because the fourth megabyte starts on a page.
+static_assert(kExpansionAreaStart.value % kExpansionPageSize == 0);
 
 std::span<const std::uint8_t> RomImage::file_bytes(ImageForm form) const {
     const std::span<const std::uint8_t> all(bytes_);

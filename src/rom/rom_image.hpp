@@ -18,6 +18,16 @@ inline constexpr std::uint32_t kThreeMegabyteImageSize = 0x300200;
 inline constexpr std::uint32_t kHeaderlessImageSize = kRomImageSize - kCopierHeaderSize;
 inline constexpr std::uint32_t kHeaderlessThreeMegabyteImageSize = kThreeMegabyteImageSize - kCopierHeaderSize;
 
+// The fourth megabyte that a 3 MiB image gains is zero but for this mark in the last byte of
+// every 256-byte page.
+inline constexpr std::uint32_t kExpansionPageSize = 0x100;
+inline constexpr std::uint8_t kExpansionPageMark = 0x02;
+
+// What the expansion put at a file offset of the fourth megabyte.
+constexpr std::uint8_t expansion_pattern_byte(FileOffset offset) {
+    return offset.value % kExpansionPageSize == kExpansionPageSize - 1 ? kExpansionPageMark : 0;
+}
+
 // How the file holds the image. In memory the header is always there (zeros for a headerless
 // file), so offsets mean the same in both forms; a save writes the form the file came in.
 enum class ImageForm { with_header, without_header };

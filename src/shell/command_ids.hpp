@@ -17,6 +17,7 @@ enum class CommandId : int {
     next_use_of_tile = 29,
     previous_use_of_tile = 30,
     cut = 31,
+    preferences = 32,
     zoom_in = 40,
     zoom_out = 41,
     actual_size = 42,
@@ -38,6 +39,7 @@ enum class CommandId : int {
     open_with_patch = 61,
     save_to_current_file = 70,
     clear_recent_files = 71,
+    restore_backup = 72,
     tool_pencil = 80,
     tool_line = 81,
     tool_rectangle = 82,
@@ -54,6 +56,7 @@ enum class CommandId : int {
     shift_down = 97,
     clear_tile = 98,
     keys_and_mouse = 100,
+    run_in_emulator = 110,
 };
 
 // The ids of the main window's lists, from the same range of control ids as the commands.

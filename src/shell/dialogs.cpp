@@ -1,6 +1,7 @@
 #include "shell/dialogs.hpp"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -124,11 +125,32 @@ std::optional<int> QtDialogs::ask(QWidget* owner, const Question& question) {
                     owner);
     QList<QAbstractButton*> answers;
     for (const QString& answer : question.answers) answers << box.addButton(answer, QMessageBox::AcceptRole);
-    box.setEscapeButton(box.addButton(question.cancel, QMessageBox::RejectRole));
-    if (!answers.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(answers.constFirst()));
+    QAbstractButton* cancel = box.addButton(question.cancel, QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+    if (question.cancel_is_default) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    } else if (!answers.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(answers.constFirst()));
+    }
     box.exec();
     const qsizetype chosen = answers.indexOf(box.clickedButton());
     return chosen < 0 ? std::nullopt : std::optional<int>(static_cast<int>(chosen));
+}
+
+std::optional<int> QtDialogs::choose_item(QWidget* owner, const ItemChoice& choice) {
+    bool chosen = false;
+    const QString item =
+        QInputDialog::getItem(owner, choice.title, choice.label, choice.items, choice.items.size() - 1, false, &chosen);
+    if (!chosen) return std::nullopt;
+    const qsizetype position = choice.items.indexOf(item);
+    return position < 0 ? std::nullopt : std::optional<int>(static_cast<int>(position));
+}
+
+std::optional<PreferenceValues> QtDialogs::edit_preferences(QWidget* owner, const PreferenceValues& current,
+                                                            const EmulatorTest& test_emulator) {
+    PreferencesDialog dialog(owner, current, test_emulator);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.values();
 }
 
 CloseAnswer QtDialogs::ask_save_changes(QWidget* owner, const char* question) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <QString>
 #include <QStringList>
+
+#include "shell/preferences_dialog.hpp"
 
 class QWidget;
 
@@ -26,7 +29,19 @@ struct Question {
     QString text;
     QStringList answers;
     QString cancel = "Cancel";
+    // Enter presses the cancel button rather than the first answer.
+    bool cancel_is_default = false;
 };
+
+// A list to choose one item from, such as the backups of an image.
+struct ItemChoice {
+    QString title;
+    QString label;
+    QStringList items;
+};
+
+// What the Emulator page's Test button does with the command as it stands: its answer is shown.
+using EmulatorTest = std::function<QString(const QString& command)>;
 
 // A file dialog of File → Export or File → Import: its title, the filters it offers ("GIMP
 // Palette (*.gpl)") with each one's suffix ("gpl"), whether it chooses a file to write, and the
@@ -74,6 +89,11 @@ public:
     // The position of the answer chosen among question.answers, or nothing for the cancel
     // button and a box closed without an answer.
     virtual std::optional<int> ask(QWidget* owner, const Question& question) = 0;
+    // The position of the item chosen, or nothing when the list was cancelled.
+    virtual std::optional<int> choose_item(QWidget* owner, const ItemChoice& choice) = 0;
+    // Edit → Preferences…: the values the user accepted, or nothing when the dialog was cancelled.
+    virtual std::optional<PreferenceValues> edit_preferences(QWidget* owner, const PreferenceValues& current,
+                                                             const EmulatorTest& test_emulator) = 0;
 };
 
 // The real dialogs: Qt's own file dialog (not the desktop's, so that it behaves the same on
@@ -92,6 +112,9 @@ public:
     CloseAnswer ask_save_before_closing(QWidget* owner) override;
     CloseAnswer ask_save_before_opening(QWidget* owner) override;
     std::optional<int> ask(QWidget* owner, const Question& question) override;
+    std::optional<int> choose_item(QWidget* owner, const ItemChoice& choice) override;
+    std::optional<PreferenceValues> edit_preferences(QWidget* owner, const PreferenceValues& current,
+                                                     const EmulatorTest& test_emulator) override;
 
 private:
     static CloseAnswer ask_save_changes(QWidget* owner, const char* question);

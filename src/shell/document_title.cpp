@@ -19,6 +19,9 @@ QString document_title(const ImageOrigin& origin) {
     if (const auto* patched = std::get_if<PatchedImageName>(&origin)) {
         return with_mark_and_program(file_name(patched->original) + " + " + file_name(patched->patch) + " (not saved)");
     }
+    if (const auto* backup = std::get_if<RestoredBackup>(&origin)) {
+        return with_mark_and_program(file_name(backup->image) + " as of " + backup->time + " (not saved)");
+    }
     return kMainWindowTitle;
 }
 

@@ -14,13 +14,20 @@ struct PatchedImageName {
     std::filesystem::path patch;
 };
 
+// A backup File → Restore Backup opened: the image it was kept of, and when.
+struct RestoredBackup {
+    std::filesystem::path image;
+    QString time;
+};
+
 // Where the window's image came from: nothing before the first open, the file it was opened
-// from or last saved to, or an original with a patch applied, which is in no file until
-// Save... names one.
-using ImageOrigin = std::variant<std::monostate, std::filesystem::path, PatchedImageName>;
+// from or last saved to, an original with a patch applied, or a backup, neither of which is in
+// a file of its own until Save... names one.
+using ImageOrigin = std::variant<std::monostate, std::filesystem::path, PatchedImageName, RestoredBackup>;
 
 // "<file name>[*] — Tessaloon Tile Editor" for an image of a file, "<original name> + <patch
-// name> (not saved)[*] — Tessaloon Tile Editor" for a patched one, the plain title before. The
+// name> (not saved)[*] — Tessaloon Tile Editor" for a patched one, "<file name> as of <time> (not
+// saved)[*] — Tessaloon Tile Editor" for a backup, the plain title before. The
 // "[*]" is where the window shows its modified mark.
 QString document_title(const ImageOrigin& origin);
 

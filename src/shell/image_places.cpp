@@ -34,4 +34,8 @@ std::vector<std::pair<std::int64_t, QString>> ImagePlaces::kept_places() const {
     return kept;
 }
 
+void ImagePlaces::forget_all() {
+    for (const QString& image : settings_.images_with_places()) settings_.remove_image_place(image);
+}
+
 }  // namespace tessaloon::shell

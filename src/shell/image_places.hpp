@@ -24,6 +24,8 @@ public:
     // Keeps the place as the image's, the newest of all, and forgets the places of the images
     // left longest ago beyond the last kMostImages.
     void remember(const std::filesystem::path& image, workspace::SelectionPlace place);
+    int count() const { return static_cast<int>(settings_.images_with_places().size()); }
+    void forget_all();
 
 private:
     // Each image with a place, with when it was left.

@@ -28,6 +28,8 @@ QList<KeyRow> make_key_table() {
         command({QKeySequence(Qt::CTRL | Qt::Key_S)}, CommandId::save_to_current_file, "Save to the open file"),
         command({save_as_shortcut()}, CommandId::save, "Save to a file you choose"),
         command({QKeySequence(Qt::CTRL | Qt::Key_Q)}, CommandId::exit, "Quit"),
+        command({QKeySequence(Qt::Key_F5)}, CommandId::run_in_emulator, "Run the image as it would be saved in the emulator"),
+        command({QKeySequence(Qt::CTRL | Qt::Key_Comma)}, CommandId::preferences, "Show and change every setting"),
         command({undo_shortcut()}, CommandId::undo, "Undo the last action"),
         command(redo_shortcuts(), CommandId::redo, "Redo what Undo took back"),
         command({QKeySequence(Qt::CTRL | Qt::Key_X)}, CommandId::cut,

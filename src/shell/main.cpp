@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
         tessaloon::shell::report_view_geometry_when_shown(window, stdout);
     }
     window.showMaximized();
-    if (line.image) {
+    // Changes recovered from a run that quit unexpectedly come first: the image named on the
+    // command line would replace them.
+    if (!window.offer_recovery() && line.image) {
         window.open_file(*line.image);
     }
     return QApplication::exec();

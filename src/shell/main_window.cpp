@@ -16,6 +16,7 @@
 
 #include <system_error>
 
+#include "io/file_read.hpp"
 #include "shell/changed_tiles.hpp"
 #include "shell/document_title.hpp"
 #include "shell/drawing_menus.hpp"
@@ -23,11 +24,13 @@
 #include "shell/frame_metrics.hpp"
 #include "shell/key_table.hpp"
 #include "shell/messages.hpp"
+#include "shell/preference_values.hpp"
 #include "shell/stored_path.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
 #include "views/pointer_status.hpp"
 #include "workspace/edit_operations.hpp"
+#include "workspace/image_as_saved.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
@@ -60,6 +63,18 @@ void show_history_item(QAction& item, const QString& verb, std::optional<workspa
     item.setStatusTip(text);
     item.setToolTip(text);
     item.setEnabled(next.has_value());
+}
+
+// Large enough for the image and the decoded workspace of every tileset.
+constexpr std::size_t kLargestRecoveryFile = 16 * 1024 * 1024;
+
+// The file Run in Emulator writes is named after the image, so that it stays the same from run
+// to run.
+std::string run_file_name(const ImageOrigin& origin) {
+    if (const auto* file = std::get_if<std::filesystem::path>(&origin)) return file->filename().string();
+    if (const auto* patched = std::get_if<PatchedImageName>(&origin)) return patched->original.filename().string();
+    if (const auto* backup = std::get_if<RestoredBackup>(&origin)) return backup->image.filename().string();
+    return "image.smc";
 }
 
 }  // namespace
@@ -108,6 +123,12 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     }
     show_history_state();
 
+    recovery_ = std::make_unique<RecoveryKeeper>(state_, Settings::state_folder(),
+                                                 [this](const QString& text) { status_line_->show_report(text); });
+    watcher_ = std::make_unique<ImageWatcher>([this] { image_changed_on_disk(); });
+    launcher_ = std::make_unique<EmulatorLauncher>(
+        Settings::state_folder(), [this](const Message& message) { dialogs_.show_message(this, message); });
+
     connect_property_edits();
     fill_recent_files_menu();
     show_file_state();
@@ -129,6 +150,9 @@ void MainWindow::run_command(CommandId id) {
         fill_recent_files_menu();
         break;
     case CommandId::open_with_patch: open_with_patch_command(); break;
+    case CommandId::restore_backup: restore_backup_command(); break;
+    case CommandId::run_in_emulator: run_in_emulator_command(); break;
+    case CommandId::preferences: preferences_command(); break;
     case CommandId::export_patch:
         if (image_open()) patch_commands_->export_patch(this);
         break;
@@ -190,6 +214,7 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
     origin_ = absolute_path(path);
     recent_files_.add(std::get<std::filesystem::path>(origin_));
     fill_recent_files_menu();
+    watcher_->watch(current_file());
     show_opened_image();
     return true;
 }
@@ -199,6 +224,7 @@ void MainWindow::open_with_patch_command() {
     if (!may_replace_image()) return;
     if (std::optional<PatchedImageName> opened = patch_commands_->open_with_patch(this)) {
         origin_ = std::move(*opened);
+        watcher_->watch(std::nullopt);
         show_opened_image();
     }
 }
@@ -250,7 +276,9 @@ void MainWindow::open_in_place_of_the_image(const std::filesystem::path& path) {
 }
 
 bool MainWindow::save_as_command() {
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, current_file());
+    std::optional<std::filesystem::path> suggested = current_file();
+    if (const auto* backup = std::get_if<RestoredBackup>(&origin_)) suggested = backup->image;
+    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, suggested);
     return path && save_to(*path, SaveReportPlace::box);
 }
 
@@ -260,14 +288,22 @@ bool MainWindow::save_to_current_file_command() {
 }
 
 bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace report) {
-    const auto compression =
-        settings_.smallest_streams() ? workspace::StreamCompression::smallest : workspace::StreamCompression::greedy;
-    const workspace::SaveResult result = workspace::save_rom_image(state_, path, compression);
+    workspace::SaveOptions options{.compression = settings_.smallest_streams() ? workspace::StreamCompression::smallest
+                                                                               : workspace::StreamCompression::greedy,
+                                   .overwrite_foreign = false,
+                                   .backups = settings_.backups()};
+    workspace::SaveResult result = workspace::save_rom_image(state_, path, options);
+    if (result.outcome == workspace::SaveOutcome::foreign_data) {
+        if (!dialogs_.ask(this, overwrite_foreign_question(result.foreign))) return false;
+        options.overwrite_foreign = true;
+        result = workspace::save_rom_image(state_, path, options);
+    }
     if (result.outcome == workspace::SaveOutcome::saved) {
         origin_ = absolute_path(path);
         recent_files_.add(std::get<std::filesystem::path>(origin_));
         fill_recent_files_menu();
         remember_place();
+        watcher_->watch(current_file());
     }
     show_file_state();
     if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {
@@ -276,6 +312,140 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
         dialogs_.show_message(this, save_report(result, path));
     }
     return result.outcome == workspace::SaveOutcome::saved;
+}
+
+void MainWindow::restore_backup_command() {
+    const std::optional<std::filesystem::path> image = current_file();
+    if (!image) {
+        dialogs_.show_message(this, {{}, "Only an image opened from its file has backups. Open the image first."});
+        return;
+    }
+    const std::vector<io::Backup> backups = io::list_backups(io::backup_folder(*image, settings_.backups()));
+    if (backups.empty()) {
+        dialogs_.show_message(this, no_backups(*image, io::backup_folder(*image, settings_.backups())));
+        return;
+    }
+    ItemChoice choice{"Restore Backup", QString::fromStdString("Backups of " + image->filename().string() + ":"), {}};
+    for (const io::Backup& backup : backups) choice.items << QString::fromStdString(io::backup_time_text(backup.time));
+    const std::optional<int> chosen = dialogs_.choose_item(this, choice);
+    if (!chosen || !may_replace_image()) return;
+    const io::Backup& backup = backups[std::size_t(*chosen)];
+    const workspace::OpenResult result = workspace::open_rom_image(state_, backup.path);
+    if (result.outcome != workspace::OpenOutcome::loaded) {
+        dialogs_.show_message(this, open_failure(result, backup.path));
+        return;
+    }
+    state_.note_in_no_file();
+    origin_ = RestoredBackup{*image, choice.items[*chosen]};
+    watcher_->watch(std::nullopt);
+    show_opened_image();
+}
+
+void MainWindow::run_in_emulator_command() {
+    if (!image_open()) return;
+    recovery_->write_now();
+    test_emulator(settings_.emulator());
+}
+
+QString MainWindow::test_emulator(const QString& command) {
+    if (!image_open()) return "Open an image to run it.";
+    const workspace::ImageAsSaved saved = workspace::image_as_saved(state_);
+    if (!saved.made()) {
+        const QString refusal = QString::fromStdString(workspace::image_as_saved_refusal(saved.plan));
+        dialogs_.show_message(this, {{}, refusal});
+        return refusal;
+    }
+    const std::string name = run_file_name(origin_);
+    if (!launcher_->run(command, name, saved.bytes())) return "The emulator did not start.";
+    return QString::fromStdString("Started with " + (launcher_->run_folder() / name).string() + ".");
+}
+
+void MainWindow::preferences_command() {
+    PreferenceValues current = stored_preferences(settings_);
+    current.zoom = view_options_->zoom().value;
+    current.show_selection = view_options_->marks().selection;
+    current.show_grid = view_options_->marks().grid;
+    current.show_unused = view_options_->marks().unused;
+    current.recent_files = static_cast<int>(recent_files_.paths().size());
+    current.places = places_.count();
+    const std::optional<PreferenceValues> chosen =
+        dialogs_.edit_preferences(this, current, [this](const QString& command) { return test_emulator(command); });
+    if (!chosen) return;
+    store_preferences(settings_, *chosen, current);
+    view_options_->choose(
+        views::clamped_zoom(chosen->zoom),
+        {.selection = chosen->show_selection, .grid = chosen->show_grid, .unused = chosen->show_unused});
+    set_paint_in_arrange(chosen->paint_in_arrange);
+    menu_action(*menuBar(), CommandId::smallest_streams).setChecked(chosen->smallest_streams);
+    if (chosen->clear_recent_files) run_command(CommandId::clear_recent_files);
+    if (chosen->forget_places) places_.forget_all();
+}
+
+void MainWindow::image_changed_on_disk() {
+    const std::optional<std::filesystem::path> file = current_file();
+    if (!file) return;
+    const QString name = QString::fromStdString(file->filename().string());
+    if (!state_.unsaved_changes) {
+        const workspace::OpenResult result = workspace::open_rom_image(state_, *file);
+        if (result.outcome != workspace::OpenOutcome::loaded) {
+            status_line_->show_report(name + " changed on disk and could not be read again: " +
+                                      QString::fromStdString(workspace::open_failure_message(result)));
+            return;
+        }
+        watcher_->note_own_version();
+        show_opened_image();
+        status_line_->show_report("Reloaded " + name + ": another program changed it.");
+        return;
+    }
+    if (!isActiveWindow()) {
+        change_on_disk_waiting_ = true;
+        return;
+    }
+    change_on_disk_waiting_ = false;
+    const Question question{{},
+                            name + " has been changed by another program. Reload it and discard your unsaved changes?",
+                            {"Reload"},
+                            "Keep Mine",
+                            true};
+    if (dialogs_.ask(this, question)) {
+        state_.unsaved_changes = false;
+        image_changed_on_disk();
+    }
+}
+
+bool MainWindow::offer_recovery() {
+    for (const RecoveryOffer& offer : recovery_->offers()) {
+        const Question question{{}, recovery_question(offer.header), {"Recover", "Discard"}, "Not Now", false};
+        const std::optional<int> answer = dialogs_.ask(this, question);
+        if (answer == 0 && recover(offer)) return true;
+        if (answer == 1) {
+            std::error_code ignored;
+            std::filesystem::remove(offer.file, ignored);
+        }
+    }
+    return false;
+}
+
+bool MainWindow::recover(const RecoveryOffer& offer) {
+    const io::FileContents contents = io::read_file(offer.file, kLargestRecoveryFile);
+    const workspace::RecoveryRestored restored =
+        contents.result.read()
+            ? workspace::restore_recovery(state_, contents.bytes)
+            : workspace::RecoveryRestored{.restored = false, .problem = io::read_failure_reason(contents.result)};
+    if (!restored.restored) {
+        dialogs_.show_message(this, {{},
+                                     QString::fromStdString("The unsaved changes could not be recovered from " +
+                                                            offer.file.string() + ": " + restored.problem + ".")});
+        return false;
+    }
+    origin_ = offer.header.original;
+    recent_files_.add(offer.header.original);
+    fill_recent_files_menu();
+    watcher_->watch(current_file());
+    show_opened_image();
+    // From now on the file is this run's, and goes as soon as the changes are saved.
+    recovery_->write_now();
+    return true;
 }
 
 void MainWindow::exchange_command(CommandId id) {
@@ -449,15 +619,19 @@ void MainWindow::sync_sliders() {
 // over whatever file was chosen.
 void MainWindow::show_file_state() {
     const std::optional<std::filesystem::path> file = current_file();
+    recovery_->note_changes(file);
     setWindowTitle(document_title(origin_));
     setWindowModified(shows_modified_mark());
     file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
     file_menu_.save_to_current_file->setEnabled(file.has_value());
     menu_action(*menuBar(), CommandId::save).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::export_patch).setEnabled(image_open());
+    menu_action(*menuBar(), CommandId::run_in_emulator).setEnabled(image_open());
+    menu_action(*menuBar(), CommandId::restore_backup).setEnabled(file.has_value());
 }
 
 bool MainWindow::shows_modified_mark() const {
+    if (std::holds_alternative<RestoredBackup>(origin_)) return state_.unsaved_changes;
     if (std::holds_alternative<PatchedImageName>(origin_)) {
         return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
     }
@@ -529,9 +703,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (may_close()) {
+        recovery_->remove();
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && change_on_disk_waiting_) {
+        image_changed_on_disk();
     }
 }
 

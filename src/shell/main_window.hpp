@@ -14,10 +14,13 @@
 #include "shell/document_title.hpp"
 #include "shell/drawing_commands.hpp"
 #include "shell/editor_views.hpp"
+#include "shell/emulator_launcher.hpp"
 #include "shell/image_places.hpp"
+#include "shell/image_watcher.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
 #include "shell/recent_files.hpp"
+#include "shell/recovery_keeper.hpp"
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
 #include "shell/status_line.hpp"
@@ -47,6 +50,12 @@ public:
     // The file the open image came from or was last saved to; none before the first open and
     // for a patched image until Save... names one.
     std::optional<std::filesystem::path> current_file() const;
+    // At start: offers the unsaved changes of an editor that quit unexpectedly, one recovery
+    // file at a time until one is recovered. True when the window now holds recovered changes.
+    bool offer_recovery();
+    RecoveryKeeper& recovery() const { return *recovery_; }
+    EmulatorLauncher& emulator_launcher() const { return *launcher_; }
+
     // Whether an image has been opened: until then there is nothing to save or patch.
     bool image_open() const { return !std::holds_alternative<std::monostate>(origin_); }
 
@@ -68,6 +77,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A change of the image on disk that had to wait is dealt with once the window is active.
+    void changeEvent(QEvent* event) override;
     // Sees every left-button release of the application: it ends a stroke wherever the
     // stroke began.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +100,18 @@ private:
     enum class SaveReportPlace { box, status_bar };
     bool save_to(const std::filesystem::path& path, SaveReportPlace report);
     void open_with_patch_command();
+    // File → Restore Backup…: one of the open image's backups, opened without a file of its own.
+    void restore_backup_command();
+    // Run → Run in Emulator: the image as it would be saved now, in the configured emulator.
+    void run_in_emulator_command();
+    // The Preferences dialog's Test button: runs the command as Run in Emulator would.
+    QString test_emulator(const QString& command);
+    void preferences_command();
+    // Another program changed the open image's file: reloaded when nothing is unsaved, asked
+    // otherwise, but only while the window is active.
+    void image_changed_on_disk();
+    // Recovers the changes a recovery file keeps; false, after saying why, when it cannot.
+    bool recover(const RecoveryOffer& offer);
     // Whether the title shows the modified mark: unsaved changes to a file's image, or any
     // edit of a patched image, which is unsaved from the start.
     bool shows_modified_mark() const;
@@ -143,6 +166,10 @@ private:
     RecentFiles recent_files_;
     ImagePlaces places_;
     ImageOrigin origin_;
+    std::unique_ptr<RecoveryKeeper> recovery_;
+    std::unique_ptr<ImageWatcher> watcher_;
+    std::unique_ptr<EmulatorLauncher> launcher_;
+    bool change_on_disk_waiting_ = false;
 };
 
 }  // namespace tessaloon::shell

@@ -49,6 +49,7 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     items.save_to_current_file = add_command(*file, {}, CommandId::save_to_current_file, run_command);
     set_standard_shortcut(*items.save_to_current_file, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     add_command(*file, "&Save...", CommandId::save, run_command)->setShortcut(save_as_shortcut());
+    add_command(*file, "Restore &Backup…", CommandId::restore_backup, run_command);
     // Checked as the settings say; the window stores each toggle.
     add_command(*file, "S&mallest Streams", CommandId::smallest_streams, run_command)->setCheckable(true);
     file->addSeparator();
@@ -85,6 +86,8 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
         ->setShortcut(QKeySequence(Qt::Key_F3));
     add_command(*edit, "Pre&vious Use of Tile", CommandId::previous_use_of_tile, run_command)
         ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    edit->addSeparator();
+    add_command(*edit, "Pr&eferences…", CommandId::preferences, run_command);
 
     QMenu* view = bar.addMenu("&View");
     add_command(*view, "Zoom &In", CommandId::zoom_in, run_command)
@@ -101,6 +104,9 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*view, "&Paint in Arrange", CommandId::paint_in_arrange, run_command)->setCheckable(true);
     view->addSeparator();
     add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
+
+    QMenu* run = bar.addMenu("&Run");
+    add_command(*run, "Run in &Emulator", CommandId::run_in_emulator, run_command);
 
     add_command(bar, "&About", CommandId::about, run_command);
     return items;

@@ -27,10 +27,11 @@ struct FileMenuItems {
     QMenu* open_recent = nullptr;
 };
 
-// "&File" (Open, Open Recent, Save to the current file, Save, the checkable Smallest Streams, the
-// patch commands, the Export and Import submenus, Exit), "&Edit" (Undo
-// on Ctrl+Z, Redo, a separator, Copy on Ctrl+C, Paste on Ctrl+V), "&View" (zoom, the marks and
-// grid, resetting the views' positions) and the "&About" command straight on the bar. Every
+// "&File" (Open, Open Recent, Save to the current file, Save, Restore Backup, the checkable
+// Smallest Streams, the patch commands, the Export and Import submenus, Exit), "&Edit" (Undo
+// on Ctrl+Z, Redo, a separator, Copy on Ctrl+C, Paste on Ctrl+V, a separator, Preferences on
+// Ctrl+,), "&View" (zoom, the marks and grid, resetting the views' positions), "&Run" (Run in
+// Emulator on F5) and the "&About" command straight on the bar. Every
 // action reports its command id to run_command; the Open Recent menu is left for the window to
 // fill.
 FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);

@@ -39,6 +39,7 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
     case workspace::SaveOutcome::cannot_create:
         return {{}, with_file_detail(text, path, std::strerror(result.system_error))};
     case workspace::SaveOutcome::write_failed:
+    case workspace::SaveOutcome::foreign_data:
     case workspace::SaveOutcome::streams_do_not_fit:
     case workspace::SaveOutcome::properties_do_not_fit: break;
     }
@@ -46,8 +47,12 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
 }
 
 bool save_needs_a_box(const workspace::SaveResult& result) {
-    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest ||
-           result.in_place.count > 0;
+    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest || result.in_place.count > 0 ||
+           result.foreign.found() || result.backup_error != 0;
+}
+
+Question overwrite_foreign_question(const workspace::ForeignBytes& foreign) {
+    return {{}, QString::fromStdString(workspace::foreign_bytes_question(foreign)), {"Save"}, "Cancel", true};
 }
 
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {
@@ -59,6 +64,12 @@ QString saved_status(const workspace::SaveResult& result, const std::filesystem:
         .arg(QString::fromStdString(path.filename().string()), offset_text(rom::kRelocationAreaStart.value),
              offset_text(result.store_end.value - 1))
         .arg(std::lround(100.0 * used / rom::kRelocationAreaSize));
+}
+
+Message no_backups(const std::filesystem::path& image, const std::filesystem::path& folder) {
+    return {{},
+            QString::fromStdString("There are no backups of " + image.filename().string() + " in " + folder.string() +
+                                   ". A save keeps the file it replaces there while Preferences keep backups.")};
 }
 
 Message recent_file_gone(const std::filesystem::path& path) {

@@ -20,11 +20,17 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
 
 // Whether a save's report needs the user's attention, in a box: it failed, or the streams were
 // stored otherwise than usual (compressed to their smallest, or written back in place, because
-// they did not fit).
+// they did not fit), it overwrote foreign bytes, or no backup could be kept.
 bool save_needs_a_box(const workspace::SaveResult& result);
+// Whether a save may overwrite bytes of the relocation area that the image's tables do not reach:
+// "The save would overwrite 4,096 bytes at 3B0000–3B0FFF that ... Save anyway?", Save or Cancel.
+Question overwrite_foreign_question(const workspace::ForeignBytes& foreign);
 // The status bar's line after a save to the open file: "Saved cave.smc: stored from 3A0200 to
 // 3A7D15; 41 % of the relocation area".
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path);
+
+// File → Restore Backup… for an image that has none in its folder.
+Message no_backups(const std::filesystem::path& image, const std::filesystem::path& folder);
 
 // An Open Recent entry whose file has gone; the entry has been taken off the list.
 Message recent_file_gone(const std::filesystem::path& path);

@@ -1,5 +1,9 @@
 #include "shell/settings.hpp"
 
+#include <QDir>
+
+#include <algorithm>
+
 namespace tessaloon::shell {
 
 namespace {
@@ -16,6 +20,10 @@ constexpr const char* kPaintInArrangeKey = "view/paint_in_arrange";
 constexpr const char* kSmallestStreamsKey = "save/smallest_streams";
 constexpr const char* kExchangeFolderKey = "exchange/folder";
 constexpr const char* kPatchOriginalKey = "patch/original";
+constexpr const char* kBackupCountKey = "save/backups";
+constexpr const char* kBackupFolderKey = "save/backup_folder";
+constexpr const char* kEmulatorKey = "run/emulator";
+
 constexpr const char* kRecentFilesKey = "files/recent";
 constexpr const char* kPlacesGroup = "places";
 
@@ -87,6 +95,41 @@ std::optional<std::filesystem::path> Settings::exchange_folder() const { return 
 
 void Settings::set_exchange_folder(const std::filesystem::path& folder) {
     file_.setValue(kExchangeFolderKey, QString::fromStdString(folder.string()));
+}
+
+int Settings::backup_count() const {
+    bool is_number = false;
+    const int count = file_.value(kBackupCountKey).toInt(&is_number);
+    return is_number ? std::clamp(count, 0, io::kMostBackups) : io::kDefaultBackupCount;
+}
+
+void Settings::set_backup_count(int count) { file_.setValue(kBackupCountKey, std::clamp(count, 0, io::kMostBackups)); }
+
+std::optional<std::filesystem::path> Settings::backup_folder() const { return path_value(file_, kBackupFolderKey); }
+
+void Settings::set_backup_folder(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        file_.remove(kBackupFolderKey);
+    } else {
+        file_.setValue(kBackupFolderKey, QString::fromStdString(folder.string()));
+    }
+}
+
+io::BackupSettings Settings::backups() const {
+    return {.keep = backup_count(), .folder = backup_folder().value_or(std::filesystem::path())};
+}
+
+QString Settings::emulator() const { return file_.value(kEmulatorKey).toString(); }
+
+void Settings::set_emulator(const QString& command) { file_.setValue(kEmulatorKey, command); }
+
+std::filesystem::path Settings::state_folder() {
+    const QString state_home = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory specification ignores a relative path.
+    const std::filesystem::path base = state_home.isEmpty() || QDir::isRelativePath(state_home)
+                                           ? std::filesystem::path(QDir::homePath().toStdString()) / ".local" / "state"
+                                           : std::filesystem::path(state_home.toStdString());
+    return base / kOrganisation;
 }
 
 void Settings::sync() { file_.sync(); }

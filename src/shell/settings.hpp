@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "io/backups.hpp"
 #include "views/zoom.hpp"
 #include "workspace/drawing.hpp"
 #include "workspace/selection_place.hpp"
@@ -60,6 +61,24 @@ public:
     // import dialogs start.
     std::optional<std::filesystem::path> exchange_folder() const;
     void set_exchange_folder(const std::filesystem::path& folder);
+
+    // save/backups: how many earlier versions a save keeps of the file it replaces, 5 unless
+    // set, 0 for none; save/backup_folder: where, when not beside the image.
+    int backup_count() const;
+    void set_backup_count(int count);
+    std::optional<std::filesystem::path> backup_folder() const;
+    // An empty path puts the backups beside the image again.
+    void set_backup_folder(const std::filesystem::path& folder);
+    io::BackupSettings backups() const;
+
+    // run/emulator: the program and arguments Run in Emulator starts, %f for the file; empty
+    // until the user names one.
+    QString emulator() const;
+    void set_emulator(const QString& command);
+
+    // $XDG_STATE_HOME/tessaloon (~/.local/state/tessaloon without it): what the editor keeps
+    // for itself, such as recovery files and the files Run in Emulator writes.
+    static std::filesystem::path state_folder();
 
     // Writes pending changes to the file now rather than when the object goes.
     void sync();

@@ -79,6 +79,11 @@ void ViewOptions::run(CommandId id) {
     }
 }
 
+void ViewOptions::choose(views::ZoomFactor zoom, EditorViews::Marks marks) {
+    if (zoom != zoom_) choose_zoom(zoom);
+    set_marks(marks);
+}
+
 QSize ViewOptions::client_size() const {
     const views::ClientSize size = views::zoomed(kNormalClientSize, zoom_);
     return {size.width, size.height};

@@ -25,6 +25,9 @@ public:
     void run(CommandId id);
 
     views::ZoomFactor zoom() const { return zoom_; }
+    EditorViews::Marks marks() const { return views_.marks(); }
+    // What the Preferences dialog chose, applied and stored as the menu's commands would.
+    void choose(views::ZoomFactor zoom, EditorViews::Marks marks);
     // The client area's size at the current factor when the window is not maximised.
     QSize client_size() const;
 

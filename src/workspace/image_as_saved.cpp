@@ -7,13 +7,17 @@
 
 namespace tessaloon::workspace {
 
+StorePlan store_into_copy(const EditorState& state, EditorState& copy, SmallestFallback fallback) {
+    copy.image = state.image;
+    copy.workspace = state.workspace;
+    copy.image_form = state.image_form;
+    return store_workspace(copy, StreamCompression::greedy, fallback);
+}
+
 ImageAsSaved image_as_saved(const EditorState& state) {
     auto copy = std::make_unique<EditorState>();
-    copy->image = state.image;
-    copy->workspace = state.workspace;
-    copy->image_form = state.image_form;
     ImageAsSaved saved;
-    saved.plan = store_workspace(*copy);
+    saved.plan = store_into_copy(state, *copy);
     if (saved.plan.outcome == StoreOutcome::fits) saved.copy = std::move(copy);
     return saved;
 }

@@ -25,6 +25,11 @@ struct ImageAsSaved {
 // Allocates one editor state for the copy.
 ImageAsSaved image_as_saved(const EditorState& state);
 
+// The same into a copy the caller keeps from one call to the next, which saves allocating and
+// clearing an editor state each time; the copy holds the image as saved when the plan fits.
+StorePlan store_into_copy(const EditorState& state, EditorState& copy,
+                          SmallestFallback fallback = SmallestFallback::when_greedy_does_not_fit);
+
 // Why there is no image as saved: the edits do not fit a save, and by how much.
 std::string image_as_saved_refusal(const StorePlan& plan);
 

@@ -131,10 +131,11 @@ rom::HiromAddress to_address(std::uint32_t start_in_area) {
 }  // namespace
 
 StreamSizes encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
-                                   StreamCompression compression, StreamEncoders& encoders, PlannedStreams& planned,
-                                   RelocatedStreams& streams) {
+                                   StreamCompression compression, SmallestFallback fallback,
+                                   StreamEncoders& encoders, PlannedStreams& planned, RelocatedStreams& streams) {
     list_flagged_streams(workspace, counts, planned);
     planned.compression = compression;
+    planned.fallback = fallback;
     std::array<std::size_t, kMaxSavedStreams> all{};
     std::iota(all.begin(), all.end(), std::size_t{0});
     encode_on_pool(std::span(all).first(planned.count), compression, encoders, planned);
@@ -152,7 +153,8 @@ StreamSizes lay_out_relocated_streams(StreamEncoders& encoders, PlannedStreams& 
         sizes.smallest_streams = sizes.streams;
     } else {
         sizes.greedy_bytes = relocated_length(planned);
-        sizes.smallest_streams = fall_back_to_smallest(encoders, planned);
+        if (planned.fallback == SmallestFallback::when_greedy_does_not_fit)
+            sizes.smallest_streams = fall_back_to_smallest(encoders, planned);
     }
     lay_out(encoders, planned, streams);
     if (sizes.smallest_streams > 0) sizes.smallest_bytes = streams.length;

@@ -53,10 +53,16 @@ struct PlannedStream {
 // The flagged streams in the order the relocation area holds them: for each tileset in order,
 // its graphics stream when its graphics are flagged, then its arrangement stream when its
 // arrangements are.
+// Whether greedy streams that do not fit are compressed again to their smallest (and, failing
+// that, written back in place), as a save does, or the plan just does not fit, for a caller that
+// has a cheaper way out than the slow encoder.
+enum class SmallestFallback { when_greedy_does_not_fit, never };
+
 struct PlannedStreams {
     std::array<PlannedStream, kMaxSavedStreams> streams{};
     std::size_t count = 0;
     StreamCompression compression = StreamCompression::greedy;
+    SmallestFallback fallback = SmallestFallback::when_greedy_does_not_fit;
 
     std::span<PlannedStream> all() { return std::span(streams).first(count); }
     std::span<const PlannedStream> all() const { return std::span(streams).first(count); }
@@ -91,14 +97,14 @@ struct StreamSizes {
 
 // Lists the flagged streams, encodes them and lays them out (lay_out_relocated_streams).
 StreamSizes encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
-                                   StreamCompression compression, StreamEncoders& encoders, PlannedStreams& planned,
-                                   RelocatedStreams& streams);
+                                   StreamCompression compression, SmallestFallback fallback,
+                                   StreamEncoders& encoders, PlannedStreams& planned, RelocatedStreams& streams);
 
 // Lays out the planned streams that are not in place, as a save of only those streams would.
 // Asked for the smallest, every stream is in its smallest form. Otherwise each is in its greedy
 // form, unless those do not fit the relocation area: then the longest greedy streams, longest
 // first, are put in their smallest form one by one until the streams fit (or all of them are,
-// and still do not). Which streams those are depends on the data alone, never on how many
+// and still do not), unless the plan's fallback is `never`. Which streams those are depends on the data alone, never on how many
 // threads encode them. Smallest forms not yet known are encoded.
 StreamSizes lay_out_relocated_streams(StreamEncoders& encoders, PlannedStreams& planned, RelocatedStreams& streams);
 

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "rom/game_tables.hpp"
 #include "workspace/save_report.hpp"
@@ -42,8 +43,19 @@ SaveResult write_failed(const StorePlan& plan, const io::FileWriteResult& writte
     return result;
 }
 
-SaveResult saved(const StorePlan& plan, const Workspace& workspace) {
+SaveResult foreign_refused(const StorePlan& plan, const ForeignBytes& foreign) {
     SaveResult result = planned(plan);
+    result.outcome = SaveOutcome::foreign_data;
+    result.store_end = plan.store_end();
+    result.foreign = foreign;
+    return result;
+}
+
+SaveResult saved(const StorePlan& plan, const Workspace& workspace, const ForeignBytes& foreign,
+                 const io::KeptBackup& backup) {
+    SaveResult result = planned(plan);
+    result.foreign = foreign;
+    result.backup_error = backup.system_error;
     result.store_end = plan.store_end();
     for (std::size_t t = 0; t < workspace.tilesets.size(); ++t) {
         result.graphics_stored[t] = workspace.tilesets[t].graphics_modified;
@@ -72,7 +84,16 @@ std::string saved_message(const SaveResult& result) {
                           " bytes, more than the relocation area's %" PRIu32 ".",
                           result.greedy_stream_bytes, rom::kRelocationAreaSize);
     }
-    return text + saved_report(result);
+    text += saved_report(result);
+    if (result.foreign.found()) {
+        text +=
+            "\nThe save overwrote " + foreign_bytes_place(result.foreign) + " that no table of the image pointed to.";
+    }
+    if (result.backup_error != 0) {
+        text +=
+            std::string("\nNo backup of the replaced file could be kept: ") + std::strerror(result.backup_error) + ".";
+    }
+    return text;
 }
 
 std::string streams_do_not_fit_message(const SaveResult& result) {
@@ -89,16 +110,26 @@ std::string streams_do_not_fit_message(const SaveResult& result) {
     return text + " Nothing was saved.";
 }
 
+void keep_backups(io::ReplacingFileWriter& writer, const std::filesystem::path& path,
+                  const io::BackupSettings& backups) {
+    if (backups.keep > 0) writer.keep_backups(io::backup_folder(path, backups), backups.keep);
+}
+
+void keep_backups(io::ReplacingFileWriter&, io::StandardOutput, const io::BackupSettings&) {}
+
 // Where the image goes: a path or standard output.
 template <typename Target>
-SaveResult save_into(EditorState& state, const Target& target, StreamCompression compression) {
-    const StorePlan plan = plan_store(state, compression);
+SaveResult save_into(EditorState& state, const Target& target, const SaveOptions& options) {
+    const StorePlan plan = plan_store(state, options.compression);
     if (plan.outcome != StoreOutcome::fits) return refused(plan);
+    const ForeignBytes foreign = find_foreign_bytes(state.image, own_streams(state.image), plan.store_end());
+    if (foreign.found() && !options.overwrite_foreign) return foreign_refused(plan, foreign);
 
     // The file is created before the image changes, so a folder that cannot be written leaves
     // the image as it was.
     io::ReplacingFileWriter writer;
     if (const auto created = writer.begin(target); !created.written()) return write_failed(plan, created);
+    keep_backups(writer, target, options.backups);
 
     apply_store(state);
     if (const auto written = writer.commit(state.image.file_bytes(state.image_form)); !written.written())
@@ -106,17 +137,26 @@ SaveResult save_into(EditorState& state, const Target& target, StreamCompression
 
     state.undo_history.mark_saved();
     state.note_changes();
-    return saved(plan, state.workspace);
+    return saved(plan, state.workspace, foreign, writer.backup());
 }
 
 }  // namespace
 
+SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path, const SaveOptions& options) {
+    return save_into(state, path, options);
+}
+
 SaveResult save_rom_image(EditorState& state, const std::filesystem::path& path, StreamCompression compression) {
-    return save_into(state, path, compression);
+    return save_into(state, path, SaveOptions{.compression = compression, .overwrite_foreign = false, .backups = {}});
+}
+
+SaveResult save_rom_image(EditorState& state, io::StandardOutput standard_output, const SaveOptions& options) {
+    return save_into(state, standard_output, options);
 }
 
 SaveResult save_rom_image(EditorState& state, io::StandardOutput standard_output, StreamCompression compression) {
-    return save_into(state, standard_output, compression);
+    return save_into(state, standard_output,
+                     SaveOptions{.compression = compression, .overwrite_foreign = false, .backups = {}});
 }
 
 std::string save_result_message(const SaveResult& result, const std::filesystem::path& path) {
@@ -131,6 +171,10 @@ std::string save_result_message(const SaveResult& result, const std::filesystem:
         return formatted("The property blocks and lists do not fit into the property bank: they need %" PRIu32
                          " bytes more than its %" PRIu32 ". Nothing was saved.",
                          result.overflow_bytes, rom::kPropertyBankSize);
+    case SaveOutcome::foreign_data:
+        return "The save would overwrite " + foreign_bytes_place(result.foreign) +
+               " that no table of this image points to (another tool's data, or streams of an older save?). "
+               "Nothing was saved.";
     }
     return {};
 }

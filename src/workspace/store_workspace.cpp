@@ -2,17 +2,19 @@
 
 #include "rom/game_tables.hpp"
 #include "workspace/arrangement_count.hpp"
+#include "workspace/foreign_bytes.hpp"
 
 namespace tessaloon::workspace {
 
 namespace {
 
-void encode_streams(EditorState& state, StreamCompression compression, StorePlan& plan) {
+void encode_streams(EditorState& state, StreamCompression compression, SmallestFallback fallback,
+                    StorePlan& plan) {
     StoreScratch& scratch = state.store_scratch;
-    StreamSizes sizes = encode_flagged_streams(state.workspace, scratch.counts, compression, scratch.encoders,
-                                               scratch.planned, scratch.streams);
+    StreamSizes sizes = encode_flagged_streams(state.workspace, scratch.counts, compression, fallback,
+                                               scratch.encoders, scratch.planned, scratch.streams);
     scratch.in_place.count = 0;
-    if (!scratch.streams.fit()) {
+    if (!scratch.streams.fit() && fallback == SmallestFallback::when_greedy_does_not_fit) {
         sizes = place_streams_in_place(state.image, scratch.encoders, scratch.planned, scratch.streams,
                                        scratch.in_place_scratch, scratch.in_place);
     }
@@ -27,13 +29,13 @@ void encode_streams(EditorState& state, StreamCompression compression, StorePlan
 
 }  // namespace
 
-StorePlan plan_store(EditorState& state, StreamCompression compression) {
+StorePlan plan_store(EditorState& state, StreamCompression compression, SmallestFallback fallback) {
     StoreScratch& scratch = state.store_scratch;
     for (int t = 0; t < kTilesetCount; ++t) {
         scratch.counts[std::size_t(t)] = arrangement_count(state.workspace.tilesets[std::size_t(t)]);
     }
     StorePlan plan;
-    encode_streams(state, compression, plan);
+    encode_streams(state, compression, fallback, plan);
     lay_out_property_bank(state.workspace, scratch.counts, scratch.bank);
 
     plan.relocation_bytes = scratch.streams.length;
@@ -50,13 +52,15 @@ StorePlan plan_store(EditorState& state, StreamCompression compression) {
 }
 
 void apply_store(EditorState& state) {
+    const OwnStreams before = own_streams(state.image);
     write_streams_in_place(state.store_scratch.encoders, state.store_scratch.in_place, state.image);
     write_relocated_streams(state.store_scratch.streams, state.image);
+    reset_leftover_streams(state.image, before, rom::kRelocationAreaStart + state.store_scratch.streams.length);
     write_property_bank(state.workspace, state.store_scratch.bank, state.image);
 }
 
-StorePlan store_workspace(EditorState& state, StreamCompression compression) {
-    const StorePlan plan = plan_store(state, compression);
+StorePlan store_workspace(EditorState& state, StreamCompression compression, SmallestFallback fallback) {
+    const StorePlan plan = plan_store(state, compression, fallback);
     if (plan.outcome == StoreOutcome::fits) apply_store(state);
     return plan;
 }

@@ -36,16 +36,20 @@ struct StorePlan {
 
 // Encodes the flagged streams and lays out the property bank into the scratch storage. Greedy
 // streams that do not fit the relocation area are compressed again to their smallest, the
-// longest first, until they fit (encode_flagged_streams). The ROM image, the workspace and the
-// flags are left as they are.
-StorePlan plan_store(EditorState& state, StreamCompression compression = StreamCompression::greedy);
+// longest first, until they fit, and failing that written back where they came from
+// (encode_flagged_streams, place_streams_in_place), unless told otherwise. The ROM image, the
+// workspace and the flags are left as they are.
+StorePlan plan_store(EditorState& state, StreamCompression compression = StreamCompression::greedy,
+                     SmallestFallback fallback = SmallestFallback::when_greedy_does_not_fit);
 
 // Writes the plan that plan_store just made, which must have fit, into the ROM image: the streams
 // into the relocation area, their pointers, the property bank and the property-list pointers.
+// Streams of the image that now lie unreached past the new ones go back to the expansion pattern.
 // The workspace must not have changed in between.
 void apply_store(EditorState& state);
 
 // Both steps: the ROM image is changed only when the plan fits.
-StorePlan store_workspace(EditorState& state, StreamCompression compression = StreamCompression::greedy);
+StorePlan store_workspace(EditorState& state, StreamCompression compression = StreamCompression::greedy,
+                          SmallestFallback fallback = SmallestFallback::when_greedy_does_not_fit);
 
 }  // namespace tessaloon::workspace

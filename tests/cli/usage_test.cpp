@@ -24,11 +24,11 @@ struct CommandOptions {
 const std::vector<CommandOptions> kCommandOptions = {
     {{"compress"}, {"--smallest"}},
     {{"decompress"}, {"--offset=0", "--address=0xC00000", "--limit=16"}},
-    {{"resave"}, {"--smallest"}},
+    {{"resave"}, {"--smallest", "--backups=3", "--overwrite-foreign"}},
     {{"info"}, {"--json"}},
     {{"demo"}, {}},
     {{"export"}, {"--palette=1", "--subpalette=5", "--columns=16", "--no-pictures"}},
-    {{"import"}, {}},
+    {{"import"}, {"--backups=3", "--overwrite-foreign"}},
     {{"tiles-to-png"}, {"--palette=colours.gpl", "--subpalette=15", "--columns=32"}},
     {{"png-to-tiles"}, {"--palette=colours.gpl", "--subpalette=15", "--columns=16"}},
     {{"palette-convert"}, {"--to=jasc"}},

@@ -36,35 +36,37 @@ class MenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void TheBarHoldsFileEditViewToolsHelpAndTheAboutCommandInOrder() {
+    void TheBarHoldsFileEditViewRunToolsHelpAndTheAboutCommandInOrder() {
         EditorWindow editor;
         const QList<QAction*> bar = editor.window().menuBar()->actions();
-        QCOMPARE(bar.size(), 6);
+        QCOMPARE(bar.size(), 7);
         QCOMPARE(bar[0]->text(), QString("&File"));
         QCOMPARE(bar[1]->text(), QString("&Edit"));
         QCOMPARE(bar[2]->text(), QString("&View"));
-        QCOMPARE(bar[3]->text(), QString("&Tools"));
-        QCOMPARE(bar[4]->text(), QString("&Help"));
-        QCOMPARE(bar[5]->text(), QString("&About"));
-        QVERIFY(bar[5]->menu() == nullptr);  // a command on the bar itself, not a drop-down
-        QCOMPARE(bar[5]->data().toInt(), 2);
+        QCOMPARE(bar[3]->text(), QString("&Run"));
+        QCOMPARE(bar[4]->text(), QString("&Tools"));
+        QCOMPARE(bar[5]->text(), QString("&Help"));
+        QCOMPARE(bar[6]->text(), QString("&About"));
+        QVERIFY(bar[6]->menu() == nullptr);  // a command on the bar itself, not a drop-down
+        QCOMPARE(bar[6]->data().toInt(), 2);
 
         QCOMPARE(describe(bar[0]->menu()->actions()),
                  QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=70", "&Save...=5",
-                              "S&mallest Streams=46", "-", "Open with &Patch…=61", "Export Pa&tch…=60", "-",
-                              "&Export=", "&Import=", "-", "E&xit=1"}));
+                              "Restore &Backup…=72", "S&mallest Streams=46", "-", "Open with &Patch…=61",
+                              "Export Pa&tch…=60", "-", "&Export=", "&Import=", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
                  QStringList({"&Undo=24", "&Redo=25", "-", "Cu&t=31", "&Copy=26", "&Paste=27", "-",
                               "&Merge Duplicate Tiles=28", "&Next Use of Tile=29", "Pre&vious Use of Tile=30", "-",
-                              "&Tile="}));
+                              "Pr&eferences…=32", "-", "&Tile="}));
         QCOMPARE(describe(bar[1]->menu()->actions().last()->menu()->actions()),
                  QStringList({"Flip &Horizontally=90", "Flip &Vertically=91", "&Rotate 90° Clockwise=92",
                               "R&otate 90° Counter-clockwise=93", "-", "Shift &Left=94", "Shift Ri&ght=95",
                               "Shift &Up=96", "Shift &Down=97", "-", "&Clear=98"}));
-        QCOMPARE(describe(bar[3]->menu()->actions()),
+        QCOMPARE(describe(bar[3]->menu()->actions()), QStringList({"Run in &Emulator=110"}));
+        QCOMPARE(describe(bar[4]->menu()->actions()),
                  QStringList({"Pencil=80", "Line=81", "Rectangle=82", "Filled Rectangle=83", "Fill=84",
                               "Eyedropper=85"}));
-        QCOMPARE(describe(bar[4]->menu()->actions()), QStringList({"&Keys and Mouse=100"}));
+        QCOMPARE(describe(bar[5]->menu()->actions()), QStringList({"&Keys and Mouse=100"}));
     }
 
     void FileCommandsHaveTheDesktopShortcuts() {
@@ -78,6 +80,8 @@ private slots:
         QCOMPARE(shortcut(CommandId::save), QString("Ctrl+Shift+S"));
         QCOMPARE(shortcut(CommandId::exit), QString("Ctrl+Q"));
         QCOMPARE(shortcut(CommandId::undo), QString("Ctrl+Z"));
+        QCOMPARE(shortcut(CommandId::preferences), QString("Ctrl+,"));
+        QCOMPARE(shortcut(CommandId::run_in_emulator), QString("F5"));
     }
 
     void AboutShowsItsBoxWithItsOwnCaption() {

@@ -56,9 +56,10 @@ class SaveReportsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void SavingAndPatchingStayOffUntilAnImageIsOpened() {
+    void SavingPatchingRunningAndRestoringStayOffUntilAnImageIsOpened() {
         EditorWindow editor;
-        for (const CommandId id : {CommandId::save, CommandId::save_to_current_file, CommandId::export_patch}) {
+        for (const CommandId id : {CommandId::save, CommandId::save_to_current_file, CommandId::export_patch,
+                                   CommandId::run_in_emulator, CommandId::restore_backup}) {
             QVERIFY2(!action(editor, id).isEnabled(), qPrintable(action(editor, id).text()));
         }
         // Not even run directly: nothing asks for a file and nothing is written.
@@ -75,7 +76,8 @@ private slots:
         QVERIFY(!action(editor, CommandId::save).isEnabled());
 
         editor.open_synthetic_image();
-        for (const CommandId id : {CommandId::save, CommandId::save_to_current_file, CommandId::export_patch}) {
+        for (const CommandId id : {CommandId::save, CommandId::save_to_current_file, CommandId::export_patch,
+                                   CommandId::run_in_emulator, CommandId::restore_backup}) {
             QVERIFY2(action(editor, id).isEnabled(), qPrintable(action(editor, id).text()));
         }
     }

@@ -66,4 +66,20 @@ std::optional<int> ScriptedDialogs::ask(QWidget*, const shell::Question& questio
     return take_front(answers).value_or(std::nullopt);
 }
 
+std::optional<int> ScriptedDialogs::choose_item(QWidget*, const shell::ItemChoice& choice) {
+    item_lists.push_back(choice);
+    return take_front(item_choices).value_or(std::nullopt);
+}
+
+std::optional<shell::PreferenceValues> ScriptedDialogs::edit_preferences(QWidget*,
+                                                                         const shell::PreferenceValues& current,
+                                                                         const shell::EmulatorTest&) {
+    preferences_shown.push_back(current);
+    const auto edit = take_front(preference_edits);
+    if (!edit) return std::nullopt;
+    shell::PreferenceValues changed = current;
+    (*edit)(changed);
+    return changed;
+}
+
 }  // namespace tessaloon::testing

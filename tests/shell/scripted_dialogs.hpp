@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     std::deque<shell::ExchangeFileChoice> exchange_files;
     // Answers to ask(), by position among the question's answers; nothing cancels.
     std::deque<std::optional<int>> answers;
+    // Positions chosen in item lists; nothing cancels.
+    std::deque<std::optional<int>> item_choices;
+    // Changes made in the Preferences dialog before it is accepted; with none it is cancelled.
+    std::deque<std::function<void(shell::PreferenceValues&)>> preference_edits;
 
     std::vector<shell::Message> messages;
     int open_dialogs = 0;
@@ -36,6 +41,9 @@ public:
     std::vector<std::optional<std::filesystem::path>> original_dialog_starts;
     std::vector<shell::ExchangeDialog> exchange_dialogs;
     std::vector<shell::Question> questions;
+    std::vector<shell::ItemChoice> item_lists;
+    // What each Preferences dialog showed when it opened.
+    std::vector<shell::PreferenceValues> preferences_shown;
 
     std::optional<std::filesystem::path> choose_file_to_open(QWidget* owner) override;
     std::optional<std::filesystem::path> choose_file_to_save(
@@ -50,6 +58,9 @@ public:
     shell::CloseAnswer ask_save_before_closing(QWidget* owner) override;
     shell::CloseAnswer ask_save_before_opening(QWidget* owner) override;
     std::optional<int> ask(QWidget* owner, const shell::Question& question) override;
+    std::optional<int> choose_item(QWidget* owner, const shell::ItemChoice& choice) override;
+    std::optional<shell::PreferenceValues> edit_preferences(QWidget* owner, const shell::PreferenceValues& current,
+                                                            const shell::EmulatorTest& test_emulator) override;
 };
 
 }  // namespace tessaloon::testing

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "shell/main_window.hpp"
+#include "workspace/edit_operations.hpp"
+#include "workspace/tile.hpp"
 
 namespace tessaloon::testing {
 
@@ -16,6 +18,8 @@ EditorWindow::EditorWindow(const std::function<void()>& before_window)
     const std::filesystem::path config = folder / "config";
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(config.string()));
+    // Recovery files and the files Run in Emulator writes stay in the test's folder too.
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString((folder / "state").string()));
     if (before_window) {
         before_window();
     }
@@ -24,6 +28,14 @@ EditorWindow::EditorWindow(const std::function<void()>& before_window)
     if (!QTest::qWaitForWindowExposed(window_.get())) {
         qFatal("the editor window was never shown");
     }
+}
+
+void EditorWindow::paint_a_pixel() {
+    auto& selection = state_->selection;
+    const auto tile = state_->workspace.tileset(selection.tileset).tile(selection.tile);
+    selection.colour = (workspace::read_pixel(tile, {0, 0}) + 1) % workspace::kColoursPerSubpalette;
+    if (!workspace::paint_pixel(*state_, selection.tile, {0, 0})) qFatal("the pixel could not be painted");
+    window_->refresh_views();
 }
 
 std::filesystem::path EditorWindow::settings_file() const {

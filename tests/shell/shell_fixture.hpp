@@ -28,6 +28,10 @@ public:
     // the renders.
     void hide_marks();
 
+    // Changes one pixel of the current tile through the core, as a stroke would, and refreshes
+    // the window: the image then has unsaved changes.
+    void paint_a_pixel();
+
     shell::ViewFrame& frame(const char* class_name) const;
     // The view's client widget: the picture, the colour editor or the property grid.
     QWidget& view(const char* class_name) const;

@@ -54,14 +54,25 @@ wait_for() {
   return 1
 }
 
+# The first shown window whose whole name matches the pattern $1, whether one is shown, and
+# waiting up to 20 seconds for one.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+window_shown() { [ -n "$(window_named "$1")" ]; }
+wait_window() {
+  wait_for 20 window_shown "$1" || fail "no window \"$1\" appeared"
+  window_named "$1"
+}
+
 # Empties the work folder $1 (an absolute path from here on) and gives the editor a runtime
-# folder and a settings folder inside it, so that no run reads or writes the user's own.
+# folder, a settings folder and a state folder inside it, so that no run reads or writes the
+# user's own.
 start_session() {
   session_work=$(realpath -m "$1")
   rm -rf "$session_work"
   mkdir -p "$session_work/runtime"
   chmod 700 "$session_work/runtime"
-  export XDG_RUNTIME_DIR="$session_work/runtime" XDG_CONFIG_HOME="$session_work/config"
+  export XDG_RUNTIME_DIR="$session_work/runtime" XDG_CONFIG_HOME="$session_work/config" \
+    XDG_STATE_HOME="$session_work/state"
 }
 
 # An X server with one screen of size $1 (WIDTHxHEIGHTxDEPTH); it picks a free display itself

@@ -1,9 +1,11 @@
 #include "scene/arrange_painting.hpp"
 
 #include <array>
+#include <cstdlib>
 
 #include "scene/block_edits.hpp"
 #include "scene/tile_states.hpp"
+#include "views/tile_editor.hpp"
 #include "workspace/edit_operations.hpp"
 
 namespace tessaloon::scene {
@@ -52,6 +54,30 @@ void move_to_copy(workspace::EditorState& state, TileUnit unit, TileUnit slot) {
     replace_entries(state, workspace::ActionKind::paint, state.selection.tileset, state.selection.arrangement, entries);
 }
 
+// Visits every block pixel of the straight line from `from` to `to` but `from` itself, by
+// Bresenham's rule, as the tile editors' pencil joins its positions.
+template <typename Visit>
+void for_each_pixel_after(BlockPixel from, BlockPixel to, Visit visit) {
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int step_x = from.x < to.x ? 1 : -1;
+    const int step_y = from.y < to.y ? 1 : -1;
+    int error = dx + dy;
+    BlockPixel at = from;
+    while (at.x != to.x || at.y != to.y) {
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            at.x += step_x;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            at.y += step_y;
+        }
+        visit(at);
+    }
+}
+
 }  // namespace
 
 ArrangePaintResult paint_in_arrangement(workspace::EditorState& state, const TileUsage& usage, BlockPixel pixel,
@@ -96,9 +122,11 @@ std::optional<BlockPixel> arrange_editor_block_pixel(views::ClientPoint point) {
 
 std::optional<ArrangePaintResult> arrange_paint_press(workspace::EditorState& state, const TileUsage& usage,
                                                       views::ClientPoint point, CopyFirst copy) {
+    state.drawing.stroke = {};
     state.undo_history.begin_action(workspace::ActionKind::paint);
     const auto pixel = arrange_editor_block_pixel(point);
     if (!pixel) return std::nullopt;
+    state.drawing.stroke.block_last = CellPosition{pixel->y, pixel->x};
     return paint_in_arrangement(state, usage, *pixel, copy);
 }
 
@@ -107,7 +135,18 @@ std::optional<ArrangePaintResult> arrange_paint_drag(workspace::EditorState& sta
     const auto pixel = arrange_editor_block_pixel(point);
     if (!pixel) return std::nullopt;
     state.undo_history.continue_action(workspace::ActionKind::paint);
-    return paint_in_arrangement(state, usage, *pixel, copy);
+    const std::optional<CellPosition> last = state.drawing.stroke.block_last;
+    // The pointer is on neither tile editor, so their pencil does not join across Arrange.
+    views::tile_editor_stroke_left(state);
+    state.drawing.stroke.block_last = CellPosition{pixel->y, pixel->x};
+    if (!last) return paint_in_arrangement(state, usage, *pixel, copy);
+    ArrangePaintResult painted;
+    for_each_pixel_after({last->column, last->row}, *pixel, [&](BlockPixel on_line) {
+        const ArrangePaintResult result = paint_in_arrangement(state, usage, on_line, copy);
+        painted = {painted.changed || result.changed, result.tile, result.arrangements_using,
+                   painted.no_free_slot || result.no_free_slot};
+    });
+    return painted;
 }
 
 std::string arrange_paint_text(const ArrangePaintResult& result) {

@@ -40,8 +40,10 @@ std::optional<BlockPixel> arrange_editor_block_pixel(views::ClientPoint point);
 
 // A stroke in the Arrange editor, as strokes in the tile editors go: the press opens a paint
 // action and paints, each move with the button held paints into the open action (opening one
-// when the stroke began elsewhere), and the release that ends every stroke closes it. Nothing
-// happens off the block's pixels.
+// when the stroke began elsewhere) every pixel of the straight line from the stroke's newest
+// block pixel, and the release that ends every stroke closes it. Nothing is painted on a gap
+// line or off the block's pixels; a drag that went over another view meanwhile
+// (views::tile_editor_stroke_left) starts its line afresh.
 std::optional<ArrangePaintResult> arrange_paint_press(workspace::EditorState& state, const TileUsage& usage,
                                                       views::ClientPoint point, CopyFirst copy);
 std::optional<ArrangePaintResult> arrange_paint_drag(workspace::EditorState& state, const TileUsage& usage,

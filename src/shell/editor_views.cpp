@@ -350,6 +350,7 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     if (under == arrange_editor_ && arrange_painter_) {
         const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
         apply_update_(arrange_painter_(arrange_editor_->picture_point(arrange_editor_->mapFromGlobal(global)), false, shift));
+        return;
     }
     for (const auto& [view, layer] :
          {std::pair{layer_one_, views::Layer::one}, std::pair{layer_two_, views::Layer::two}}) {

@@ -97,7 +97,7 @@ ViewUpdate tile_editor_press(workspace::EditorState& state, Layer layer, ClientP
     switch (tool) {
     case DrawingTool::pencil: return pencil_to(state, tile, *pixel);
     case DrawingTool::fill: return refresh_if(workspace::fill_area(state, tile, *pixel));
-    default: state.drawing.stroke = {.tile = tile, .anchor = *pixel, .last = *pixel}; return ViewUpdate::refresh_views;
+    default: state.drawing.stroke = {.tile = tile, .anchor = *pixel, .last = *pixel, .block_last = {}}; return ViewUpdate::refresh_views;
     }
 }
 
@@ -124,6 +124,7 @@ ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, Clien
 }
 
 void tile_editor_stroke_left(workspace::EditorState& state) {
+    state.drawing.stroke.block_last.reset();
     if (state.drawing.tool == DrawingTool::pencil) state.drawing.stroke.last.reset();
 }
 

@@ -41,7 +41,7 @@ ViewUpdate tile_editor_press(workspace::EditorState& state, Layer layer, ClientP
 // position outside the editor counts as the pointer leaving it.
 ViewUpdate tile_editor_pointer(workspace::EditorState& state, Layer layer, ClientPoint point, bool left_button_held);
 // The drag went on over something other than a tile editor: the pencil's next position does
-// not join the last one.
+// not join the last one, nor does the next one painted in Arrange.
 void tile_editor_stroke_left(workspace::EditorState& state);
 // The left button went up, wherever it was: the stroke is done, and a line or rectangle is
 // painted as its preview showed it.

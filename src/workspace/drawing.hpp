@@ -37,6 +37,9 @@ struct Stroke {
     // The stroke's newest pixel while the pointer has stayed on the editor: the pencil joins
     // the next position to it, and a line or rectangle ends there.
     std::optional<CellPosition> last;
+    // The stroke's newest pixel of the Arrange editor's block, as a row and column of its
+    // 32 × 32 pixels, while the pointer has stayed on that editor: painting there joins to it.
+    std::optional<CellPosition> block_last;
 };
 
 struct Drawing {

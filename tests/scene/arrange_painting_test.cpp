@@ -7,6 +7,7 @@
 
 #include "scene/arrange_painting.hpp"
 #include "scene_fixture.hpp"
+#include "views/tile_editor.hpp"
 #include "workspace/edit_operations.hpp"
 
 namespace tessaloon::scene {
@@ -155,12 +156,55 @@ TEST_F(ArrangeSharing, AStrokeFromPressToReleaseIsOnePaintAction) {
     arrange_paint_press(*state, *usage, {0, 0}, CopyFirst::no);
     arrange_paint_drag(*state, *usage, {2, 0}, CopyFirst::no);
     arrange_paint_drag(*state, *usage, {16, 0}, CopyFirst::no);  // a gap line: nothing
-    arrange_paint_drag(*state, *usage, {22, 0}, CopyFirst::no);  // cell (0, 1): tile pixel (0, 2)
+    // Cell (0, 1), block pixel (10, 0): the line from (1, 0) paints tile 37's row 0 up to
+    // column 7, then columns 0..2 again, which already hold the colour.
+    arrange_paint_drag(*state, *usage, {22, 0}, CopyFirst::no);
     state->undo_history.end_action(workspace::ActionKind::paint);
     EXPECT_EQ(state->undo_history.size(), 1);
-    EXPECT_EQ(state->undo_history.record_count(), 3);
+    EXPECT_EQ(state->undo_history.record_count(), 8);
     workspace::undo(*state);
     EXPECT_EQ(tile_pixels(tileset().tile(TileNumber{37})), asymmetric_tile(37));
+}
+
+// The four cells on the block's diagonal show tiles 40..43, each under another flip.
+class ArrangeStrokes : public ArrangePainting {
+protected:
+    void SetUp() override {
+        ArrangePainting::SetUp();
+        for (int k = 0; k < 4; ++k) {
+            set_tile(TileNumber{40 + k}, asymmetric_tile(40 + k));
+            set_entry(3, {k, k},
+                      with_flip(workspace::TilemapEntry{static_cast<std::uint16_t>(0x0C00 | (40 + k))}, kFlipsInOrder[std::size_t(k)]).value);
+        }
+    }
+    // How many of the 32 pixels of the diagonal show the painted colour.
+    int diagonal_pixels_painted() {
+        int painted = 0;
+        for (int i = 0; i < 32; ++i) {
+            const int k = i / 8;
+            const TilePixels shown = flipped(tile_pixels(tileset().tile(TileNumber{40 + k})), kFlipsInOrder[std::size_t(k)]);
+            if (shown[std::size_t((i % 8) * 8 + i % 8)] == kColour) ++painted;
+        }
+        return painted;
+    }
+};
+
+TEST_F(ArrangeStrokes, AFastDragPaintsTheWholeLineBetweenItsPositionsThroughEveryCellsFlip) {
+    arrange_paint_press(*state, *usage, {0, 0}, CopyFirst::no);
+    arrange_paint_drag(*state, *usage, {66, 66}, CopyFirst::no);
+    state->undo_history.end_action(workspace::ActionKind::paint);
+    EXPECT_EQ(diagonal_pixels_painted(), 32);
+    EXPECT_EQ(state->undo_history.record_count(), 32);
+    workspace::undo(*state);
+    EXPECT_EQ(diagonal_pixels_painted(), 0);
+}
+
+TEST_F(ArrangeStrokes, ADragThatWentOverAnotherViewDoesNotJoinAcrossTheGap) {
+    arrange_paint_press(*state, *usage, {0, 0}, CopyFirst::no);
+    views::tile_editor_stroke_left(*state);
+    arrange_paint_drag(*state, *usage, {66, 66}, CopyFirst::no);
+    state->undo_history.end_action(workspace::ActionKind::paint);
+    EXPECT_EQ(diagonal_pixels_painted(), 2);
 }
 
 }  // namespace

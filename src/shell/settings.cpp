@@ -125,7 +125,7 @@ void Settings::set_emulator(const QString& command) { file_.setValue(kEmulatorKe
 
 std::filesystem::path Settings::state_folder() {
     const QString state_home = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
+    // XDG base directories must be absolute paths; a relative one is ignored.
     const std::filesystem::path base = state_home.isEmpty() || QDir::isRelativePath(state_home)
                                            ? std::filesystem::path(QDir::homePath().toStdString()) / ".local" / "state"
                                            : std::filesystem::path(state_home.toStdString());

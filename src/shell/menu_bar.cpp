@@ -17,13 +17,6 @@ QAction* add_command(QWidget& menu, const QString& text, CommandId id,
     return action;
 }
 
-// The desktop's own keys for a standard command, or the usual ones where its key scheme has
-// none (some schemes leave Quit unbound).
-void set_standard_shortcut(QAction& action, QKeySequence::StandardKey key, const QKeySequence& usual) {
-    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
-    action.setShortcuts(bindings.isEmpty() ? QList<QKeySequence>{usual} : bindings);
-}
-
 }  // namespace
 
 // The items of both the Export and the Import submenu.
@@ -43,12 +36,10 @@ QList<QKeySequence> redo_shortcuts() {
 FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     FileMenuItems items;
     QMenu* file = bar.addMenu("&File");
-    set_standard_shortcut(*add_command(*file, "&Open...", CommandId::open, run_command), QKeySequence::Open,
-                          QKeySequence(Qt::CTRL | Qt::Key_O));
+    add_command(*file, "&Open...", CommandId::open, run_command);
     items.open_recent = file->addMenu("Open &Recent");
     items.save_to_current_file = add_command(*file, {}, CommandId::save_to_current_file, run_command);
-    set_standard_shortcut(*items.save_to_current_file, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
-    add_command(*file, "&Save...", CommandId::save, run_command)->setShortcut(save_as_shortcut());
+    add_command(*file, "&Save...", CommandId::save, run_command);
     add_command(*file, "Restore &Backup…", CommandId::restore_backup, run_command);
     // Checked as the settings say; the window stores each toggle.
     add_command(*file, "S&mallest Streams", CommandId::smallest_streams, run_command)->setCheckable(true);
@@ -67,35 +58,27 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*import_menu, QString::fromUtf8("Picture into Arrangements\u2026"), CommandId::import_picture,
                 run_command);
     file->addSeparator();
-    set_standard_shortcut(*add_command(*file, "E&xit", CommandId::exit, run_command), QKeySequence::Quit,
-                          QKeySequence(Qt::CTRL | Qt::Key_Q));
+    add_command(*file, "E&xit", CommandId::exit, run_command);
 
     QMenu* edit = bar.addMenu("&Edit");
     // Undo and Redo name what they will act on, in their text and their tooltips.
     edit->setToolTipsVisible(true);
-    QAction* undo = add_command(*edit, "&Undo", CommandId::undo, run_command);
-    undo->setShortcut(undo_shortcut());
-    QAction* redo = add_command(*edit, "&Redo", CommandId::redo, run_command);
-    redo->setShortcuts(redo_shortcuts());
+    add_command(*edit, "&Undo", CommandId::undo, run_command);
+    add_command(*edit, "&Redo", CommandId::redo, run_command);
     edit->addSeparator();
-    add_command(*edit, "&Copy", CommandId::copy, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    add_command(*edit, "&Paste", CommandId::paste, run_command)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    add_command(*edit, "&Copy", CommandId::copy, run_command);
+    add_command(*edit, "&Paste", CommandId::paste, run_command);
     edit->addSeparator();
     add_command(*edit, "&Merge Duplicate Tiles", CommandId::merge_duplicates, run_command);
-    add_command(*edit, "&Next Use of Tile", CommandId::next_use_of_tile, run_command)
-        ->setShortcut(QKeySequence(Qt::Key_F3));
-    add_command(*edit, "Pre&vious Use of Tile", CommandId::previous_use_of_tile, run_command)
-        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    add_command(*edit, "&Next Use of Tile", CommandId::next_use_of_tile, run_command);
+    add_command(*edit, "Pre&vious Use of Tile", CommandId::previous_use_of_tile, run_command);
     edit->addSeparator();
     add_command(*edit, "Pr&eferences…", CommandId::preferences, run_command);
 
     QMenu* view = bar.addMenu("&View");
-    add_command(*view, "Zoom &In", CommandId::zoom_in, run_command)
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    add_command(*view, "Zoom &Out", CommandId::zoom_out, run_command)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    add_command(*view, "&Actual Size", CommandId::actual_size, run_command)
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    add_command(*view, "Zoom &In", CommandId::zoom_in, run_command);
+    add_command(*view, "Zoom &Out", CommandId::zoom_out, run_command);
+    add_command(*view, "&Actual Size", CommandId::actual_size, run_command);
     view->addSeparator();
     // Checked or not as the window says: it owns the state and sets it after each toggle.
     add_command(*view, "Show &Selection", CommandId::show_selection, run_command)->setCheckable(true);

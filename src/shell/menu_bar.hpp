@@ -28,12 +28,12 @@ struct FileMenuItems {
 };
 
 // "&File" (Open, Open Recent, Save to the current file, Save, Restore Backup, the checkable
-// Smallest Streams, the patch commands, the Export and Import submenus, Exit), "&Edit" (Undo
-// on Ctrl+Z, Redo, a separator, Copy on Ctrl+C, Paste on Ctrl+V, a separator, Preferences on
-// Ctrl+,), "&View" (zoom, the marks and grid, resetting the views' positions), "&Run" (Run in
-// Emulator on F5) and the "&About" command straight on the bar. Every
-// action reports its command id to run_command; the Open Recent menu is left for the window to
-// fill.
+// Smallest Streams, the patch commands, the Export and Import submenus, Exit), "&Edit" (Undo,
+// Redo, a separator, Copy, Paste, a separator, Preferences), "&View" (zoom, the marks and grid,
+// resetting the views' positions), "&Run" (Run in Emulator) and the "&About" command straight
+// on the bar. Every action reports its command id to run_command; the Open Recent menu is left
+// for the window to fill. The keys come from the key table (bind_keys), the one place that
+// binds them.
 FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command);
 
 // The bar's action for a command.

@@ -14,7 +14,7 @@ PictureRead read_block_picture(const std::filesystem::path& path) {
     // Read with the limit of a tile sheet, the other PNG the companion reads.
     const auto file = read_input(path, exchange::kLargestTileSheetFile);
     if (!file) return {std::nullopt, kUsageOrFile};
-    if (file->result.longer) {
+    if (file->longer) {
         print_error("'" + path.string() + "': " + exchange::too_large_text(exchange::ExchangeFile::tile_sheet));
         return {std::nullopt, kDataRefused};
     }

@@ -43,7 +43,7 @@ std::optional<PaletteInput> read_palette_input(const std::filesystem::path& path
         return std::nullopt;
     }
     status = kDataRefused;
-    if (file->result.longer) {
+    if (file->longer) {
         print_error("'" + path.string() + "': " + exchange::too_large_text(exchange::ExchangeFile::palette));
         return std::nullopt;
     }

@@ -39,7 +39,7 @@ int run_png_to_tiles(const CommandLine& line) {
 
     const auto png = read_input(in, exchange::kLargestTileSheetFile);
     if (!png) return kUsageOrFile;
-    if (png->result.longer) {
+    if (png->longer) {
         print_error("'" + in.string() + "': is larger than any tile sheet");
         return kDataRefused;
     }

@@ -28,21 +28,21 @@ std::string too_large_text(ExchangeFile kind) {
 }
 
 FileRead read_exchange_file(const std::filesystem::path& path, ExchangeFile kind) {
-    io::FileContents contents = io::read_file(path, largest_exchange_file(kind));
+    Result<io::FileContents> contents = io::read_file(path, largest_exchange_file(kind));
     FileRead result;
-    if (contents.result.system_error == ENOENT) {
+    if (!contents && contents.error().system_error == ENOENT) {
         result.state = FileState::missing;
-    } else if (contents.result.system_error == ENOMEM) {
+    } else if (!contents && contents.error().system_error == ENOMEM) {
         result.state = FileState::refused;
         result.problem = std::string(kNotEnoughMemory);
-    } else if (!contents.result.read()) {
+    } else if (!contents) {
         result.state = FileState::refused;
-        result.problem = "cannot be read: " + io::read_failure_reason(contents.result);
-    } else if (contents.result.longer) {
+        result.problem = "cannot be read: " + contents.error().message;
+    } else if (contents->longer) {
         result.state = FileState::refused;
         result.problem = too_large_text(kind);
     } else {
-        result.bytes = std::move(contents.bytes);
+        result.bytes = std::move(contents->bytes);
     }
     return result;
 }

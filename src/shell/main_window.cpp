@@ -427,15 +427,13 @@ bool MainWindow::offer_recovery() {
 }
 
 bool MainWindow::recover(const RecoveryOffer& offer) {
-    const io::FileContents contents = io::read_file(offer.file, kLargestRecoveryFile);
-    const workspace::RecoveryRestored restored =
-        contents.result.read()
-            ? workspace::restore_recovery(state_, contents.bytes)
-            : workspace::RecoveryRestored{.restored = false, .problem = io::read_failure_reason(contents.result)};
-    if (!restored.restored) {
+    const Result<io::FileContents> contents = io::read_file(offer.file, kLargestRecoveryFile);
+    const Status<> restored =
+        contents ? workspace::restore_recovery(state_, contents->bytes) : Status<>(Failure{contents.error()});
+    if (!restored) {
         dialogs_.show_message(this, {{},
                                      QString::fromStdString("The unsaved changes could not be recovered from " +
-                                                            offer.file.string() + ": " + restored.problem + ".")});
+                                                            offer.file.string() + ": " + restored.error().message + ".")});
         return false;
     }
     origin_ = offer.header.original;

@@ -26,20 +26,19 @@ QString text_of(const std::filesystem::path& path) { return QString::fromStdStri
 
 // The image or patch whole, or the message that says why it cannot be read.
 std::variant<std::vector<std::uint8_t>, Message> read_whole(const std::filesystem::path& path, const char* what) {
-    io::FileContents contents = io::read_file(path, patch::kLargestPatchedFile);
-    if (!contents.result.read()) {
-        return Message{{},
-                       QString("The %1 could not be read:\n%2\n%3")
-                           .arg(what, text_of(path), text_of(io::read_failure_reason(contents.result)))};
+    Result<io::FileContents> contents = io::read_file(path, patch::kLargestPatchedFile);
+    if (!contents) {
+        return Message{
+            {}, QString("The %1 could not be read:\n%2\n%3").arg(what, text_of(path), text_of(contents.error().message))};
     }
-    if (contents.result.longer) {
+    if (contents->longer) {
         return Message{{},
                        QString("The %1 is larger than the %2 bytes a patch is made from or applied to:\n%3")
                            .arg(what)
                            .arg(patch::kLargestPatchedFile)
                            .arg(text_of(path))};
     }
-    return std::move(contents.bytes);
+    return std::move(contents->bytes);
 }
 
 // An unreadable folder or a link loop on the way counts as no file rather than aborting.

@@ -19,11 +19,11 @@ PictureRead read_block_picture(const std::filesystem::path& path) {
         return {std::nullopt, kDataRefused};
     }
     auto decoded = exchange::decode_block_picture(file->bytes);
-    if (!decoded.read()) {
-        print_error("'" + path.string() + "': " + decoded.problem);
+    if (!decoded) {
+        print_error("'" + path.string() + "': " + decoded.error().message);
         return {std::nullopt, kDataRefused};
     }
-    return {std::move(decoded.value), kDone};
+    return {std::move(*decoded), kDone};
 }
 
 }  // namespace tessaloon::cli

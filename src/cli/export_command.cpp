@@ -96,12 +96,12 @@ int run_export(const CommandLine& line) {
         return usage_error(kCommand, *refusal);
     std::error_code error;
     options.image_file_bytes = std::filesystem::file_size(image, error);
-    const exchange::FolderExportResult result = exchange::export_image_folder(*opened.state, folder, options);
-    if (!result.exported()) {
-        print_error("cannot export to '" + folder.string() + "': " + result.problem);
+    const Result<exchange::ExportedFolder> result = exchange::export_image_folder(*opened.state, folder, options);
+    if (!result) {
+        print_error("cannot export to '" + folder.string() + "': " + result.error().text());
         return kUsageOrFile;
     }
-    std::printf("Wrote %d files to %s\n", result.files_written, folder.string().c_str());
+    std::printf("Wrote %d files to %s\n", result->files_written, folder.string().c_str());
     print_tilesets_without_entry(*opened.state, options.palette_entry);
     return kDone;
 }

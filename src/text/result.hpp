@@ -27,10 +27,11 @@ inline Failure<Error> fail(std::string message, std::string place = {}) {
     return {Error{.message = std::move(message), .place = std::move(place)}};
 }
 
-// A value, or the error that stopped it from being made.
+// A value, or the error that stopped it from being made. Made empty, it holds T's default.
 template <typename T, typename E = Error>
 class [[nodiscard]] Result {
 public:
+    Result() = default;
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(Failure<E> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
 

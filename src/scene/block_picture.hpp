@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "text/result.hpp"
 #include "workspace/colour.hpp"
 #include "workspace/workspace.hpp"
 
@@ -37,6 +38,6 @@ struct BlockPicture {
 BlockPicture picture_from_rgba(int width, int height, std::span<const std::uint8_t> rgba);
 
 // Why the picture cannot be cut into blocks ("is 100 × 64 pixels; ..."), or nothing.
-std::string block_picture_problem(const BlockPicture& picture);
+Status<> block_picture_problem(const BlockPicture& picture);
 
 }  // namespace tessaloon::scene

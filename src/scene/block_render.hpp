@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "text/result.hpp"
 #include "views/view_geometry.hpp"
 #include "workspace/selection.hpp"
 #include "workspace/workspace.hpp"
@@ -22,7 +23,7 @@ struct BlockRange {
 };
 
 // Why the range cannot be drawn ("--count 0 ..."), or nothing.
-std::string block_range_problem(const BlockRange& range);
+Status<> block_range_problem(const BlockRange& range);
 
 views::ClientSize block_picture_size(const BlockRange& range);
 

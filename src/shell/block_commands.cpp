@@ -48,14 +48,15 @@ bool BlockCommands::import_picture(QWidget* owner) {
     const scene::PictureImportRequest request{state_.selection.tileset, state_.selection.arrangement, &*picture,
                                               layer2 ? &layer2->value() : nullptr,
                                               scene::palette_colours(state_.working_palette)};
-    const scene::PictureImportPlan plan = scene::plan_picture_import(state_, *usage_, request);
-    if (!plan.accepted()) {
-        dialogs_.show_message(owner, refusal(chosen->path, plan.refusal + "; nothing was imported."));
+    const Result<scene::PictureImportPlan> plan = scene::plan_picture_import(state_, *usage_, request);
+    if (!plan) {
+        dialogs_.show_message(owner, refusal(chosen->path, plan.error().message + "; nothing was imported."));
         return false;
     }
-    const Question question{kImportPictureTitle, QString::fromStdString(scene::import_summary(plan)), {"Import"}};
+    const Question question{kImportPictureTitle, QString::fromStdString(scene::import_summary(*plan)), {"Import"}};
     if (dialogs_.ask(owner, question) != 0) return false;
-    return scene::apply_picture_import(state_, plan);
+    scene::apply_picture_import(state_, *plan);
+    return true;
 }
 
 bool BlockCommands::merge_duplicates(QWidget* owner) {

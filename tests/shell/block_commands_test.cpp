@@ -59,7 +59,8 @@ std::string planned_summary(EditorWindow& editor, const std::array<std::filesyst
     const auto& state = editor.state();
     const scene::PictureImportRequest request{state.selection.tileset, state.selection.arrangement, &layer1.value(),
                                               &layer2.value(), scene::palette_colours(state.working_palette)};
-    return scene::import_summary(scene::plan_picture_import(state, *usage, request));
+    const tessaloon::Result<scene::PictureImportPlan> plan = scene::plan_picture_import(state, *usage, request);
+    return plan ? scene::import_summary(*plan) : plan.error().message;
 }
 
 QString undo_text(EditorWindow& editor) {

@@ -534,11 +534,11 @@ void MainWindow::paste_command() {
         workspace::paste_arrangement(state_, *state_.clipboard.arrangement);
     } else {
         const auto taken = tile_clipboard_.take(state_.clipboard, current_subpalette(), state_.selection.subpalette);
-        if (const Message* refusal = std::get_if<Message>(&taken)) {
-            dialogs_.show_message(this, *refusal);
+        if (!taken) {
+            dialogs_.show_message(this, taken.error());
             return;
         }
-        const workspace::TileBlockCopy& tiles = std::get<workspace::TileBlockCopy>(taken);
+        const workspace::TileBlockCopy& tiles = *taken;
         const workspace::TileNumber at = views::edited_tile(state_, clipboard_layer());
         const workspace::PasteTilesResult pasted = workspace::paste_tiles(state_, at, tiles);
         const QString clipped = pasted.clipped ? paste_clipped_status() : QString();

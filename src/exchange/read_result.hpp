@@ -15,8 +15,8 @@ inline constexpr std::string_view kNotEnoughMemory = "not enough memory to read 
 // Runs a reader, which returns a Result: the value read from a file, or what is wrong with the
 // file and where ("pixel (37, 201) has colour #F8A000, ..."), to which the reader's caller adds
 // the file's name. Memory that runs out while it reads refuses the file, and nothing else is
-// lost. Once the reader's allocations are unwound, the few bytes of
-// the refusal's text are there again.
+// lost. Once the reader's allocations are unwound, the few bytes of the refusal's text are
+// there again.
 template <typename Read>
 auto refused_when_out_of_memory(Read&& read) -> decltype(read()) {
     try {

@@ -16,13 +16,11 @@ struct BytesRead {
     bool longer = false;
 };
 
-// A file that cannot be opened or read fails with the system's reason and its errno; a FIFO,
-// device or socket is refused unopened as "not a regular file", with no errno.
-
 // Reads the regular file at path (or the one a link names) into `into` until it is full or
 // the file ends, and at most one byte more to tell whether the file is longer. Anything else
 // is refused before a byte is read (a folder with EISDIR), so that nothing waits on a FIFO or reads a device without
-// end.
+// end. A file that cannot be opened or read fails with the system's reason and its errno; a
+// FIFO, device or socket is refused as "not a regular file", with no errno.
 Result<BytesRead> read_bounded(const std::filesystem::path& path, std::span<std::uint8_t> into);
 
 struct FileContents {

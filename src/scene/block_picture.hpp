@@ -37,7 +37,7 @@ struct BlockPicture {
 // alpha 0 makes the pixel transparent.
 BlockPicture picture_from_rgba(int width, int height, std::span<const std::uint8_t> rgba);
 
-// Why the picture cannot be cut into blocks ("is 100 × 64 pixels; ..."), or nothing.
+// The picture can be cut into blocks, or why not ("is 100 × 64 pixels; ...").
 Status<> block_picture_problem(const BlockPicture& picture);
 
 }  // namespace tessaloon::scene

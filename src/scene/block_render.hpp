@@ -22,7 +22,7 @@ struct BlockRange {
     int across = 1;
 };
 
-// Why the range cannot be drawn ("--count 0 ..."), or nothing.
+// The range can be drawn, or why not ("the count must be at least 1").
 Status<> block_range_problem(const BlockRange& range);
 
 views::ClientSize block_picture_size(const BlockRange& range);

@@ -173,14 +173,22 @@ TEST_F(ImageFolderTest, AnExportThatFailsPartWayLeavesTheFolderAsItWas) {
     const std::filesystem::path empty = temporary / "empty";
     std::filesystem::create_directory(empty);
     const std::filesystem::path missing = temporary / "missing";
-    for (const std::size_t failing : {std::size_t{0}, files / 2, files - 1}) {
+    // The first file written is the first tileset's sheet and the last the manifest; the failure
+    // names the file it met.
+    const std::string no_space = std::string(": cannot be written: ") + std::strerror(ENOSPC);
+    const struct {
+        std::size_t failing;
+        std::string says;
+    } failures[] = {
+        {0, "tileset-00/tiles.png" + no_space}, {files / 2, no_space}, {files - 1, "manifest.json" + no_space}};
+    for (const auto& [failing, says] : failures) {
         SCOPED_TRACE("file " + std::to_string(failing) + " of " + std::to_string(files) + " fails");
         const auto out_of_space = [failing](std::size_t file) { return file == failing ? ENOSPC : 0; };
         for (const std::filesystem::path& target : {folder, empty, missing / "deeper"}) {
             io::FileGroup group(out_of_space);
             const Result<ExportedFolder> result = export_image_folder(*state, target, options, group);
             ASSERT_FALSE(result.has_value()) << target;
-            EXPECT_THAT(result.error().text(), HasSubstr(std::strerror(ENOSPC)));
+            EXPECT_THAT(result.error().text(), HasSubstr(says));
         }
         EXPECT_EQ(folder_contents(folder), before);
         EXPECT_TRUE(std::filesystem::is_empty(empty));

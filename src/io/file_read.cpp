@@ -40,7 +40,9 @@ private:
     int descriptor_ = -1;
 };
 
-Failure<Error> failed(int error) { return {Error{.message = std::strerror(error), .place = {}, .system_error = error}}; }
+Failure<Error> failed(int error) {
+    return {Error{.message = std::strerror(error), .place = {}, .system_error = error}};
+}
 
 // Reads until count bytes arrived or the file ended; -1 on a read error.
 ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {

@@ -431,9 +431,10 @@ bool MainWindow::recover(const RecoveryOffer& offer) {
     const Status<> restored =
         contents ? workspace::restore_recovery(state_, contents->bytes) : Status<>(Failure{contents.error()});
     if (!restored) {
-        dialogs_.show_message(this, {{},
-                                     QString::fromStdString("The unsaved changes could not be recovered from " +
-                                                            offer.file.string() + ": " + restored.error().message + ".")});
+        dialogs_.show_message(
+            this, {{},
+                   QString::fromStdString("The unsaved changes could not be recovered from " + offer.file.string() +
+                                          ": " + restored.error().message + ".")});
         return false;
     }
     origin_ = offer.header.original;

@@ -47,8 +47,8 @@ void BM_ExportAllTilesets(benchmark::State& run) {
     const std::filesystem::path folder = image.folder / "export";
     for (auto _ : run) {
         const auto result = exchange::export_image_folder(*image.state, folder, {});
-        if (!result.exported()) run.SkipWithError(result.problem.c_str());
-        benchmark::DoNotOptimize(result.files_written);
+        if (!result) run.SkipWithError(result.error().text().c_str());
+        benchmark::DoNotOptimize(result->files_written);
     }
 }
 BENCHMARK(BM_ExportAllTilesets)->Unit(benchmark::kMillisecond);
@@ -80,12 +80,12 @@ BENCHMARK(BM_ExportFloorArrangementsPictures)->Unit(benchmark::kMillisecond);
 void BM_ExportFloorFilesWithOneSync(benchmark::State& run) {
     FullImage& image = full_image();
     const std::filesystem::path exported = image.folder / "floor-source";
-    if (!exchange::export_image_folder(*image.state, exported, {}).exported()) std::abort();
+    if (!exchange::export_image_folder(*image.state, exported, {})) std::abort();
     std::vector<std::pair<std::filesystem::path, std::vector<std::uint8_t>>> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(exported)) {
         if (entry.is_regular_file()) {
             files.emplace_back(std::filesystem::relative(entry.path(), exported),
-                               exchange::read_exchange_file(entry.path(), exchange::ExchangeFile::tile_sheet).bytes);
+                               exchange::read_exchange_file(entry.path(), exchange::ExchangeFile::tile_sheet).value());
         }
     }
     const std::filesystem::path folder = image.folder / "floor";
@@ -107,7 +107,7 @@ BENCHMARK(BM_ExportFloorFilesWithOneSync)->Unit(benchmark::kMillisecond);
 void BM_ImportAllTilesets(benchmark::State& run) {
     FullImage& image = full_image();
     const std::filesystem::path folder = image.folder / "import";
-    if (!exchange::export_image_folder(*image.state, folder, {}).exported()) std::abort();
+    if (!exchange::export_image_folder(*image.state, folder, {})) std::abort();
     for (auto _ : run) {
         const auto result = exchange::import_image_folder(*image.state, folder);
         if (!result.imported()) run.SkipWithError(result.refusals.front().message().c_str());
@@ -121,19 +121,18 @@ BENCHMARK(BM_ImportAllTilesets)->Unit(benchmark::kMillisecond);
 void BM_ImportAllTilesetsReadByColour(benchmark::State& run) {
     FullImage& image = full_image();
     const std::filesystem::path folder = image.folder / "import-rgb";
-    if (!exchange::export_image_folder(*image.state, folder, {}).exported()) std::abort();
+    if (!exchange::export_image_folder(*image.state, folder, {})) std::abort();
     for (int t = 0; t < workspace::kTilesetCount; ++t) {
         const auto sheet =
             folder / exchange::tileset_folder_name(workspace::TilesetNumber{t}) / exchange::kTileSheetName;
         const auto file = exchange::read_exchange_file(sheet, exchange::ExchangeFile::tile_sheet);
-        const auto picture = exchange::decode_png(file.bytes, exchange::read_png_size(file.bytes).value);
+        const auto picture = exchange::decode_png(file.value(), exchange::read_png_size(file.value()).value());
         std::vector<std::uint32_t> rgb;
-        for (const std::uint8_t index : picture.value.indices) {
-            const std::uint8_t* c = picture.value.palette.data() + std::size_t(index) * exchange::kRgbaChannels;
+        for (const std::uint8_t index : picture.value().indices) {
+            const std::uint8_t* c = picture.value().palette.data() + std::size_t(index) * exchange::kRgbaChannels;
             rgb.push_back(std::uint32_t(c[0]) << 16 | std::uint32_t(c[1]) << 8 | c[2]);
         }
-        if (!exchange::write_exchange_file(sheet, exchange::encode_rgb_png(picture.value.size, rgb)).empty())
-            std::abort();
+        if (!exchange::write_exchange_file(sheet, exchange::encode_rgb_png(picture.value().size, rgb))) std::abort();
     }
     for (auto _ : run) {
         const auto result = exchange::import_image_folder(*image.state, folder);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <variant>
 #include <vector>
 
 #include "patch/bps_apply.hpp"
@@ -64,7 +63,7 @@ void BM_MakeBpsAfterSavingTwentyTilesets(benchmark::State& run) {
     const auto& images = saved_after_edits();
     Bytes patch;
     for (auto _ : run) {
-        patch = std::get<Bytes>(patch::make_bps_patch(images.original, images.saved));
+        patch = patch::make_bps_patch(images.original, images.saved).value();
         benchmark::DoNotOptimize(patch.data());
     }
     report_sizes(run, patch);
@@ -75,7 +74,7 @@ void BM_MakeIpsAfterSavingTwentyTilesets(benchmark::State& run) {
     const auto& images = saved_after_edits();
     Bytes patch;
     for (auto _ : run) {
-        patch = std::get<Bytes>(patch::make_ips_patch(images.original, images.saved));
+        patch = patch::make_ips_patch(images.original, images.saved).value();
         benchmark::DoNotOptimize(patch.data());
     }
     report_sizes(run, patch);
@@ -84,11 +83,11 @@ BENCHMARK(BM_MakeIpsAfterSavingTwentyTilesets)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyBpsAfterSavingTwentyTilesets(benchmark::State& run) {
     const auto& images = saved_after_edits();
-    const Bytes patch = std::get<Bytes>(patch::make_bps_patch(images.original, images.saved));
+    const Bytes patch = patch::make_bps_patch(images.original, images.saved).value();
     for (auto _ : run) {
         const patch::PatchedImage patched = patch::apply_bps_patch(images.original, patch);
-        if (!patched.applied()) run.SkipWithError("the patch did not apply");
-        benchmark::DoNotOptimize(patched.bytes.data());
+        if (!patched.has_value()) run.SkipWithError("the patch did not apply");
+        benchmark::DoNotOptimize(patched->data());
     }
     report_sizes(run, patch);
 }

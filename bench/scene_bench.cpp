@@ -82,14 +82,17 @@ void BM_PlanImportOf256By256Picture(benchmark::State& run) {
     scene::apply_duplicate_merge(*image.state, scene::plan_duplicate_merge(tileset, *image.usage, kTileset));
     const scene::PictureImportRequest request{kTileset, workspace::ArrangementNumber{512}, &picture, nullptr,
                                               scene::palette_colours(image.state->working_palette)};
-    scene::PictureImportPlan plan;
+    Result<scene::PictureImportPlan> plan;
     for (auto _ : run) {
         plan = scene::plan_picture_import(*image.state, *image.usage, request);
-        benchmark::DoNotOptimize(plan.tally.reused);
+        benchmark::DoNotOptimize(plan.has_value());
     }
-    if (!plan.accepted()) run.SkipWithError(plan.refusal.c_str());
-    run.counters["reused"] = plan.tally.reused;
-    run.counters["new"] = plan.tally.new_tiles;
+    if (!plan) {
+        run.SkipWithError(plan.error().message.c_str());
+        return;
+    }
+    run.counters["reused"] = plan->tally.reused;
+    run.counters["new"] = plan->tally.new_tiles;
 }
 BENCHMARK(BM_PlanImportOf256By256Picture)->Unit(benchmark::kMillisecond);
 

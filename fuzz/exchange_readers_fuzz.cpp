@@ -28,15 +28,16 @@ void require(bool holds) {
 void check_tile_sheet(std::span<const std::uint8_t> file, const exchange::SheetShape& shape,
                       const exchange::SheetColours& colours, std::span<const std::uint8_t> current) {
     const auto sheet = exchange::decode_tile_sheet(file, colours, shape, current);
-    if (!sheet.read()) return require(!sheet.problem.empty());
-    const std::vector<std::uint8_t>& tiles = sheet.value.tiles;
+    if (!sheet.has_value()) return require(!sheet.error().message.empty());
+    const std::vector<std::uint8_t>& tiles = sheet.value().tiles;
     require(tiles.size() % workspace::kTileBytes == 0);
     if (shape.tile_count) require(tiles.size() == std::size_t(*shape.tile_count) * workspace::kTileBytes);
     // Written out as the export writes it, the sheet reads back by index to the same tiles.
-    const auto again = exchange::decode_tile_sheet(exchange::encode_tile_sheet(tiles, colours, sheet.value.columns),
+    const auto again = exchange::decode_tile_sheet(exchange::encode_tile_sheet(tiles, colours, sheet.value().columns),
                                                    colours, shape, current);
-    require(again.read() && again.value.tiles == tiles && again.value.reading == exchange::SheetReading::by_index &&
-            again.value.columns == sheet.value.columns);
+    require(again.has_value() && again.value().tiles == tiles &&
+            again.value().reading == exchange::SheetReading::by_index &&
+            again.value().columns == sheet.value().columns);
 }
 
 // The grey ramp with colour 9 made colour 4, and tiles that use every index.
@@ -53,28 +54,28 @@ const std::vector<std::uint8_t>& current_tiles() {
 
 void check_palette(std::span<const std::uint8_t> file) {
     const auto colours = exchange::read_palette_file(file);
-    if (!colours.read()) return require(!colours.problem.empty());
-    require(!colours.value.empty() && colours.value.size() <= exchange::kMostPaletteFileColours);
+    if (!colours.has_value()) return require(!colours.error().message.empty());
+    require(!colours.value().empty() && colours.value().size() <= exchange::kMostPaletteFileColours);
     const exchange::PaletteFormat format = exchange::recognise_palette_file(file);
-    const std::vector<std::uint8_t> written = exchange::write_palette_file(colours.value, format, "fuzz");
+    const std::vector<std::uint8_t> written = exchange::write_palette_file(colours.value(), format, "fuzz");
     // Raw words may spell a text format's first line; such a file is read as text, by design.
     if (exchange::recognise_palette_file(written) != format) return;
     const auto again = exchange::read_palette_file(written);
-    require(again.read() && again.value == colours.value);
+    require(again.has_value() && again.value() == colours.value());
 }
 
 void check_arrangements(std::span<const std::uint8_t> file) {
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     const auto table = exchange::read_arrangements_json(text);
-    if (!table.read()) return require(!table.problem.empty());
-    require(table.value.count <= workspace::kArrangementsPerTileset);
-    require(table.value.properties.size() == std::size_t(table.value.count));
+    if (!table.has_value()) return require(!table.error().message.empty());
+    require(table.value().count <= workspace::kArrangementsPerTileset);
+    require(table.value().properties.size() == std::size_t(table.value().count));
 
     auto state = std::make_unique<workspace::EditorState>();
-    exchange::apply_arrangements(*state, workspace::TilesetNumber{0}, table.value);
+    exchange::apply_arrangements(*state, workspace::TilesetNumber{0}, table.value());
     const auto again = exchange::read_arrangements_json(exchange::write_arrangements_json(
         state->workspace.tileset(workspace::TilesetNumber{0}), workspace::TilesetNumber{0}));
-    require(again.read() && again.value.entries == table.value.entries);
+    require(again.has_value() && again.value().entries == table.value().entries);
 }
 
 }  // namespace

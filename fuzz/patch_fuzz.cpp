@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-#include <variant>
 #include <vector>
 
 #include "patch/bps_apply.hpp"
@@ -37,17 +36,17 @@ void fix_bps_checksums(std::span<const std::uint8_t> source, std::vector<std::ui
 }
 
 void check_refusal_or_result(const PatchedImage& patched) {
-    if (patched.applied()) return;
-    if (patched.fault->message.empty() || !patched.bytes.empty()) std::abort();
+    if (patched.has_value()) return;
+    if (patched.error().message.empty()) std::abort();
 }
 
 // What a patch made is made again by the editor's own patch of that format.
 void check_made_again(PatchFormat format, std::span<const std::uint8_t> source, const PatchedImage& patched) {
-    if (!patched.applied()) return;
-    const auto made = make_patch(format, source, patched.bytes);
-    if (!std::holds_alternative<std::vector<std::uint8_t>>(made)) return;
-    const PatchedImage again = apply_patch(source, std::get<std::vector<std::uint8_t>>(made));
-    if (!again.applied() || again.bytes != patched.bytes) std::abort();
+    if (!patched.has_value()) return;
+    const auto made = make_patch(format, source, *patched);
+    if (!made.has_value()) return;
+    const PatchedImage again = apply_patch(source, made.value());
+    if (!again.has_value() || *again != *patched) std::abort();
 }
 
 }  // namespace
@@ -61,18 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((flags & kFixChecksums) != 0) fix_bps_checksums(source, patch);
 
     const auto summary = summarize_patch(patch);
-    if (const auto* fault = std::get_if<PatchFault>(&summary); fault && fault->message.empty()) std::abort();
+    if (!summary && summary.error().message.empty()) std::abort();
 
     const PatchedImage bps = apply_bps_patch(source, patch);
     check_refusal_or_result(bps);
     const PatchedImage ips = apply_ips_patch(source, patch);
     check_refusal_or_result(ips);
     // A patch that applies is one that describes.
-    if ((bps.applied() || ips.applied()) && std::holds_alternative<PatchFault>(summary)) std::abort();
+    if ((bps.has_value() || ips.has_value()) && !summary.has_value()) std::abort();
 
     // Writing a patch costs its match tables; keep it to results small enough to stay quick.
     constexpr std::size_t kLargestRemade = 1 << 16;
-    if (bps.applied() && bps.bytes.size() <= kLargestRemade) check_made_again(PatchFormat::bps, source, bps);
-    if (ips.applied() && ips.bytes.size() <= kLargestRemade) check_made_again(PatchFormat::ips, source, ips);
+    if (bps.has_value() && bps->size() <= kLargestRemade) check_made_again(PatchFormat::bps, source, bps);
+    if (ips.has_value() && ips->size() <= kLargestRemade) check_made_again(PatchFormat::ips, source, ips);
     return 0;
 }

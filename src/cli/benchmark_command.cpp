@@ -147,7 +147,7 @@ std::optional<FileFigures> measure_file(Benchmark& benchmark, const std::filesys
         status = kUsageOrFile;
         return std::nullopt;
     }
-    if (input->result.longer) {
+    if (input->longer) {
         print_error("'" + path.string() + "' holds more than 65,536 bytes; a stream can hold no more");
         status = kDataRefused;
         return std::nullopt;

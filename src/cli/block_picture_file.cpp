@@ -14,16 +14,16 @@ PictureRead read_block_picture(const std::filesystem::path& path) {
     // Read with the limit of a tile sheet, the other PNG the companion reads.
     const auto file = read_input(path, exchange::kLargestTileSheetFile);
     if (!file) return {std::nullopt, kUsageOrFile};
-    if (file->result.longer) {
+    if (file->longer) {
         print_error("'" + path.string() + "': " + exchange::too_large_text(exchange::ExchangeFile::tile_sheet));
         return {std::nullopt, kDataRefused};
     }
     auto decoded = exchange::decode_block_picture(file->bytes);
-    if (!decoded.read()) {
-        print_error("'" + path.string() + "': " + decoded.problem);
+    if (!decoded) {
+        print_error("'" + path.string() + "': " + decoded.error().message);
         return {std::nullopt, kDataRefused};
     }
-    return {std::move(decoded.value), kDone};
+    return {std::move(*decoded), kDone};
 }
 
 }  // namespace tessaloon::cli

@@ -9,18 +9,18 @@ namespace tessaloon::cli {
 
 bool names_standard_output(const std::filesystem::path& out) { return out == "-"; }
 
-std::string read_failure_text(const std::filesystem::path& in, const io::ReadResult& result) {
-    if (result.system_error == ENOMEM) return "not enough memory to read '" + in.string() + "'";
-    return "Could not open " + in.string() + ": " + io::read_failure_reason(result) + ".";
+std::string read_failure_text(const std::filesystem::path& in, const Error& error) {
+    if (error.system_error == ENOMEM) return "not enough memory to read '" + in.string() + "'";
+    return "Could not open " + in.string() + ": " + error.message + ".";
 }
 
 std::optional<io::FileContents> read_input(const std::filesystem::path& in, std::size_t most) {
-    io::FileContents input = io::read_file(in, most);
-    if (!input.result.read()) {
-        print_error(read_failure_text(in, input.result));
+    Result<io::FileContents> input = io::read_file(in, most);
+    if (!input) {
+        print_error(read_failure_text(in, input.error()));
         return std::nullopt;
     }
-    return input;
+    return std::move(*input);
 }
 
 std::string output_failure_text(const std::filesystem::path& out, const io::FileWriteResult& result) {

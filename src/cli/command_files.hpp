@@ -22,7 +22,7 @@ bool names_standard_output(const std::filesystem::path& out);
 std::optional<io::FileContents> read_input(const std::filesystem::path& in, std::size_t most);
 
 // "Could not open PATH: REASON.", for any input that cannot be read.
-std::string read_failure_text(const std::filesystem::path& in, const io::ReadResult& result);
+std::string read_failure_text(const std::filesystem::path& in, const Error& error);
 
 // Writes the output whole, to a file or to standard output; a failure is reported.
 bool write_output(const std::filesystem::path& out, std::span<const std::uint8_t> bytes);

@@ -25,10 +25,10 @@ bool accepts(const Option& option, std::string_view value) {
     return true;
 }
 
-// Why the value given with an option is refused, or nothing.
-std::optional<std::string> value_refusal(const Option& option, std::string_view value) {
-    if (accepts(option, value)) return std::nullopt;
-    return std::string(option.name) + " takes " + accepted_values(option) + ", not '" + std::string(value) + "'";
+// The value given with an option is one it takes, or why not.
+Status<> value_refusal(const Option& option, std::string_view value) {
+    if (accepts(option, value)) return {};
+    return fail(std::string(option.name) + " takes " + accepted_values(option) + ", not '" + std::string(value) + "'");
 }
 
 // The option of the same group given before this one, if any.
@@ -40,23 +40,23 @@ const Option* rival_given(const CommandLine& line, const Option& option, std::sp
     return nullptr;
 }
 
-// Takes the option in `words[i]`, and its value from the same or the next word; an error
-// text when the words do not fit the option's declaration.
-std::optional<std::string> take_option(CommandLine& line, std::span<const std::string_view> words, std::size_t& i,
-                                       std::span<const Option> options) {
+// Takes the option in `words[i]`, and its value from the same or the next word; refused when
+// the words do not fit the option's declaration.
+Status<> take_option(CommandLine& line, std::span<const std::string_view> words, std::size_t& i,
+                     std::span<const Option> options) {
     const std::string_view word = words[i];
     const std::size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
     const std::string_view name = word.substr(0, equals);
     const Option* option = find_option(options, name);
-    if (option == nullptr) return "unknown option " + std::string(name);
-    if (line.has(*option)) return std::string(name) + " given twice";
+    if (option == nullptr) return fail("unknown option " + std::string(name));
+    if (line.has(*option)) return fail(std::string(name) + " given twice");
     if (const Option* rival = rival_given(line, *option, options)) {
-        return "give " + std::string(rival->name) + " or " + std::string(name) + ", not both";
+        return fail("give " + std::string(rival->name) + " or " + std::string(name) + ", not both");
     }
     if (option->kind == ValueKind::none) {
-        if (equals != std::string_view::npos) return std::string(name) + " takes no value";
+        if (equals != std::string_view::npos) return fail(std::string(name) + " takes no value");
         line.add(*option, {});
-        return std::nullopt;
+        return {};
     }
     std::string_view value;
     if (equals != std::string_view::npos) {
@@ -64,11 +64,11 @@ std::optional<std::string> take_option(CommandLine& line, std::span<const std::s
     } else if (i + 1 < words.size()) {
         value = words[++i];
     } else {
-        return std::string(name) + " needs a value";
+        return fail(std::string(name) + " needs a value");
     }
-    if (auto refusal = value_refusal(*option, value)) return refusal;
+    if (Status<> taken = value_refusal(*option, value); !taken) return taken;
     line.add(*option, value);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ std::optional<std::uint32_t> CommandLine::number(const Option& option) const {
 
 void CommandLine::add(const Option& option, std::string_view value) { given_.emplace_back(option.name, value); }
 
-CommandLine parse_command_line(std::span<const std::string_view> words, std::span<const Option> options) {
+Result<CommandLine> parse_command_line(std::span<const std::string_view> words, std::span<const Option> options) {
     CommandLine line;
     bool options_ended = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -109,9 +109,8 @@ CommandLine parse_command_line(std::span<const std::string_view> words, std::spa
             options_ended = true;
         } else if (word == kHelpOption.name || word == kShortHelp) {
             line.help = true;
-        } else if (auto error = take_option(line, words, i, options)) {
-            line.error = std::move(*error);
-            return line;
+        } else if (Status<> taken = take_option(line, words, i, options); !taken) {
+            return Failure{taken.error()};
         }
     }
     return line;

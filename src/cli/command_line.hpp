@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/option.hpp"
+#include "text/result.hpp"
 
 namespace tessaloon::cli {
 
@@ -17,8 +18,6 @@ class CommandLine {
 public:
     std::vector<std::string_view> operands;
     bool help = false;
-    // Set when the words do not make a command line of this command.
-    std::string error;
 
     bool has(const Option& option) const;
     // The word given with the option, if it was given.
@@ -34,8 +33,9 @@ private:
 
 // Splits a command's words into operands and options. An option's value follows it as the
 // next word or after '=' ("--offset=5"); an option may be given once. "--help" or "-h" asks
-// for the command's help; "--" ends the options, so that a file may be named "--json".
-CommandLine parse_command_line(std::span<const std::string_view> words, std::span<const Option> options);
+// for the command's help; "--" ends the options, so that a file may be named "--json". Words
+// that do not make a command line of this command are refused with why.
+Result<CommandLine> parse_command_line(std::span<const std::string_view> words, std::span<const Option> options);
 
 // A non-negative number in decimal or with a 0x prefix in hexadecimal, at most `largest`.
 std::optional<std::uint32_t> parse_number(std::string_view text, std::uint32_t largest);

@@ -36,7 +36,7 @@ int run_compress(const CommandLine& line) {
 
     const auto input = read_input(in, rom::kMaxEncoderInput);
     if (!input) return kUsageOrFile;
-    if (input->result.longer) {
+    if (input->longer) {
         print_error("'" + in.string() + "' holds more than 65,536 bytes; a stream can hold no more");
         return kDataRefused;
     }

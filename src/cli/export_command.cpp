@@ -67,12 +67,12 @@ std::string entries_text(int count) {
 }
 
 // An entry no tileset has is a mistake: the refusal says how many the tilesets have.
-std::optional<std::string> entry_refusal(const workspace::EditorState& state, int entry) {
+Status<> entry_refusal(const workspace::EditorState& state, int entry) {
     int most = 0;
     for (int t = 0; t < workspace::kTilesetCount; ++t) most = std::max(most, palette_entries(state, t));
-    if (entry < most) return std::nullopt;
-    return "--palette " + std::to_string(entry) +
-           ": no tileset of this image has that palette entry; the most any has is " + entries_text(most);
+    if (entry < most) return {};
+    return fail("--palette " + std::to_string(entry) +
+                ": no tileset of this image has that palette entry; the most any has is " + entries_text(most));
 }
 
 // A tileset that lacks the entry asked for is drawn with its first, and the report says so.
@@ -92,16 +92,16 @@ int run_export(const CommandLine& line) {
 
     const OpenedImage opened = open_image(image);
     if (!opened.state) return opened.status;
-    if (const auto refusal = entry_refusal(*opened.state, options.palette_entry))
-        return usage_error(kCommand, *refusal);
+    if (const Status<> refusal = entry_refusal(*opened.state, options.palette_entry); !refusal)
+        return usage_error(kCommand, refusal.error().message);
     std::error_code error;
     options.image_file_bytes = std::filesystem::file_size(image, error);
-    const exchange::FolderExportResult result = exchange::export_image_folder(*opened.state, folder, options);
-    if (!result.exported()) {
-        print_error("cannot export to '" + folder.string() + "': " + result.problem);
+    const Result<exchange::ExportedFolder> result = exchange::export_image_folder(*opened.state, folder, options);
+    if (!result) {
+        print_error("cannot export to '" + folder.string() + "': " + result.error().text());
         return kUsageOrFile;
     }
-    std::printf("Wrote %d files to %s\n", result.files_written, folder.string().c_str());
+    std::printf("Wrote %d files to %s\n", result->files_written, folder.string().c_str());
     print_tilesets_without_entry(*opened.state, options.palette_entry);
     return kDone;
 }

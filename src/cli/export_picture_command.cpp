@@ -54,8 +54,8 @@ int run_export_picture(const CommandLine& line) {
     const auto across = required_number(kCommand, line, kAcross);
     if (!tileset || !from || !count || !across) return kUsageOrFile;
     const scene::BlockRange range{workspace::ArrangementNumber{int(*from)}, int(*count), int(*across)};
-    if (const std::string problem = scene::block_range_problem(range); !problem.empty())
-        return usage_error(kCommand, problem);
+    if (const Status<> drawable = scene::block_range_problem(range); !drawable)
+        return usage_error(kCommand, drawable.error().message);
 
     const OpenedImage opened = open_image(std::filesystem::path(line.operands[0]));
     if (!opened.state) return opened.status;

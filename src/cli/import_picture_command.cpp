@@ -62,15 +62,15 @@ int run_import_picture(const CommandLine& line) {
     const scene::PictureImportRequest request{t, workspace::ArrangementNumber{int(*at)}, &*picture.picture,
                                               layer2 ? &*layer2->picture : nullptr,
                                               scene::palette_colours(image.state->working_palette)};
-    const scene::PictureImportPlan plan = scene::plan_picture_import(*image.state, *image.usage, request);
-    if (!plan.accepted()) {
-        print_error("'" + std::string(line.operands[1]) + "': " + plan.refusal + "; nothing was imported");
+    const Result<scene::PictureImportPlan> plan = scene::plan_picture_import(*image.state, *image.usage, request);
+    if (!plan) {
+        print_error("'" + std::string(line.operands[1]) + "': " + plan.error().message + "; nothing was imported");
         return kDataRefused;
     }
     const std::filesystem::path out(line.operands[2]);
-    if (line.has(kDryRunOption)) return print_text(scene::import_summary(plan) + "\n");
-    std::fprintf(report_stream(out), "%s\n", scene::import_summary(plan).c_str());
-    scene::apply_picture_import(*image.state, plan);
+    if (line.has(kDryRunOption)) return print_text(scene::import_summary(*plan) + "\n");
+    std::fprintf(report_stream(out), "%s\n", scene::import_summary(*plan).c_str());
+    scene::apply_picture_import(*image.state, *plan);
     return save_image_and_report(*image.state, out);
 }
 

@@ -43,20 +43,20 @@ std::optional<PaletteInput> read_palette_input(const std::filesystem::path& path
         return std::nullopt;
     }
     status = kDataRefused;
-    if (file->result.longer) {
+    if (file->longer) {
         print_error("'" + path.string() + "': " + exchange::too_large_text(exchange::ExchangeFile::palette));
         return std::nullopt;
     }
     const std::string gimp = gimp_reason(path, file->bytes);
     const auto colours =
         gimp.empty() ? exchange::read_palette_file(file->bytes) : exchange::read_gimp_palette(as_text(file->bytes));
-    if (!colours.read()) {
+    if (!colours) {
         print_error("'" + path.string() + "'" + (gimp.empty() ? ": " : " " + gimp + " but is not a valid one: ") +
-                    colours.problem);
+                    colours.error().message);
         return std::nullopt;
     }
     status = kDone;
-    return PaletteInput{colours.value,
+    return PaletteInput{*colours,
                         gimp.empty() ? exchange::recognise_palette_file(file->bytes) : exchange::PaletteFormat::gimp};
 }
 

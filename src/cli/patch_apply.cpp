@@ -61,17 +61,17 @@ int run_patch_apply(const CommandLine& line) {
     }
 
     const patch::PatchedImage patched = patch::apply_patch(*original, *patch_bytes);
-    if (!patched.applied()) {
-        std::string message =
-            "cannot apply '" + patch_path.string() + "' to '" + original_path.string() + "': " + patched.fault->message;
-        if (const char* hint = header_hint(patched.fault->header)) message += std::string(" ") + hint;
+    if (!patched) {
+        std::string message = "cannot apply '" + patch_path.string() + "' to '" + original_path.string() +
+                              "': " + patched.error().message;
+        if (const char* hint = header_hint(patched.error().header)) message += std::string(" ") + hint;
         print_error(message);
         return kDataRefused;
     }
-    if (!write_output(out, patched.bytes)) return kUsageOrFile;
+    if (!write_output(out, *patched)) return kUsageOrFile;
     std::fprintf(report_stream(out), "Applied the %s patch: wrote %s bytes, %s of them changed\n",
-                 patch::format_name(*patch::format_of(*patch_bytes)), with_thousands(patched.bytes.size()).c_str(),
-                 with_thousands(patch::changed_byte_count(*original, patched.bytes)).c_str());
+                 patch::format_name(*patch::format_of(*patch_bytes)), with_thousands(patched->size()).c_str(),
+                 with_thousands(patch::changed_byte_count(*original, *patched)).c_str());
     return kDone;
 }
 

@@ -42,7 +42,7 @@ std::optional<std::vector<std::uint8_t>> read_patch_input(const std::filesystem:
         status = kUsageOrFile;
         return std::nullopt;
     }
-    if (contents->result.longer) {
+    if (contents->longer) {
         print_error("'" + path.string() + "' is larger than the " + with_thousands(patch::kLargestPatchedFile) +
                     " bytes a patch is made from or applied to");
         status = kDataRefused;

@@ -58,11 +58,11 @@ int run_patch_info(const CommandLine& line) {
     const auto bytes = read_patch_input(path, status);
     if (!bytes) return status;
     const auto summary = patch::summarize_patch(*bytes);
-    if (const auto* failure = std::get_if<patch::PatchFault>(&summary)) {
-        print_error("'" + path.string() + "': " + failure->message);
+    if (!summary) {
+        print_error("'" + path.string() + "': " + summary.error().message);
         return kDataRefused;
     }
-    const auto& read = std::get<patch::PatchSummary>(summary);
+    const patch::PatchSummary& read = *summary;
     std::printf("Format:        %s\n", patch::format_name(read.format));
     std::printf("Patch:         %s bytes\n", with_thousands(read.patch_size).c_str());
     if (const auto* bps = std::get_if<patch::BpsSummary>(&read.details)) {

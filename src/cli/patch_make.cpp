@@ -105,11 +105,11 @@ int run_patch_make(const CommandLine& line) {
     }
 
     const auto made = patch::make_patch(*format, original->bytes, edited->bytes);
-    if (const auto* failure = std::get_if<patch::PatchFault>(&made)) {
-        print_error(failure->message);
+    if (!made) {
+        print_error(made.error().message);
         return kDataRefused;
     }
-    const auto& bytes = std::get<std::vector<std::uint8_t>>(made);
+    const std::vector<std::uint8_t>& bytes = *made;
     if (!write_output(out, bytes)) return kUsageOrFile;
     const std::string between = form ? std::string(" between the ") + patch::header_form_name(*form) + " images" : "";
     std::fprintf(report_stream(out), "Wrote a %s-byte %s patch%s; it changes %s of the image's %s bytes\n",

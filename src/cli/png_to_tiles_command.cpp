@@ -39,18 +39,18 @@ int run_png_to_tiles(const CommandLine& line) {
 
     const auto png = read_input(in, exchange::kLargestTileSheetFile);
     if (!png) return kUsageOrFile;
-    if (png->result.longer) {
+    if (png->longer) {
         print_error("'" + in.string() + "': is larger than any tile sheet");
         return kDataRefused;
     }
     const exchange::SheetShape shape{.tile_count = std::nullopt, .columns = sheet_columns_given(line, kColumns)};
     const auto sheet = exchange::decode_tile_sheet(png->bytes, *colours.colours, shape);
-    if (!sheet.read()) {
-        print_error("'" + in.string() + "': " + sheet.problem);
+    if (!sheet) {
+        print_error("'" + in.string() + "': " + sheet.error().message);
         return kDataRefused;
     }
-    if (!write_output(out, sheet.value.tiles)) return kUsageOrFile;
-    std::fprintf(report_stream(out), "%zu tiles\n", sheet.value.tiles.size() / workspace::kTileBytes);
+    if (!write_output(out, sheet->tiles)) return kUsageOrFile;
+    std::fprintf(report_stream(out), "%zu tiles\n", sheet->tiles.size() / workspace::kTileBytes);
     return kDone;
 }
 

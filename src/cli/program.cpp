@@ -123,12 +123,12 @@ std::string program_help() {
 
 int run_command(const Command& command, std::span<const std::string_view> words) {
     if (!command.subcommands.empty()) return run_group(command, words);
-    const CommandLine line = parse_command_line(words, command.options);
-    if (!line.error.empty()) return usage_error(command.name, line.error);
-    if (line.help) return print_text(command_help(command));
-    if (line.operands.size() < command.count.fewest || line.operands.size() > command.count.most)
-        return usage_error(command.name, operand_count_refusal(command.count, line.operands.size()));
-    return command.run(line);
+    const Result<CommandLine> line = parse_command_line(words, command.options);
+    if (!line) return usage_error(command.name, line.error().message);
+    if (line->help) return print_text(command_help(command));
+    if (line->operands.size() < command.count.fewest || line->operands.size() > command.count.most)
+        return usage_error(command.name, operand_count_refusal(command.count, line->operands.size()));
+    return command.run(*line);
 }
 
 int run_program(std::span<const std::string_view> words) {

@@ -36,8 +36,8 @@ int run_tiles_to_png(const CommandLine& line) {
     constexpr std::size_t kMostBytes = std::size_t{exchange::kMostSheetTiles} * workspace::kTileBytes;
     const auto tiles = read_input(in, kMostBytes);
     if (!tiles) return kUsageOrFile;
-    if (tiles->result.longer || tiles->bytes.empty() || tiles->bytes.size() % workspace::kTileBytes != 0) {
-        print_error("'" + in.string() + "': holds " + (tiles->result.longer ? "more than " : "") +
+    if (tiles->longer || tiles->bytes.empty() || tiles->bytes.size() % workspace::kTileBytes != 0) {
+        print_error("'" + in.string() + "': holds " + (tiles->longer ? "more than " : "") +
                     std::to_string(tiles->bytes.size()) +
                     " bytes; tile data is a whole number of 32-byte tiles, at most 16,384 of them");
         return kDataRefused;

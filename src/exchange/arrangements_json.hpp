@@ -31,7 +31,7 @@ std::string write_arrangements_json(const workspace::Tileset& tileset, workspace
 // range, arrangements out of order or more than 1,024. Version 1 files, whose entries named the
 // palette number "subpalette", are read too. The table's count is that of the
 // entries read, so a last arrangement emptied by hand simply is not written by the next save.
-ReadResult<ArrangementTable> read_arrangements_json(std::string_view text);
+Result<ArrangementTable> read_arrangements_json(std::string_view text);
 
 // What an import changed, in arrangements: the count a save writes before and after, and how
 // many arrangements below both counts got other entries, and how many other property bytes.

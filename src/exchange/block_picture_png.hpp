@@ -9,9 +9,9 @@ namespace tessaloon::exchange {
 
 // A PNG (indexed, grey, RGB or RGBA) read whole as a picture of blocks for a picture import: each
 // pixel's colour, and whether it is fully transparent. The problem names no file.
-ReadResult<scene::BlockPicture> decode_block_picture(std::span<const std::uint8_t> file);
+Result<scene::BlockPicture> decode_block_picture(std::span<const std::uint8_t> file);
 
 // The same from a file; a file that cannot be read is a problem too ("cannot be read: ...").
-ReadResult<scene::BlockPicture> read_block_picture(const std::filesystem::path& path);
+Result<scene::BlockPicture> read_block_picture(const std::filesystem::path& path);
 
 }  // namespace tessaloon::exchange

@@ -28,7 +28,7 @@ std::optional<SheetColours> current_sheet_colours(const workspace::EditorState& 
     return sheet_colours(state, state.selection.tileset, state.selection.palette_entry, state.selection.subpalette);
 }
 
-using Report = ReadResult<std::string>;
+using Report = Result<std::string>;
 
 // Runs `apply` as one Import action, so that one Undo takes it back; gives its report.
 template <typename Apply>
@@ -36,25 +36,25 @@ Report as_one_action(workspace::EditorState& state, Apply&& apply) {
     state.undo_history.begin_action(workspace::ActionKind::import);
     std::string report = apply();
     state.undo_history.end_action();
-    return {std::move(report), {}};
+    return report;
 }
 
 }  // namespace
 
-ReadResult<Bytes> export_current_tile_sheet(const workspace::EditorState& state, SheetColumns columns) {
+Result<Bytes> export_current_tile_sheet(const workspace::EditorState& state, SheetColumns columns) {
     const auto colours = current_sheet_colours(state);
-    if (!colours) return ReadResult<Bytes>::refused(no_palette_text(state));
+    if (!colours) return fail(no_palette_text(state));
     Bytes png = encode_tile_sheet(stored_tiles(current_tileset(state)), *colours, columns);
-    if (png.empty()) return ReadResult<Bytes>::refused("the tile sheet could not be encoded");
-    return {std::move(png), {}};
+    if (png.empty()) return fail("the tile sheet could not be encoded");
+    return png;
 }
 
-ReadResult<Bytes> export_current_palette(const workspace::EditorState& state, PaletteFormat format) {
+Result<Bytes> export_current_palette(const workspace::EditorState& state, PaletteFormat format) {
     const auto colours = palette_entry_colours(state, state.selection.tileset, state.selection.palette_entry);
-    if (!colours) return ReadResult<Bytes>::refused(no_palette_text(state));
+    if (!colours) return fail(no_palette_text(state));
     const std::string name = "palette " + workspace::palette_entry_text(state.workspace, state.selection.tileset,
                                                                         state.selection.palette_entry);
-    return {write_palette_file(*colours, format, name), {}};
+    return write_palette_file(*colours, format, name);
 }
 
 Bytes export_current_arrangements(const workspace::EditorState& state) {
@@ -64,29 +64,29 @@ Bytes export_current_arrangements(const workspace::EditorState& state) {
 
 Report import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file) {
     const auto colours = current_sheet_colours(state);
-    if (!colours) return Report::refused(no_palette_text(state));
+    if (!colours) return fail(no_palette_text(state));
     const auto sheet = refused_when_out_of_memory([&] {
         return decode_tile_sheet(file, *colours, {.tile_count = kStoredTileCount, .columns = std::nullopt},
                                  stored_tiles(current_tileset(state)));
     });
-    if (!sheet.read()) return Report::refused(sheet.problem);
+    if (!sheet) return Failure{sheet.error()};
     return as_one_action(state, [&] {
         const int changed =
-            apply_stored_tiles(state, state.selection.tileset, std::span(sheet.value.tiles).first<kStoredTileBytes>());
-        return sheet_import_text({sheet.value.reading, changed});
+            apply_stored_tiles(state, state.selection.tileset, std::span(sheet->tiles).first<kStoredTileBytes>());
+        return sheet_import_text({sheet->reading, changed});
     });
 }
 
 Report import_current_palette(workspace::EditorState& state, std::span<const std::uint8_t> file) {
     if (!palette_entry_colours(state, state.selection.tileset, state.selection.palette_entry))
-        return Report::refused(no_palette_text(state));
+        return fail(no_palette_text(state));
     const auto colours = read_palette_file(file);
-    if (!colours.read()) return Report::refused(colours.problem);
+    if (!colours) return Failure{colours.error()};
     PaletteEntryColours entry;
-    if (colours.value.size() != entry.size())
-        return Report::refused("holds " + std::to_string(colours.value.size()) +
-                               " colours; a palette entry has 96 (6 subpalettes of 16)");
-    std::ranges::copy(colours.value, entry.begin());
+    if (colours->size() != entry.size())
+        return fail("holds " + std::to_string(colours->size()) +
+                    " colours; a palette entry has 96 (6 subpalettes of 16)");
+    std::ranges::copy(*colours, entry.begin());
     return as_one_action(state, [&] {
         const bool changed = write_palette_entry(state, state.selection.tileset, state.selection.palette_entry, entry);
         return std::string(changed ? "colours changed" : "no colour changed");
@@ -96,10 +96,9 @@ Report import_current_palette(workspace::EditorState& state, std::span<const std
 Report import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file) {
     const auto table = refused_when_out_of_memory(
         [file] { return read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()}); });
-    if (!table.read()) return Report::refused(table.problem);
-    return as_one_action(state, [&] {
-        return arrangement_changes_text(apply_arrangements(state, state.selection.tileset, table.value));
-    });
+    if (!table) return Failure{table.error()};
+    return as_one_action(
+        state, [&] { return arrangement_changes_text(apply_arrangements(state, state.selection.tileset, *table)); });
 }
 
 std::string current_tile_sheet_name(const workspace::EditorState& state) {

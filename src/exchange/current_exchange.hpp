@@ -18,14 +18,13 @@ namespace tessaloon::exchange {
 // changed"), or changes nothing and gives what is wrong with the file and where ("pixel (37,
 // 201) of tile 412 is #F8A000, which subpalette 0 of palette 6/1 does not hold; ...").
 
-ReadResult<std::vector<std::uint8_t>> export_current_tile_sheet(const workspace::EditorState& state,
-                                                                SheetColumns columns);
-ReadResult<std::vector<std::uint8_t>> export_current_palette(const workspace::EditorState& state, PaletteFormat format);
+Result<std::vector<std::uint8_t>> export_current_tile_sheet(const workspace::EditorState& state, SheetColumns columns);
+Result<std::vector<std::uint8_t>> export_current_palette(const workspace::EditorState& state, PaletteFormat format);
 std::vector<std::uint8_t> export_current_arrangements(const workspace::EditorState& state);
 
-ReadResult<std::string> import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file);
-ReadResult<std::string> import_current_palette(workspace::EditorState& state, std::span<const std::uint8_t> file);
-ReadResult<std::string> import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file);
+Result<std::string> import_current_tile_sheet(workspace::EditorState& state, std::span<const std::uint8_t> file);
+Result<std::string> import_current_palette(workspace::EditorState& state, std::span<const std::uint8_t> file);
+Result<std::string> import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file);
 
 // The names an export's file dialog starts with: "tileset-06.png", "palette-06-1.gpl" (group
 // and index of the current palette entry, with the format's suffix), "tileset-06-arrangements.json".

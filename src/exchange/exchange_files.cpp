@@ -27,33 +27,27 @@ std::string too_large_text(ExchangeFile kind) {
            std::string(kind_name(kind)) + " may have";
 }
 
-FileRead read_exchange_file(const std::filesystem::path& path, ExchangeFile kind) {
-    io::FileContents contents = io::read_file(path, largest_exchange_file(kind));
-    FileRead result;
-    if (contents.result.system_error == ENOENT) {
-        result.state = FileState::missing;
-    } else if (contents.result.system_error == ENOMEM) {
-        result.state = FileState::refused;
-        result.problem = std::string(kNotEnoughMemory);
-    } else if (!contents.result.read()) {
-        result.state = FileState::refused;
-        result.problem = "cannot be read: " + io::read_failure_reason(contents.result);
-    } else if (contents.result.longer) {
-        result.state = FileState::refused;
-        result.problem = too_large_text(kind);
-    } else {
-        result.bytes = std::move(contents.bytes);
+Result<std::vector<std::uint8_t>> read_exchange_file(const std::filesystem::path& path, ExchangeFile kind) {
+    Result<io::FileContents> contents = io::read_file(path, largest_exchange_file(kind));
+    if (!contents) {
+        const int error = contents.error().system_error;
+        if (error == ENOENT) return Failure{Error{.message = "does not exist", .place = {}, .system_error = error}};
+        if (error == ENOMEM) return fail(std::string(kNotEnoughMemory));
+        return fail("cannot be read: " + contents.error().message);
     }
-    return result;
+    if (contents->longer) return fail(too_large_text(kind));
+    return std::move(contents->bytes);
 }
 
-std::string write_exchange_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+bool is_missing(const Error& error) { return error.system_error == ENOENT; }
+
+Status<> write_exchange_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     const io::FileWriteResult written = io::replace_file(path, bytes);
     if (written.written()) return {};
-    return "cannot be written: " + io::write_failure_reason(written);
+    return fail("cannot be written: " + io::write_failure_reason(written));
 }
 
-std::string write_exchange_file(const std::filesystem::path& path, std::string_view text) {
+Status<> write_exchange_file(const std::filesystem::path& path, std::string_view text) {
     return write_exchange_file(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

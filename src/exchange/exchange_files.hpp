@@ -34,24 +34,20 @@ constexpr std::size_t largest_exchange_file(ExchangeFile kind) {
     return kLargestManifest;
 }
 
-enum class FileState { read, missing, refused };
-
-struct FileRead {
-    FileState state = FileState::read;
-    std::vector<std::uint8_t> bytes;
-    std::string problem;  // for refused: why, without the file's name
-};
-
 // Reads a regular file whole (io::read_file), up to the largest size of its kind. Anything
 // else (a folder, a pipe, a device) is refused unread, so reading never waits on a writer that
 // does not come; so is a file too large for its kind, or one there is not enough memory for.
-FileRead read_exchange_file(const std::filesystem::path& path, ExchangeFile kind);
+// The error says why without the file's name; a missing file "does not exist" (is_missing).
+Result<std::vector<std::uint8_t>> read_exchange_file(const std::filesystem::path& path, ExchangeFile kind);
+
+// The file read_exchange_file refused is not there at all.
+bool is_missing(const Error& error);
 
 // "is larger than the 65,536 bytes a palette file may have"
 std::string too_large_text(ExchangeFile kind);
 
-// Replaces the file whole or leaves it as it was. Returns why it failed, or nothing.
-std::string write_exchange_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
-std::string write_exchange_file(const std::filesystem::path& path, std::string_view text);
+// Replaces the file whole or leaves it as it was; the error says why it failed.
+Status<> write_exchange_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+Status<> write_exchange_file(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace tessaloon::exchange

@@ -27,22 +27,19 @@ std::string write_gimp_palette(std::span<const workspace::Bgr555> colours, std::
     return text;
 }
 
-ReadResult<ColourList> read_gimp_palette(std::string_view text) {
-    using Result = ReadResult<ColourList>;
+Result<ColourList> read_gimp_palette(std::string_view text) {
     const std::vector<std::string_view> lines = text_lines(text);
-    if (lines.empty() || lines.front() != kMagic)
-        return Result::refused("line 1: a GIMP palette starts with \"GIMP Palette\"");
-    Result result;
+    if (lines.empty() || lines.front() != kMagic) return fail("line 1: a GIMP palette starts with \"GIMP Palette\"");
+    ColourList colours;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (is_header_or_comment(lines[i])) continue;
         const auto colour = colour_from_line(lines[i]);
-        if (!colour) return Result::refused(line_problem(i, "expected red, green and blue, each 0..255"));
-        if (result.value.size() == kMostPaletteFileColours)
-            return Result::refused(line_problem(i, "more than 256 colours"));
-        result.value.push_back(*colour);
+        if (!colour) return fail(line_problem(i, "expected red, green and blue, each 0..255"));
+        if (colours.size() == kMostPaletteFileColours) return fail(line_problem(i, "more than 256 colours"));
+        colours.push_back(*colour);
     }
-    if (result.value.empty()) return Result::refused("holds no colours");
-    return result;
+    if (colours.empty()) return fail("holds no colours");
+    return colours;
 }
 
 }  // namespace tessaloon::exchange

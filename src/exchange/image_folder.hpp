@@ -36,10 +36,10 @@ struct FolderExportOptions {
     bool pictures = true;
 };
 
-struct FolderExportResult {
-    std::string problem;  // "FILE: reason" for the file that could not be written
+// What an export wrote. One that failed names the file that could not be written, or the
+// folder, as its error's place: error().text() is "FILE: reason".
+struct ExportedFolder {
     int files_written = 0;
-    bool exported() const { return problem.empty(); }
 };
 
 // Writes the folder, creating it when needed, all or nothing: every file goes into a temporary
@@ -47,11 +47,11 @@ struct FolderExportResult {
 // manifest last (io::FileGroup). An export that fails leaves the files as they were and
 // removes the folders it created. The folder itself is never replaced. Changes nothing in the
 // state.
-FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
-                                       const FolderExportOptions& options);
+Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                           const FolderExportOptions& options);
 // The same through the given group, for tests that make its writes fail.
-FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
-                                       const FolderExportOptions& options, io::FileGroup& group);
+Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                           const FolderExportOptions& options, io::FileGroup& group);
 
 struct FolderImportResult {
     // Every file refused, with the place and the reason; when there is one, nothing was applied.

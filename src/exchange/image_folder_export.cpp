@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,8 +49,8 @@ public:
         }
     }
 
-    // Creates the folder and those above it that are missing; why it could not, or nothing.
-    std::string make(const std::filesystem::path& folder) {
+    // Creates the folder and those above it that are missing, or says why it could not.
+    Status<> make(const std::filesystem::path& folder) {
         std::vector<std::filesystem::path> missing;
         std::error_code error;
         for (auto above = folder; !above.empty() && !std::filesystem::exists(above, error); above = above.parent_path()) {
@@ -57,10 +58,10 @@ public:
             if (above == above.parent_path()) break;
         }
         for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
-            if (!std::filesystem::create_directory(*next, error) && error) return error.message();
+            if (!std::filesystem::create_directory(*next, error) && error) return fail(error.message());
             made_.push_back(*next);
         }
-        if (!std::filesystem::is_directory(folder, error)) return std::strerror(ENOTDIR);
+        if (!std::filesystem::is_directory(folder, error)) return fail(std::strerror(ENOTDIR));
         return {};
     }
 
@@ -71,19 +72,25 @@ private:
     std::vector<std::filesystem::path> made_;
 };
 
+// What an export has done so far: the files it wrote, or the first that failed.
+struct ExportProgress {
+    int files_written = 0;
+    std::optional<Error> failure;
+};
+
 // Writes the files of one tileset into the group and describes them for the manifest.
 class TilesetExporter {
 public:
     TilesetExporter(const workspace::EditorState& state, const std::filesystem::path& folder,
                     const FolderExportOptions& options, io::FileGroup& group, CreatedFolders& created,
-                    FolderExportResult& result)
-        : state_(state), folder_(folder), options_(options), group_(group), created_(created), result_(result) {}
+                    ExportProgress& progress)
+        : state_(state), folder_(folder), options_(options), group_(group), created_(created), progress_(progress) {}
 
     Json export_tileset(TilesetNumber t) {
         const workspace::Tileset& tileset = state_.workspace.tileset(t);
         const std::string folder_name = tileset_folder_name(t);
-        if (std::string problem = created_.make(folder_ / folder_name); !problem.empty()) {
-            fail(folder_name, "cannot be created: " + problem);
+        if (Status<> made = created_.make(folder_ / folder_name); !made) {
+            refuse(folder_name, "cannot be created: " + made.error().message);
             return {};
         }
         const int entry = sheet_entry(tileset, options_.palette_entry);
@@ -128,20 +135,20 @@ public:
         return listed;
     }
 
-    bool failed() const { return !result_.exported(); }
+    bool failed() const { return progress_.failure.has_value(); }
 
 private:
-    void fail(const std::string& file, const std::string& problem) {
-        if (result_.exported()) result_.problem = file + ": " + problem;
+    void refuse(const std::string& file, std::string problem) {
+        if (!failed()) progress_.failure = Error{.message = std::move(problem), .place = file};
     }
 
     void write(const std::string& folder_name, std::string_view name, const std::vector<std::uint8_t>& bytes) {
         if (failed()) return;
         const std::string file = folder_name + "/" + std::string(name);
-        if (bytes.empty()) return fail(file, "could not be encoded");
+        if (bytes.empty()) return refuse(file, "could not be encoded");
         if (const io::FileWriteResult written = group_.add(folder_ / folder_name / name, bytes); !written.written())
-            return fail(file, "cannot be written: " + io::write_failure_reason(written));
-        ++result_.files_written;
+            return refuse(file, "cannot be written: " + io::write_failure_reason(written));
+        ++progress_.files_written;
     }
 
     void remove_stale(const std::string& folder_name, std::string_view name) {
@@ -153,30 +160,28 @@ private:
     const FolderExportOptions& options_;
     io::FileGroup& group_;
     CreatedFolders& created_;
-    FolderExportResult& result_;
+    ExportProgress& progress_;
 };
 
 }  // namespace
 
-FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
-                                       const FolderExportOptions& options) {
+Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                           const FolderExportOptions& options) {
     io::FileGroup group;
     return export_image_folder(state, folder, options, group);
 }
 
-FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
-                                       const FolderExportOptions& options, io::FileGroup& group) {
-    FolderExportResult result;
+Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                           const FolderExportOptions& options, io::FileGroup& group) {
     CreatedFolders created;
-    if (std::string problem = created.make(folder); !problem.empty()) {
-        result.problem = folder.string() + ": cannot be created: " + problem;
-        return result;
-    }
-    TilesetExporter exporter(state, folder, options, group, created, result);
+    if (Status<> made = created.make(folder); !made)
+        return fail("cannot be created: " + made.error().message, folder.string());
+    ExportProgress progress;
+    TilesetExporter exporter(state, folder, options, group, created, progress);
     Json tilesets = Json::array();
     for (int t = 0; t < workspace::kTilesetCount && !exporter.failed(); ++t)
         tilesets.push_back(exporter.export_tileset(TilesetNumber{t}));
-    if (exporter.failed()) return result;
+    if (progress.failure) return Failure{*progress.failure};
 
     const Json manifest = {
         {"format", kFolderFormatName},
@@ -186,17 +191,12 @@ FolderExportResult export_image_folder(const workspace::EditorState& state, cons
         {"tilesets", std::move(tilesets)}};
     const std::string manifest_text = manifest.dump(2) + "\n";
     const auto manifest_bytes = std::span(reinterpret_cast<const std::uint8_t*>(manifest_text.data()), manifest_text.size());
-    if (const io::FileWriteResult written = group.add(folder / kManifestName, manifest_bytes); !written.written()) {
-        result.problem = std::string(kManifestName) + ": cannot be written: " + io::write_failure_reason(written);
-        return result;
-    }
-    if (const io::FileWriteResult committed = group.commit(); !committed.written()) {
-        result.problem = folder.string() + ": the files could not be put in place: " + io::write_failure_reason(committed);
-        return result;
-    }
-    ++result.files_written;
+    if (const io::FileWriteResult written = group.add(folder / kManifestName, manifest_bytes); !written.written())
+        return fail("cannot be written: " + io::write_failure_reason(written), std::string(kManifestName));
+    if (const io::FileWriteResult committed = group.commit(); !committed.written())
+        return fail("the files could not be put in place: " + io::write_failure_reason(committed), folder.string());
     created.keep();
-    return result;
+    return ExportedFolder{progress.files_written + 1};
 }
 
 }  // namespace tessaloon::exchange

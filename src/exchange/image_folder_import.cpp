@@ -39,67 +39,66 @@ struct ImportPlan {
 
 std::string tileset_place(int index) { return "item " + std::to_string(index) + " of \"tilesets\""; }
 
-std::optional<std::string> whole_number(const Json& object, std::string_view name, std::string_view owner, int largest,
-                                        int& out) {
+Status<> whole_number(const Json& object, std::string_view name, std::string_view owner, int largest, int& out) {
     const auto member = object.find(name);
-    if (member == object.end()) return "lacks " + member_text(name, owner);
+    if (member == object.end()) return fail("lacks " + member_text(name, owner));
     if (!member->is_number_integer() || member->get<std::int64_t>() < 0 || member->get<std::int64_t>() > largest)
-        return member_text(name, owner) + " must be a whole number 0.." + std::to_string(largest);
+        return fail(member_text(name, owner) + " must be a whole number 0.." + std::to_string(largest));
     out = static_cast<int>(member->get<std::int64_t>());
-    return std::nullopt;
+    return {};
 }
 
 // The layout the export wrote, 16 or 32 tiles across. The sheet is read in the layout its size
 // gives, so that one laid out again by hand is read all the same; a version 1 manifest has no
 // such member.
-std::optional<std::string> listed_columns(const Json& item, std::string_view owner) {
-    if (!item.contains("columns")) return std::nullopt;
+Status<> listed_columns(const Json& item, std::string_view owner) {
+    if (!item.contains("columns")) return {};
     int columns = 0;
-    const auto problem = whole_number(item, "columns", owner, tiles_across(SheetColumns::thirty_two), columns);
-    if (problem || !sheet_columns(columns)) return member_text("columns", owner) + " must be 16 or 32";
-    return std::nullopt;
+    const Status<> read = whole_number(item, "columns", owner, tiles_across(SheetColumns::thirty_two), columns);
+    if (!read || !sheet_columns(columns)) return fail(member_text("columns", owner) + " must be 16 or 32");
+    return {};
 }
 
-std::optional<std::string> listed_tileset(const Json& item, int index, const workspace::Workspace& workspace,
-                                          ListedTileset& out) {
+Status<> listed_tileset(const Json& item, int index, const workspace::Workspace& workspace, ListedTileset& out) {
     const std::string owner = tileset_place(index);
-    if (!item.is_object()) return owner + " is not an object";
+    if (!item.is_object()) return fail(owner + " is not an object");
     int number = 0;
-    if (auto problem = whole_number(item, "number", owner, workspace::kTilesetCount - 1, number)) return problem;
+    if (Status<> read = whole_number(item, "number", owner, workspace::kTilesetCount - 1, number); !read) return read;
     out.number = TilesetNumber{number};
-    if (auto problem = listed_columns(item, owner)) return problem;
+    if (Status<> read = listed_columns(item, owner); !read) return read;
     const auto sheet = item.find("tile_sheet_palette");
-    if (sheet == item.end()) return std::nullopt;
+    if (sheet == item.end()) return {};
     const std::string sheet_owner = "the tile sheet palette of tileset " + std::to_string(number);
-    if (!sheet->is_object()) return member_text("tile_sheet_palette", owner) + " is not an object";
+    if (!sheet->is_object()) return fail(member_text("tile_sheet_palette", owner) + " is not an object");
     const int entries = workspace.tileset(out.number).catalogue.count;
-    if (auto problem = whole_number(*sheet, "entry", sheet_owner, std::max(entries - 1, 0), out.sheet_entry))
-        return problem;
+    if (Status<> read = whole_number(*sheet, "entry", sheet_owner, std::max(entries - 1, 0), out.sheet_entry); !read)
+        return read;
     return whole_number(*sheet, "subpalette", sheet_owner, workspace::kSubpaletteCount - 1, out.sheet_subpalette);
 }
 
-std::optional<std::string> read_manifest(const std::vector<std::uint8_t>& bytes, const workspace::Workspace& workspace,
-                                         ImportPlan& plan) {
+Status<> read_manifest(const std::vector<std::uint8_t>& bytes, const workspace::Workspace& workspace,
+                       ImportPlan& plan) {
     const auto parsed = parse_json({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    if (!parsed.read()) return parsed.problem;
-    const Json& root = parsed.value;
+    if (!parsed) return Failure{parsed.error()};
+    const Json& root = *parsed;
     if (!root.is_object() || root.value("format", Json()) != kFolderFormatName)
-        return "is not the manifest of an image folder: \"format\" is not \"" + std::string(kFolderFormatName) + "\"";
+        return fail("is not the manifest of an image folder: \"format\" is not \"" + std::string(kFolderFormatName) +
+                    "\"");
     const Json version = root.value("version", Json());
     if (version != kFirstFolderFormatVersion && version != kFolderFormatVersion)
-        return "\"version\" is " + version.dump() + "; this program reads image folders of version 1 and 2";
+        return fail("\"version\" is " + version.dump() + "; this program reads image folders of version 1 and 2");
     const auto tilesets = root.find("tilesets");
-    if (tilesets == root.end() || !tilesets->is_array()) return "lacks the list \"tilesets\"";
+    if (tilesets == root.end() || !tilesets->is_array()) return fail("lacks the list \"tilesets\"");
     std::array<bool, workspace::kTilesetCount> seen{};
     for (std::size_t i = 0; i < tilesets->size(); ++i) {
         ListedTileset listed;
-        if (auto problem = listed_tileset((*tilesets)[i], int(i), workspace, listed)) return problem;
+        if (Status<> read = listed_tileset((*tilesets)[i], int(i), workspace, listed); !read) return read;
         if (seen[std::size_t(listed.number.value)])
-            return tileset_place(int(i)) + " lists tileset " + std::to_string(listed.number.value) + " again";
+            return fail(tileset_place(int(i)) + " lists tileset " + std::to_string(listed.number.value) + " again");
         seen[std::size_t(listed.number.value)] = true;
         plan.listed.push_back(listed);
     }
-    return std::nullopt;
+    return {};
 }
 
 // Reads and checks the files of one tileset, adding every refusal to `refusals`.
@@ -116,20 +115,19 @@ public:
         read_tiles(listed, plan);
         if (const auto file = read_file(kArrangementsName, ExchangeFile::arrangements)) {
             auto table = read_arrangements_json({reinterpret_cast<const char*>(file->data()), file->size()});
-            if (!table.read()) return refuse(kArrangementsName, table.problem);
-            plan.arrangements = std::move(table.value);
+            if (!table) return refuse(kArrangementsName, table.error().message);
+            plan.arrangements = std::move(*table);
         }
     }
 
 private:
     std::optional<std::vector<std::uint8_t>> read_file(std::string_view name, ExchangeFile kind) {
-        FileRead file = read_exchange_file(folder_ / folder_name_ / name, kind);
-        if (file.state == FileState::missing) return std::nullopt;
-        if (file.state == FileState::refused) {
-            refuse(name, file.problem);
+        Result<std::vector<std::uint8_t>> file = read_exchange_file(folder_ / folder_name_ / name, kind);
+        if (!file) {
+            if (!is_missing(file.error())) refuse(name, file.error().message);
             return std::nullopt;
         }
-        return std::move(file.bytes);
+        return std::move(*file);
     }
 
     void refuse(std::string_view name, std::string problem) {
@@ -143,17 +141,17 @@ private:
             const auto file = read_file(name, ExchangeFile::palette);
             if (!file) continue;
             const auto colours = read_palette_file(*file);
-            if (!colours.read()) {
-                refuse(name, colours.problem);
+            if (!colours) {
+                refuse(name, colours.error().message);
                 continue;
             }
-            if (colours.value.size() != std::tuple_size_v<PaletteEntryColours>) {
-                refuse(name, "holds " + std::to_string(colours.value.size()) +
+            if (colours->size() != std::tuple_size_v<PaletteEntryColours>) {
+                refuse(name, "holds " + std::to_string(colours->size()) +
                                  " colours; a palette entry has 96 (6 subpalettes of 16)");
                 continue;
             }
             PaletteEntryColours entry;
-            std::ranges::copy(colours.value, entry.begin());
+            std::ranges::copy(*colours, entry.begin());
             plan.palettes.emplace_back(position, entry);
         }
     }
@@ -180,8 +178,8 @@ private:
         if (!colours) return refuse(kTileSheetName, "its palette entry lies outside the image");
         auto tiles = decode_tile_sheet(*file, *colours, {.tile_count = kStoredTileCount, .columns = std::nullopt},
                                        stored_tiles(state_.workspace.tileset(listed.number)));
-        if (!tiles.read()) return refuse(kTileSheetName, tiles.problem);
-        plan.tiles = std::move(tiles.value);
+        if (!tiles) return refuse(kTileSheetName, tiles.error().message);
+        plan.tiles = std::move(*tiles);
     }
 
     const workspace::EditorState& state_;
@@ -214,18 +212,17 @@ void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImp
 std::unique_ptr<ImportPlan> read_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
                                         FolderImportResult& result) {
     const std::string manifest_name(kManifestName);
-    FileRead manifest = read_exchange_file(folder / kManifestName, ExchangeFile::manifest);
-    if (manifest.state == FileState::missing) {
-        result.refusals.push_back({manifest_name, "is missing; an image folder starts with its manifest"});
-        return nullptr;
-    }
-    if (manifest.state == FileState::refused) {
-        result.refusals.push_back({manifest_name, manifest.problem});
+    const Result<std::vector<std::uint8_t>> manifest =
+        read_exchange_file(folder / kManifestName, ExchangeFile::manifest);
+    if (!manifest) {
+        result.refusals.push_back({manifest_name, is_missing(manifest.error())
+                                                      ? "is missing; an image folder starts with its manifest"
+                                                      : manifest.error().message});
         return nullptr;
     }
     auto plan = std::make_unique<ImportPlan>();
-    if (auto problem = read_manifest(manifest.bytes, state.workspace, *plan)) {
-        result.refusals.push_back({manifest_name, *problem});
+    if (Status<> read = read_manifest(*manifest, state.workspace, *plan); !read) {
+        result.refusals.push_back({manifest_name, read.error().message});
         return nullptr;
     }
     TilesetReader reader(state, folder, result.refusals);

@@ -33,25 +33,24 @@ std::string write_jasc_palette(std::span<const workspace::Bgr555> colours) {
     return text;
 }
 
-ReadResult<ColourList> read_jasc_palette(std::string_view text) {
-    using Result = ReadResult<ColourList>;
+Result<ColourList> read_jasc_palette(std::string_view text) {
     std::vector<std::string_view> lines = text_lines(text);
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    if (lines.empty() || lines[0] != kMagic) return Result::refused("line 1: a JASC palette starts with \"JASC-PAL\"");
-    if (lines.size() < 2 || lines[1] != kVersion) return Result::refused("line 2: expected the version \"0100\"");
+    if (lines.empty() || lines[0] != kMagic) return fail("line 1: a JASC palette starts with \"JASC-PAL\"");
+    if (lines.size() < 2 || lines[1] != kVersion) return fail("line 2: expected the version \"0100\"");
     const auto count = lines.size() > 2 ? colour_count(lines[2]) : std::nullopt;
-    if (!count) return Result::refused("line 3: expected the number of colours, 1..256");
+    if (!count) return fail("line 3: expected the number of colours, 1..256");
     if (lines.size() - kFirstColourLine != *count) {
-        return Result::refused("line 3 announces " + std::to_string(*count) + " colours, but " +
-                               std::to_string(lines.size() - kFirstColourLine) + " follow");
+        return fail("line 3 announces " + std::to_string(*count) + " colours, but " +
+                    std::to_string(lines.size() - kFirstColourLine) + " follow");
     }
-    Result result;
+    ColourList colours;
     for (std::size_t i = kFirstColourLine; i < lines.size(); ++i) {
         const auto colour = colour_from_line(lines[i]);
-        if (!colour) return Result::refused(line_problem(i, "expected red, green and blue, each 0..255"));
-        result.value.push_back(*colour);
+        if (!colour) return fail(line_problem(i, "expected red, green and blue, each 0..255"));
+        colours.push_back(*colour);
     }
-    return result;
+    return colours;
 }
 
 }  // namespace tessaloon::exchange

@@ -80,20 +80,20 @@ private:
 
 }  // namespace
 
-ReadResult<Json> parse_json(std::string_view text) {
+Result<Json> parse_json(std::string_view text) {
     // The library reports a syntax error's place only through its exception, and a number too
     // large for a double through another; neither goes further than here.
-    return refused_when_out_of_memory([text]() -> ReadResult<Json> {
+    return refused_when_out_of_memory([text]() -> Result<Json> {
         try {
-            ReadResult<Json> result;
-            LimitedDocument document(result.value);
-            if (!Json::sax_parse(text, &document)) return ReadResult<Json>::refused(document.problem());
-            return result;
+            Json json;
+            LimitedDocument document(json);
+            if (!Json::sax_parse(text, &document)) return fail(document.problem());
+            return json;
         } catch (const Json::exception& error) {
             std::string what = error.what();
             if (const std::size_t end = what.find("] "); what.starts_with("[json.exception") && end != std::string::npos)
                 what.erase(0, end + 2);
-            return ReadResult<Json>::refused("is not valid JSON: " + what);
+            return fail("is not valid JSON: " + what);
         }
     });
 }

@@ -21,7 +21,7 @@ inline constexpr std::size_t kMostJsonValues = std::size_t{1} << 18;
 
 // Parses a whole JSON text; the problem names the line and column of a syntax error. A text
 // beyond the limits above, or one there is not enough memory for, is refused.
-ReadResult<Json> parse_json(std::string_view text);
+Result<Json> parse_json(std::string_view text);
 
 // "\"tile\" of arrangement 12, cell 5": how messages name a member.
 std::string member_text(std::string_view member, std::string_view owner);

@@ -34,7 +34,7 @@ PaletteFormat recognise_palette_file(std::span<const std::uint8_t> file) {
     return PaletteFormat::raw;
 }
 
-ReadResult<ColourList> read_palette_file(std::span<const std::uint8_t> file) {
+Result<ColourList> read_palette_file(std::span<const std::uint8_t> file) {
     return refused_when_out_of_memory([file] {
         switch (recognise_palette_file(file)) {
         case PaletteFormat::gimp: return read_gimp_palette(as_text(file));

@@ -32,15 +32,15 @@ std::vector<std::uint8_t> write_palette_file(std::span<const workspace::Bgr555> 
 // else is taken as raw BGR555 words. Bit 15 of a raw word is not a colour bit and is dropped.
 // (Raw words that happen to spell "GIMP Palette" or "JASC-PAL" and a line end read as text.)
 PaletteFormat recognise_palette_file(std::span<const std::uint8_t> file);
-ReadResult<ColourList> read_palette_file(std::span<const std::uint8_t> file);
+Result<ColourList> read_palette_file(std::span<const std::uint8_t> file);
 
 // The three formats one by one, for the reader above and for tests.
 std::string write_gimp_palette(std::span<const workspace::Bgr555> colours, std::string_view name);
 std::string write_jasc_palette(std::span<const workspace::Bgr555> colours);
 std::vector<std::uint8_t> write_raw_palette(std::span<const workspace::Bgr555> colours);
-ReadResult<ColourList> read_gimp_palette(std::string_view text);
-ReadResult<ColourList> read_jasc_palette(std::string_view text);
-ReadResult<ColourList> read_raw_palette(std::span<const std::uint8_t> file);
+Result<ColourList> read_gimp_palette(std::string_view text);
+Result<ColourList> read_jasc_palette(std::string_view text);
+Result<ColourList> read_raw_palette(std::span<const std::uint8_t> file);
 
 // "#F8A000": a colour as the editor displays it.
 std::string colour_text(workspace::DisplayColour colour);

@@ -111,12 +111,11 @@ std::string header_problem(int error) {
     return png_problem(error);
 }
 
-ReadResult<spng_ihdr> header_of(const Context& context) {
-    if (!context) return ReadResult<spng_ihdr>::refused("could not be read: out of memory");
+Result<spng_ihdr> header_of(const Context& context) {
+    if (!context) return fail("could not be read: out of memory");
     spng_ihdr header{};
-    if (const int error = spng_get_ihdr(context.get(), &header); error != 0)
-        return ReadResult<spng_ihdr>::refused(header_problem(error));
-    return {header, {}};
+    if (const int error = spng_get_ihdr(context.get(), &header); error != 0) return fail(header_problem(error));
+    return header;
 }
 
 // The palette entries as red, green, blue and alpha; entries past the transparency list are
@@ -245,54 +244,50 @@ std::vector<std::uint8_t> encode_picture_png(PictureSize size, std::span<const s
     return encoded(context.get(), indices);
 }
 
-ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file) {
-    using Result = ReadResult<PictureSize>;
+Result<PictureSize> read_png_size(std::span<const std::uint8_t> file) {
     const Context context = decoder(file);
     const auto header = header_of(context);
-    if (!header.read()) return Result::refused(header.problem);
-    return {{static_cast<int>(header.value.width), static_cast<int>(header.value.height)}, {}};
+    if (!header) return Failure{header.error()};
+    return PictureSize{static_cast<int>(header->width), static_cast<int>(header->height)};
 }
 
 namespace {
 
-ReadResult<DecodedPicture> decode_within_memory(std::span<const std::uint8_t> file, PictureSize largest) {
-    using Result = ReadResult<DecodedPicture>;
+Result<DecodedPicture> decode_within_memory(std::span<const std::uint8_t> file, PictureSize largest) {
     const Context context = decoder(file);
     const auto read_header = header_of(context);
-    if (!read_header.read()) return Result::refused(read_header.problem);
-    const spng_ihdr& header = read_header.value;
+    if (!read_header) return Failure{read_header.error()};
+    const spng_ihdr& header = *read_header;
     if (header.width > static_cast<std::uint32_t>(largest.width) ||
         header.height > static_cast<std::uint32_t>(largest.height))
-        return Result::refused(
-            "is " + size_text(header.width, header.height) + ", larger than " +
-            size_text(static_cast<std::uint32_t>(largest.width), static_cast<std::uint32_t>(largest.height)));
+        return fail("is " + size_text(header.width, header.height) + ", larger than " +
+                    size_text(static_cast<std::uint32_t>(largest.width), static_cast<std::uint32_t>(largest.height)));
 
-    Result result;
-    DecodedPicture& picture = result.value;
+    DecodedPicture picture;
     picture.size = {static_cast<int>(header.width), static_cast<int>(header.height)};
     picture.indexed = header.color_type == SPNG_COLOR_TYPE_INDEXED;
     const int format = picture.indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
     std::size_t length = 0;
     if (const int error = spng_decoded_image_size(context.get(), format, &length); error != 0)
-        return Result::refused(png_problem(error));
+        return fail(png_problem(error));
     std::vector<std::uint8_t> pixels(length);
     const int flags = picture.indexed ? 0 : SPNG_DECODE_TRNS;
     if (const int error = spng_decode_image(context.get(), pixels.data(), pixels.size(), format, flags); error != 0)
-        return Result::refused(png_problem(error));
+        return fail(png_problem(error));
     if (picture.indexed) {
         picture.indices = unpacked_indices(picture.size, header.bit_depth, pixels);
         picture.palette = palette_of(context.get());
     } else {
         if (pixels.size() != std::size_t(picture.size.width) * std::size_t(picture.size.height) * kRgbaChannels)
-            return Result::refused(png_problem(SPNG_EINTERNAL));
+            return fail(png_problem(SPNG_EINTERNAL));
         picture.rgba = std::move(pixels);
     }
-    return result;
+    return picture;
 }
 
 }  // namespace
 
-ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest) {
+Result<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest) {
     return refused_when_out_of_memory([&] { return decode_within_memory(file, largest); });
 }
 

@@ -44,10 +44,10 @@ std::vector<std::uint8_t> encode_picture_png(PictureSize size, std::span<const s
 
 // The width and height the header gives, or why there are none ("has a width or height of 0
 // ..."), without decoding a pixel.
-ReadResult<PictureSize> read_png_size(std::span<const std::uint8_t> file);
+Result<PictureSize> read_png_size(std::span<const std::uint8_t> file);
 
 // Reads the header first and refuses a picture larger than `largest` in either direction
 // before any pixel is decoded, so a hostile header cannot make the reader allocate much.
-ReadResult<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest);
+Result<DecodedPicture> decode_png(std::span<const std::uint8_t> file, PictureSize largest);
 
 }  // namespace tessaloon::exchange

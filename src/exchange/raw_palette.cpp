@@ -21,20 +21,18 @@ std::vector<std::uint8_t> write_raw_palette(std::span<const workspace::Bgr555> c
     return bytes;
 }
 
-ReadResult<ColourList> read_raw_palette(std::span<const std::uint8_t> file) {
-    using Result = ReadResult<ColourList>;
-    if (file.empty()) return Result::refused("is empty");
+Result<ColourList> read_raw_palette(std::span<const std::uint8_t> file) {
+    if (file.empty()) return fail("is empty");
     if (file.size() % kWordBytes != 0)
-        return Result::refused("holds " + std::to_string(file.size()) +
-                               " bytes; a BGR555 palette holds two bytes per colour");
+        return fail("holds " + std::to_string(file.size()) + " bytes; a BGR555 palette holds two bytes per colour");
     if (file.size() > kMostPaletteFileColours * kWordBytes)
-        return Result::refused("holds " + std::to_string(file.size() / kWordBytes) + " colours, more than 256");
-    Result result;
+        return fail("holds " + std::to_string(file.size() / kWordBytes) + " colours, more than 256");
+    ColourList colours;
     for (std::size_t at = 0; at < file.size(); at += kWordBytes) {
         const auto word = static_cast<std::uint16_t>(file[at] | (file[at + 1] << 8));
-        result.value.push_back(workspace::Bgr555{static_cast<std::uint16_t>(word & kColourBits)});
+        colours.push_back(workspace::Bgr555{static_cast<std::uint16_t>(word & kColourBits)});
     }
-    return result;
+    return colours;
 }
 
 }  // namespace tessaloon::exchange

@@ -120,41 +120,39 @@ bool readable_by_index(const DecodedPicture& picture, const SheetColours& colour
     return !first_index_beyond(picture, usable);
 }
 
-ReadResult<SheetIndices> read_by_colour(const DecodedPicture& picture, const SheetColours& colours,
-                                        std::span<const std::uint8_t> current, int tiles_across) {
-    using Result = ReadResult<SheetIndices>;
+Result<SheetIndices> read_by_colour(const DecodedPicture& picture, const SheetColours& colours,
+                                    std::span<const std::uint8_t> current, int tiles_across) {
     if (picture.indexed) {
         if (const auto at = first_index_beyond(picture, palette_entries(picture))) {
-            return Result::refused(pixel_text(*at, picture, tiles_across) + " has colour index " +
-                                   std::to_string(picture.indices[*at]) + ", beyond the " +
-                                   std::to_string(palette_entries(picture)) + " colours of the file's palette");
+            return fail(pixel_text(*at, picture, tiles_across) + " has colour index " +
+                        std::to_string(picture.indices[*at]) + ", beyond the " +
+                        std::to_string(palette_entries(picture)) + " colours of the file's palette");
         }
     }
     const ColourMatcher matcher(colours);
     const std::size_t pixels = std::size_t(picture.size.width) * std::size_t(picture.size.height);
-    Result result;
-    result.value.reading = SheetReading::by_colour;
-    result.value.indices.resize(pixels);
+    SheetIndices sheet;
+    sheet.reading = SheetReading::by_colour;
+    sheet.indices.resize(pixels);
     for (std::size_t at = 0; at < pixels; ++at) {
         const FileColour colour =
             picture.indexed ? FileColour::at(picture.palette, picture.indices[at]) : FileColour::at(picture.rgba, at);
         if (colour.alpha == 0) continue;
         const auto index = matcher.index_of(colour.reduced(), at < current.size() ? current[at] : kNoCurrentIndex);
         if (!index) {
-            return Result::refused(pixel_text(at, picture, tiles_across) + " is " + colour_text(colour.shown()) +
-                                   ", which " + colours.name + " does not hold; " +
-                                   nearest_colours_text(colours, colour.reduced()));
+            return fail(pixel_text(at, picture, tiles_across) + " is " + colour_text(colour.shown()) + ", which " +
+                        colours.name + " does not hold; " + nearest_colours_text(colours, colour.reduced()));
         }
-        result.value.indices[at] = *index;
+        sheet.indices[at] = *index;
     }
-    return result;
+    return sheet;
 }
 
 }  // namespace
 
-ReadResult<SheetIndices> read_sheet_indices(const DecodedPicture& picture, const SheetColours& colours,
-                                            std::span<const std::uint8_t> current, int tiles_across) {
-    if (readable_by_index(picture, colours)) return {{picture.indices, SheetReading::by_index}, {}};
+Result<SheetIndices> read_sheet_indices(const DecodedPicture& picture, const SheetColours& colours,
+                                        std::span<const std::uint8_t> current, int tiles_across) {
+    if (readable_by_index(picture, colours)) return SheetIndices{picture.indices, SheetReading::by_index};
     return read_by_colour(picture, colours, current, tiles_across);
 }
 

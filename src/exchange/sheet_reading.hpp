@@ -46,7 +46,7 @@ struct SheetIndices {
 //   sheet, naming the pixel, its tile (`tiles_across` a row) and the nearest colours held.
 inline constexpr std::uint8_t kNoCurrentIndex = 0xFF;
 
-ReadResult<SheetIndices> read_sheet_indices(const DecodedPicture& picture, const SheetColours& colours,
-                                            std::span<const std::uint8_t> current, int tiles_across);
+Result<SheetIndices> read_sheet_indices(const DecodedPicture& picture, const SheetColours& colours,
+                                        std::span<const std::uint8_t> current, int tiles_across);
 
 }  // namespace tessaloon::exchange

@@ -136,24 +136,20 @@ std::vector<std::uint8_t> encode_tile_sheet(std::span<const std::uint8_t> tiles,
     return encode_indexed_png(size, indices_of_tiles(tiles, size, columns), palette);
 }
 
-ReadResult<ReadSheet> decode_tile_sheet(std::span<const std::uint8_t> png, const SheetColours& colours,
-                                        const SheetShape& shape, std::span<const std::uint8_t> current) {
-    using Result = ReadResult<ReadSheet>;
+Result<ReadSheet> decode_tile_sheet(std::span<const std::uint8_t> png, const SheetColours& colours,
+                                    const SheetShape& shape, std::span<const std::uint8_t> current) {
     const auto size = read_png_size(png);
-    if (!size.read()) return Result::refused(size.problem + "; " + accepted_sizes_text(shape));
-    const auto columns = layout_of(size.value, shape);
-    if (!columns) return Result::refused("is " + size_text(size.value) + "; " + accepted_sizes_text(shape));
+    if (!size) return fail(size.error().message + "; " + accepted_sizes_text(shape));
+    const auto columns = layout_of(*size, shape);
+    if (!columns) return fail("is " + size_text(*size) + "; " + accepted_sizes_text(shape));
 
-    const auto decoded = decode_png(png, size.value);
-    if (!decoded.read()) return Result::refused(decoded.problem);
-    const auto indices =
-        read_sheet_indices(decoded.value, colours, indices_of_tiles(current, size.value, *columns, kNoCurrentIndex),
-                           tiles_across(*columns));
-    if (!indices.read()) return Result::refused(indices.problem);
-    const int tile_count = shape.tile_count.value_or((size.value.height / kTileSide) * tiles_across(*columns));
-    return {
-        {tiles_of_indices(indices.value.indices, size.value, *columns, tile_count), *columns, indices.value.reading},
-        {}};
+    const auto decoded = decode_png(png, *size);
+    if (!decoded) return Failure{decoded.error()};
+    const auto indices = read_sheet_indices(
+        *decoded, colours, indices_of_tiles(current, *size, *columns, kNoCurrentIndex), tiles_across(*columns));
+    if (!indices) return Failure{indices.error()};
+    const int tile_count = shape.tile_count.value_or((size->height / kTileSide) * tiles_across(*columns));
+    return ReadSheet{tiles_of_indices(indices->indices, *size, *columns, tile_count), *columns, indices->reading};
 }
 
 }  // namespace tessaloon::exchange

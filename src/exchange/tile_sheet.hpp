@@ -57,7 +57,7 @@ struct ReadSheet {
 // Planar tiles from a sheet, its pixels read by the rule of read_sheet_indices: `current`
 // holds the tiles as they are now (may be fewer than the sheet's, or none), whose indices a
 // colour held twice keeps. A sheet of another size is refused, saying which sizes are read.
-ReadResult<ReadSheet> decode_tile_sheet(std::span<const std::uint8_t> png, const SheetColours& colours,
-                                        const SheetShape& shape, std::span<const std::uint8_t> current = {});
+Result<ReadSheet> decode_tile_sheet(std::span<const std::uint8_t> png, const SheetColours& colours,
+                                    const SheetShape& shape, std::span<const std::uint8_t> current = {});
 
 }  // namespace tessaloon::exchange

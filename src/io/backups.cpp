@@ -161,8 +161,8 @@ KeptBackup keep_backup(const fs::path& file, const fs::path& folder, const Backu
 
 bool file_holds(const fs::path& file, std::span<const std::uint8_t> bytes) {
     // One byte more than the bytes tells a longer file.
-    const FileContents contents = read_file(file, bytes.size() + 1);
-    return contents.result.read() && std::ranges::equal(contents.bytes, bytes);
+    const Result<FileContents> contents = read_file(file, bytes.size() + 1);
+    return contents && std::ranges::equal(contents->bytes, bytes);
 }
 
 void withdraw_backup(const KeptBackup& backup) {

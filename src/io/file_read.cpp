@@ -40,7 +40,9 @@ private:
     int descriptor_ = -1;
 };
 
-ReadResult failed(int error) { return {.system_error = error}; }
+Failure<Error> failed(int error) {
+    return {Error{.message = std::strerror(error), .place = {}, .system_error = error}};
+}
 
 // Reads until count bytes arrived or the file ended; -1 on a read error.
 ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
@@ -61,10 +63,10 @@ ssize_t read_fully(int descriptor, std::uint8_t* into, std::size_t count) {
 // act (a FIFO would wait for a writer, a device may rewind or hang up). The open cannot wait
 // either, and what it opened is checked once more, as the path may have changed in between.
 // The file's size is returned as a guide for the storage to read into.
-ReadResult open_regular_file(const std::filesystem::path& path, Descriptor& file, std::size_t& size) {
-    const auto refusal = [](const struct stat& status) -> std::optional<ReadResult> {
+Status<> open_regular_file(const std::filesystem::path& path, Descriptor& file, std::size_t& size) {
+    const auto refusal = [](const struct stat& status) -> std::optional<Failure<Error>> {
         if (S_ISDIR(status.st_mode)) return failed(EISDIR);
-        if (!S_ISREG(status.st_mode)) return ReadResult{.not_regular_file = true};
+        if (!S_ISREG(status.st_mode)) return fail("not a regular file");
         return std::nullopt;
     };
     struct stat status {};
@@ -80,22 +82,18 @@ ReadResult open_regular_file(const std::filesystem::path& path, Descriptor& file
 }
 
 // One byte past the end of what was wanted tells whether the file is longer.
-bool holds_more(int descriptor, ReadResult& result) {
+Result<bool> holds_more(int descriptor) {
     std::uint8_t probe = 0;
     const ssize_t more = read_fully(descriptor, &probe, 1);
-    if (more < 0) {
-        result = failed(errno);
-        return false;
-    }
+    if (more < 0) return failed(errno);
     return more > 0;
 }
 
-FileContents read_file_into_storage(const std::filesystem::path& path, std::size_t most) {
+Result<FileContents> read_file_into_storage(const std::filesystem::path& path, std::size_t most) {
     FileContents contents;
     Descriptor file;
     std::size_t size = 0;
-    contents.result = open_regular_file(path, file, size);
-    if (!contents.result.read()) return contents;
+    if (Status<> opened = open_regular_file(path, file, size); !opened) return Failure{opened.error()};
 
     // The size is only a guide: a file that grows while it is read is still read no further
     // than `most`.
@@ -105,48 +103,45 @@ FileContents read_file_into_storage(const std::filesystem::path& path, std::size
     std::size_t filled = 0;
     for (;;) {
         const ssize_t got = read_fully(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            bytes.clear();
-            contents.result = failed(errno);
-            return contents;
-        }
+        if (got < 0) return failed(errno);
         filled += static_cast<std::size_t>(got);
         if (filled < bytes.size() || bytes.size() == most) break;
         bytes.resize(std::min(most, bytes.size() + std::max(bytes.size(), kGrowth)));
     }
     bytes.resize(filled);
-    contents.result.bytes_read = filled;
-    if (filled == most) contents.result.longer = holds_more(file.get(), contents.result);
-    if (!contents.result.read()) bytes.clear();
+    if (filled == most) {
+        const Result<bool> more = holds_more(file.get());
+        if (!more) return Failure{more.error()};
+        contents.longer = *more;
+    }
     return contents;
 }
 
 }  // namespace
 
-ReadResult read_bounded(const std::filesystem::path& path, std::span<std::uint8_t> into) {
+Result<BytesRead> read_bounded(const std::filesystem::path& path, std::span<std::uint8_t> into) {
     Descriptor file;
     std::size_t size = 0;
-    if (ReadResult opened = open_regular_file(path, file, size); !opened.read()) return opened;
+    if (Status<> opened = open_regular_file(path, file, size); !opened) return Failure{opened.error()};
     const ssize_t got = read_fully(file.get(), into.data(), into.size());
     if (got < 0) return failed(errno);
-    ReadResult result{.bytes_read = static_cast<std::size_t>(got)};
-    if (result.bytes_read == into.size()) result.longer = holds_more(file.get(), result);
-    return result;
+    BytesRead read{.count = static_cast<std::size_t>(got)};
+    if (read.count == into.size()) {
+        const Result<bool> more = holds_more(file.get());
+        if (!more) return Failure{more.error()};
+        read.longer = *more;
+    }
+    return read;
 }
 
 // The storage grows as the file is read; a failed allocation is the file's refusal (ENOMEM),
 // not the caller's end.
-FileContents read_file(const std::filesystem::path& path, std::size_t most) {
+Result<FileContents> read_file(const std::filesystem::path& path, std::size_t most) {
     try {
         return read_file_into_storage(path, most);
     } catch (const std::bad_alloc&) {
-        return {.bytes = {}, .result = failed(ENOMEM)};
+        return failed(ENOMEM);
     }
-}
-
-std::string read_failure_reason(const ReadResult& result) {
-    if (result.not_regular_file) return "not a regular file";
-    return std::strerror(result.system_error);
 }
 
 }  // namespace tessaloon::io

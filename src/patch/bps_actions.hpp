@@ -20,7 +20,7 @@ namespace tessaloon::patch {
 //   source_copy(from, output, length), target_copy(from, output, length).
 // Returns the first fault; the actions must make exactly the target's size.
 template <typename Sink>
-std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, const BpsHeader& header, Sink& sink) {
+Status<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, const BpsHeader& header, Sink& sink) {
     const auto actions = patch.first(header.actions_end);
     std::size_t position = header.actions_start;
     std::size_t output = 0;
@@ -29,7 +29,7 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
 
     // Moves a copy's relative position by the signed offset that follows in the patch.
     const auto relative_move = [&](std::size_t& relative, std::size_t limit, const char* what,
-                                   std::size_t start) -> std::optional<PatchFault> {
+                                   std::size_t start) -> Status<PatchFault> {
         const auto offset = read_bps_number(actions, position);
         if (!offset) return malformed_at(start, formatted("the %s's offset runs into the checksums", what));
         const std::uint64_t distance = *offset >> 1;
@@ -41,7 +41,7 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
                                           with_thousands(limit).c_str()));
         }
         relative = backwards ? relative - distance : relative + distance;
-        return std::nullopt;
+        return {};
     };
 
     while (position < actions.size()) {
@@ -76,7 +76,8 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
             position += count;
             break;
         case BpsAction::source_copy:
-            if (auto failure = relative_move(source_relative, header.source_size, "source copy", start)) return failure;
+            if (auto moved = relative_move(source_relative, header.source_size, "source copy", start); !moved)
+                return moved;
             if (count > header.source_size - source_relative) {
                 return malformed_at(start, formatted("a source copy of %s bytes from 0x%zX runs past the source's %s "
                                                      "bytes",
@@ -87,7 +88,7 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
             source_relative += count;
             break;
         case BpsAction::target_copy:
-            if (auto failure = relative_move(target_relative, output, "target copy", start)) return failure;
+            if (auto moved = relative_move(target_relative, output, "target copy", start); !moved) return moved;
             if (target_relative >= output) {
                 return malformed_at(
                     start, formatted("a target copy reads target byte 0x%zX before it is made", target_relative));
@@ -103,7 +104,7 @@ std::optional<PatchFault> walk_bps_actions(std::span<const std::uint8_t> patch, 
                             formatted("the actions end after %s of the target's %s bytes",
                                       with_thousands(output).c_str(), with_thousands(header.target_size).c_str()));
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace tessaloon::patch

@@ -53,22 +53,23 @@ HeaderDifference header_difference(std::span<const std::uint8_t> source, const B
     return HeaderDifference::none;
 }
 
-PatchFault wrong_source(std::span<const std::uint8_t> source, std::uint32_t source_crc, const BpsHeader& header) {
-    PatchFault refused =
+Failure<PatchFault> wrong_source(std::span<const std::uint8_t> source, std::uint32_t source_crc,
+                                 const BpsHeader& header) {
+    Failure<PatchFault> refused =
         fault(FaultKind::wrong_source,
               formatted("This is not the image the patch was made for: the patch expects %s bytes with CRC32 %08X, "
                         "this image has %s bytes with CRC32 %08X.",
                         with_thousands(header.source_size).c_str(), header.source_crc,
                         with_thousands(source.size()).c_str(), source_crc));
-    refused.header = header_difference(source, header);
-    switch (refused.header) {
+    refused.error.header = header_difference(source, header);
+    switch (refused.error.header) {
     case HeaderDifference::source_has_header:
-        refused.message +=
+        refused.error.message +=
             " The only difference is a 512-byte copier header: this image has one, the patch's "
             "source does not.";
         break;
     case HeaderDifference::source_lacks_header:
-        refused.message +=
+        refused.error.message +=
             " The only difference is a 512-byte copier header: the patch's source has a blank one, "
             "this image does not.";
         break;
@@ -81,34 +82,32 @@ PatchFault wrong_source(std::span<const std::uint8_t> source, std::uint32_t sour
 
 PatchedImage apply_bps_patch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch) {
     auto read = read_bps_header(patch);
-    if (auto* failure = std::get_if<PatchFault>(&read)) return {.bytes = {}, .fault = std::move(*failure)};
-    const BpsHeader& header = std::get<BpsHeader>(read);
+    if (!read) return Failure{read.error()};
+    const BpsHeader& header = *read;
 
     ActionChecker checker;
-    if (auto failure = walk_bps_actions(patch, header, checker)) return {.bytes = {}, .fault = std::move(failure)};
+    if (auto checked = walk_bps_actions(patch, header, checker); !checked) return Failure{checked.error()};
 
     const std::uint32_t patch_crc = crc32_of(patch.first(patch.size() - kBpsChecksumSize));
     if (patch_crc != header.patch_crc) {
-        return {.bytes = {},
-                .fault = fault(FaultKind::damaged,
-                               formatted("The patch is damaged: its bytes have CRC32 %08X, but it records %08X.",
-                                         patch_crc, header.patch_crc))};
+        return fault(FaultKind::damaged,
+                     formatted("The patch is damaged: its bytes have CRC32 %08X, but it records %08X.", patch_crc,
+                               header.patch_crc));
     }
     const std::uint32_t source_crc = crc32_of(source);
     if (source.size() != header.source_size || source_crc != header.source_crc) {
-        return {.bytes = {}, .fault = wrong_source(source, source_crc, header)};
+        return wrong_source(source, source_crc, header);
     }
 
-    PatchedImage patched;
-    patched.bytes.resize(header.target_size);
-    TargetMaker maker{.source = source, .target = patched.bytes};
-    walk_bps_actions(patch, header, maker);
-    if (const std::uint32_t target_crc = crc32_of(patched.bytes); target_crc != header.target_crc) {
-        return {.bytes = {},
-                .fault = fault(FaultKind::damaged,
-                               formatted("The patch is damaged: the image it makes has CRC32 %08X, but it records "
-                                         "%08X.",
-                                         target_crc, header.target_crc))};
+    std::vector<std::uint8_t> patched(header.target_size);
+    TargetMaker maker{.source = source, .target = patched};
+    // The actions were checked above, so making the target cannot fail.
+    static_cast<void>(walk_bps_actions(patch, header, maker));
+    if (const std::uint32_t target_crc = crc32_of(patched); target_crc != header.target_crc) {
+        return fault(FaultKind::damaged,
+                     formatted("The patch is damaged: the image it makes has CRC32 %08X, but it records "
+                               "%08X.",
+                               target_crc, header.target_crc));
     }
     return patched;
 }

@@ -17,8 +17,7 @@ std::uint32_t read_le32(std::span<const std::uint8_t> bytes) {
 }
 
 // Reads one of the header's sizes, which must be a number that ends before the checksums.
-std::variant<std::size_t, PatchFault> read_size(std::span<const std::uint8_t> head, std::size_t& position,
-                                                const char* what) {
+PatchResult<std::size_t> read_size(std::span<const std::uint8_t> head, std::size_t& position, const char* what) {
     const std::size_t start = position;
     const auto value = read_bps_number(head, position);
     if (!value) {
@@ -36,7 +35,7 @@ std::variant<std::size_t, PatchFault> read_size(std::span<const std::uint8_t> he
 
 }  // namespace
 
-std::variant<BpsHeader, PatchFault> read_bps_header(std::span<const std::uint8_t> patch) {
+PatchResult<BpsHeader> read_bps_header(std::span<const std::uint8_t> patch) {
     if (!is_bps_patch(patch))
         return fault(FaultKind::not_a_patch, "This is not a BPS patch: it does not start with BPS1.");
     if (patch.size() < kSmallestBpsPatch) {
@@ -53,17 +52,17 @@ std::variant<BpsHeader, PatchFault> read_bps_header(std::span<const std::uint8_t
     const auto next_size = [&](const char* what) -> std::size_t {
         if (failure) return 0;
         auto size = read_size(head, position, what);
-        if (auto* refused = std::get_if<PatchFault>(&size)) {
-            failure = std::move(*refused);
+        if (!size) {
+            failure = size.error();
             return 0;
         }
-        return std::get<std::size_t>(size);
+        return *size;
     };
     header.source_size = next_size("source size");
     header.target_size = next_size("target size");
     const std::size_t metadata_start = position;
     const std::size_t metadata_size = next_size("metadata size");
-    if (failure) return *failure;
+    if (failure) return Failure{*failure};
     if (metadata_size > head.size() - position) {
         return malformed_at(metadata_start, formatted("%s bytes of metadata run into the checksums",
                                                       with_thousands(metadata_size).c_str()));

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <variant>
 
 #include "patch/patch_fault.hpp"
 
@@ -23,6 +22,6 @@ struct BpsHeader {
 
 // The header and footer of a BPS patch, or the fault that stops reading them. Sizes above
 // kLargestPatchedFile are refused as too large.
-std::variant<BpsHeader, PatchFault> read_bps_header(std::span<const std::uint8_t> patch);
+PatchResult<BpsHeader> read_bps_header(std::span<const std::uint8_t> patch);
 
 }  // namespace tessaloon::patch

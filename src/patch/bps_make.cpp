@@ -141,9 +141,8 @@ private:
 
 }  // namespace
 
-std::variant<std::vector<std::uint8_t>, PatchFault> make_bps_patch(std::span<const std::uint8_t> source,
-                                                                   std::span<const std::uint8_t> target,
-                                                                   std::string_view metadata) {
+PatchResult<std::vector<std::uint8_t>> make_bps_patch(std::span<const std::uint8_t> source,
+                                                      std::span<const std::uint8_t> target, std::string_view metadata) {
     for (const std::size_t size : {source.size(), target.size()}) {
         if (size > kLargestPatchedFile) {
             return fault(FaultKind::too_large,

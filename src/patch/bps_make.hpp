@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "patch/patch_fault.hpp"
@@ -14,8 +13,8 @@ namespace tessaloon::patch {
 // repeats source at the same place, elsewhere in source or its own earlier bytes, the patch
 // says so instead of holding the bytes, so that it stays close to the size of what changed.
 // Refused only when a file is larger than kLargestPatchedFile.
-std::variant<std::vector<std::uint8_t>, PatchFault> make_bps_patch(std::span<const std::uint8_t> source,
-                                                                   std::span<const std::uint8_t> target,
-                                                                   std::string_view metadata = {});
+PatchResult<std::vector<std::uint8_t>> make_bps_patch(std::span<const std::uint8_t> source,
+                                                      std::span<const std::uint8_t> target,
+                                                      std::string_view metadata = {});
 
 }  // namespace tessaloon::patch

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <variant>
 #include <vector>
 
 #include "patch/changed_bytes.hpp"
@@ -13,8 +12,8 @@ namespace tessaloon::patch {
 
 // Both formats behind one call each, for the editor and the companion.
 
-std::variant<std::vector<std::uint8_t>, PatchFault> make_patch(PatchFormat format, std::span<const std::uint8_t> source,
-                                                               std::span<const std::uint8_t> target);
+PatchResult<std::vector<std::uint8_t>> make_patch(PatchFormat format, std::span<const std::uint8_t> source,
+                                                  std::span<const std::uint8_t> target);
 
 // Applies a patch of either format, told apart by its first bytes.
 PatchedImage apply_patch(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch);

@@ -17,16 +17,17 @@ std::string formatted(const char* format, Values... values) {
     return text;
 }
 
-inline PatchFault fault(FaultKind kind, std::string message, std::size_t place = 0) {
-    return PatchFault{.kind = kind, .message = std::move(message), .place = place};
+// The refusal a patch function returns.
+inline Failure<PatchFault> fault(FaultKind kind, std::string message, std::size_t place = 0) {
+    return {PatchFault{.kind = kind, .message = std::move(message), .place = place}};
 }
 
 // "At byte 0x1F3 of the patch, WHAT"
-inline PatchFault malformed_at(std::size_t place, const std::string& what) {
+inline Failure<PatchFault> malformed_at(std::size_t place, const std::string& what) {
     return fault(FaultKind::malformed, formatted("At byte 0x%zX of the patch, %s.", place, what.c_str()), place);
 }
 
-inline PatchFault neither_format() {
+inline Failure<PatchFault> neither_format() {
     return fault(FaultKind::not_a_patch,
                  "This is neither a BPS nor an IPS patch: it starts with neither BPS1 nor PATCH.");
 }

@@ -128,8 +128,8 @@ private:
 
 }  // namespace
 
-std::variant<std::vector<std::uint8_t>, PatchFault> make_ips_patch(std::span<const std::uint8_t> source,
-                                                                   std::span<const std::uint8_t> target) {
+PatchResult<std::vector<std::uint8_t>> make_ips_patch(std::span<const std::uint8_t> source,
+                                                      std::span<const std::uint8_t> target) {
     if (target.size() > kIpsLargestOffset) {
         return fault(FaultKind::too_large,
                      formatted("An image of %s bytes is larger than IPS patches can reach (%s bytes); make a BPS "

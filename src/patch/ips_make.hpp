@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <variant>
 #include <vector>
 
 #include "patch/patch_fault.hpp"
@@ -13,7 +12,7 @@ namespace tessaloon::patch {
 // (short unchanged gaps are carried along), runs of one value as run records, every byte past
 // the source's end written, and the truncation size when target is shorter. Refused when the
 // target is larger than IPS's 24-bit offsets reach.
-std::variant<std::vector<std::uint8_t>, PatchFault> make_ips_patch(std::span<const std::uint8_t> source,
-                                                                   std::span<const std::uint8_t> target);
+PatchResult<std::vector<std::uint8_t>> make_ips_patch(std::span<const std::uint8_t> source,
+                                                      std::span<const std::uint8_t> target);
 
 }  // namespace tessaloon::patch

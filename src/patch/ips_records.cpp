@@ -22,7 +22,7 @@ bool is_end_marker(std::span<const std::uint8_t> patch, std::size_t at) {
 
 }  // namespace
 
-std::variant<IpsPatch, PatchFault> read_ips_patch(std::span<const std::uint8_t> patch) {
+PatchResult<IpsPatch> read_ips_patch(std::span<const std::uint8_t> patch) {
     if (!is_ips_patch(patch))
         return fault(FaultKind::not_a_patch, "This is not an IPS patch: it does not start with PATCH.");
     IpsPatch read;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <variant>
 #include <vector>
 
 #include "patch/patch_fault.hpp"
@@ -32,6 +31,6 @@ struct IpsPatch {
 // The records of an IPS patch, or the fault that stops reading them: a patch must end with
 // "EOF", optionally followed by exactly a 3-byte truncation size, and a run must repeat its
 // byte at least once.
-std::variant<IpsPatch, PatchFault> read_ips_patch(std::span<const std::uint8_t> patch);
+PatchResult<IpsPatch> read_ips_patch(std::span<const std::uint8_t> patch);
 
 }  // namespace tessaloon::patch

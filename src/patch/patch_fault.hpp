@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "text/result.hpp"
 
 namespace tessaloon::patch {
 
@@ -32,13 +33,12 @@ struct PatchFault {
     HeaderDifference header = HeaderDifference::none;
 };
 
-// A patched image, or why there is none.
-struct PatchedImage {
-    std::vector<std::uint8_t> bytes;
-    std::optional<PatchFault> fault;
+// What the patch library gives: the value, or why there is none.
+template <typename T>
+using PatchResult = Result<T, PatchFault>;
 
-    bool applied() const { return !fault; }
-};
+// A patched image, or why there is none.
+using PatchedImage = PatchResult<std::vector<std::uint8_t>>;
 
 // The largest file a patch may make or be applied to: eight times this game's largest image,
 // and past all that IPS's 24-bit offsets and 16-bit lengths can reach.

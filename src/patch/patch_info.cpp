@@ -23,10 +23,10 @@ struct ActionCounter {
     void target_copy(std::size_t, std::size_t, std::size_t) { ++counts[int(BpsAction::target_copy)]; }
 };
 
-std::variant<PatchSummary, PatchFault> summarize_bps(std::span<const std::uint8_t> patch) {
+PatchResult<PatchSummary> summarize_bps(std::span<const std::uint8_t> patch) {
     auto read = read_bps_header(patch);
-    if (auto* failure = std::get_if<PatchFault>(&read)) return std::move(*failure);
-    const BpsHeader& header = std::get<BpsHeader>(read);
+    if (!read) return Failure{read.error()};
+    const BpsHeader& header = *read;
     BpsSummary summary{.source_size = header.source_size,
                        .target_size = header.target_size,
                        .source_crc = header.source_crc,
@@ -35,14 +35,14 @@ std::variant<PatchSummary, PatchFault> summarize_bps(std::span<const std::uint8_
                        .computed_patch_crc = crc32_of(patch.first(patch.size() - kBpsChecksumSize)),
                        .metadata = std::string(header.metadata.begin(), header.metadata.end())};
     ActionCounter counter{summary.actions};
-    if (auto failure = walk_bps_actions(patch, header, counter)) return std::move(*failure);
+    if (auto checked = walk_bps_actions(patch, header, counter); !checked) return Failure{checked.error()};
     return PatchSummary{.format = PatchFormat::bps, .patch_size = patch.size(), .details = summary};
 }
 
-std::variant<PatchSummary, PatchFault> summarize_ips(std::span<const std::uint8_t> patch) {
+PatchResult<PatchSummary> summarize_ips(std::span<const std::uint8_t> patch) {
     auto read = read_ips_patch(patch);
-    if (auto* failure = std::get_if<PatchFault>(&read)) return std::move(*failure);
-    const IpsPatch& records = std::get<IpsPatch>(read);
+    if (!read) return Failure{read.error()};
+    const IpsPatch& records = *read;
     IpsSummary summary{.records = records.records.size(), .truncated_size = records.truncated_size};
     for (const IpsRecord& record : records.records) {
         summary.first_offset =
@@ -56,7 +56,7 @@ std::variant<PatchSummary, PatchFault> summarize_ips(std::span<const std::uint8_
 
 }  // namespace
 
-std::variant<PatchSummary, PatchFault> summarize_patch(std::span<const std::uint8_t> patch) {
+PatchResult<PatchSummary> summarize_patch(std::span<const std::uint8_t> patch) {
     if (is_bps_patch(patch)) return summarize_bps(patch);
     if (is_ips_patch(patch)) return summarize_ips(patch);
     return neither_format();

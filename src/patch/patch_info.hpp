@@ -40,6 +40,6 @@ struct PatchSummary {
 
 // What a patch holds, read and checked as applying would check it without an image; a damaged
 // BPS patch (a checksum that does not match) is still described.
-std::variant<PatchSummary, PatchFault> summarize_patch(std::span<const std::uint8_t> patch);
+PatchResult<PatchSummary> summarize_patch(std::span<const std::uint8_t> patch);
 
 }  // namespace tessaloon::patch

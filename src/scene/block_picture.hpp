@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "text/result.hpp"
 #include "workspace/colour.hpp"
 #include "workspace/workspace.hpp"
 
@@ -36,7 +37,7 @@ struct BlockPicture {
 // alpha 0 makes the pixel transparent.
 BlockPicture picture_from_rgba(int width, int height, std::span<const std::uint8_t> rgba);
 
-// Why the picture cannot be cut into blocks ("is 100 × 64 pixels; ..."), or nothing.
-std::string block_picture_problem(const BlockPicture& picture);
+// The picture can be cut into blocks, or why not ("is 100 × 64 pixels; ...").
+Status<> block_picture_problem(const BlockPicture& picture);
 
 }  // namespace tessaloon::scene

@@ -34,13 +34,13 @@ void draw_partner(views::PixelSurface surface, const workspace::Tileset& tileset
 
 }  // namespace
 
-std::string block_range_problem(const BlockRange& range) {
-    if (range.count < 1) return "the count must be at least 1";
-    if (range.across < 1) return "the blocks across must be at least 1";
+Status<> block_range_problem(const BlockRange& range) {
+    if (range.count < 1) return fail("the count must be at least 1");
+    if (range.across < 1) return fail("the blocks across must be at least 1");
     if (range.first.value < 0 || range.first.value + range.count > workspace::kArrangementsPerTileset)
-        return "arrangements " + std::to_string(range.first.value) + "–" +
-               std::to_string(range.first.value + range.count - 1) + " run past the last one, " +
-               std::to_string(workspace::kArrangementsPerTileset - 1);
+        return fail("arrangements " + std::to_string(range.first.value) + "–" +
+                    std::to_string(range.first.value + range.count - 1) + " run past the last one, " +
+                    std::to_string(workspace::kArrangementsPerTileset - 1));
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "text/result.hpp"
 #include "views/view_geometry.hpp"
 #include "workspace/selection.hpp"
 #include "workspace/workspace.hpp"
@@ -21,8 +22,8 @@ struct BlockRange {
     int across = 1;
 };
 
-// Why the range cannot be drawn ("--count 0 ..."), or nothing.
-std::string block_range_problem(const BlockRange& range);
+// The range can be drawn, or why not ("the count must be at least 1").
+Status<> block_range_problem(const BlockRange& range);
 
 views::ClientSize block_picture_size(const BlockRange& range);
 

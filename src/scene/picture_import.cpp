@@ -136,16 +136,13 @@ public:
     }
 
     // The cell's entry, or the refusal naming it.
-    std::optional<TilemapEntry> place(const PictureCell& cell, PictureImportPlan& plan) {
+    Result<TilemapEntry> place(const PictureCell& cell, PictureImportPlan& plan) {
         const std::vector<Bgr555> colours = cell_colours(request_, cell);
         std::vector<int> candidates;
         for (int s = 0; s < kSubpaletteCount; ++s) {
             if (colours_held(request_.palette, s, colours) == int(colours.size())) candidates.push_back(s);
         }
-        if (candidates.empty()) {
-            plan.refusal = missing_colours_refusal(request_, cell, colours);
-            return std::nullopt;
-        }
+        if (candidates.empty()) return fail(missing_colours_refusal(request_, cell, colours));
         std::vector<UnitPixels> pictures;
         for (const int s : candidates) pictures.push_back(cell_in(request_, cell, s));
 
@@ -254,19 +251,21 @@ std::string shortage_refusal(const PictureImportPlan& plan, bool paired) {
     return text;
 }
 
-std::string request_problem(const PictureImportRequest& request) {
-    if (auto problem = block_picture_problem(*request.picture); !problem.empty()) return "the picture " + problem;
+Status<> request_problem(const PictureImportRequest& request) {
+    if (Status<> whole = block_picture_problem(*request.picture); !whole)
+        return fail("the picture " + whole.error().message);
     if (request.layer2 != nullptr &&
         (request.layer2->width != request.picture->width || request.layer2->height != request.picture->height))
-        return "the Layer 2 picture is " + std::to_string(request.layer2->width) + " × " +
-               std::to_string(request.layer2->height) + " pixels, the picture " +
-               std::to_string(request.picture->width) + " × " + std::to_string(request.picture->height) +
-               "; both must be the same size";
+        return fail("the Layer 2 picture is " + std::to_string(request.layer2->width) + " × " +
+                    std::to_string(request.layer2->height) + " pixels, the picture " +
+                    std::to_string(request.picture->width) + " × " + std::to_string(request.picture->height) +
+                    "; both must be the same size");
     const int last = request.first.value + request.picture->block_count() - 1;
     if (last >= workspace::kArrangementsPerTileset)
-        return "the picture's " + std::to_string(request.picture->block_count()) + " blocks would need arrangements " +
-               std::to_string(request.first.value) + "–" + std::to_string(last) + ", past the last one, " +
-               std::to_string(workspace::kArrangementsPerTileset - 1);
+        return fail("the picture's " + std::to_string(request.picture->block_count()) +
+                    " blocks would need arrangements " + std::to_string(request.first.value) + "–" +
+                    std::to_string(last) + ", past the last one, " +
+                    std::to_string(workspace::kArrangementsPerTileset - 1));
     return {};
 }
 
@@ -280,13 +279,12 @@ PaletteColours palette_colours(const workspace::WorkingPalette& palette) {
     return colours;
 }
 
-PictureImportPlan plan_picture_import(const workspace::EditorState& state, const TileUsage& usage,
-                                      const PictureImportRequest& request) {
+Result<PictureImportPlan> plan_picture_import(const workspace::EditorState& state, const TileUsage& usage,
+                                              const PictureImportRequest& request) {
+    if (Status<> checked = request_problem(request); !checked) return Failure{checked.error()};
     PictureImportPlan plan;
     plan.tileset = request.tileset;
     plan.first = request.first;
-    plan.refusal = request_problem(request);
-    if (!plan.accepted()) return plan;
 
     const workspace::Tileset& tileset = state.workspace.tileset(request.tileset);
     const BlockPicture& picture = *request.picture;
@@ -299,16 +297,13 @@ PictureImportPlan plan_picture_import(const workspace::EditorState& state, const
     for (int y = 0; y < picture.height / kTileSide; ++y) {
         for (int x = 0; x < picture.width / kTileSide; ++x) {
             const PictureCell cell = cell_at(picture, x, y);
-            const std::optional<TilemapEntry> entry = planner.place(cell, plan);
-            if (!entry) return plan;
+            const Result<TilemapEntry> entry = planner.place(cell, plan);
+            if (!entry) return Failure{entry.error()};
             const int in_block = cell.in_block.row * kArrangementSide + cell.in_block.column;
             plan.entries[std::size_t(cell.block * kCellsPerBlock + in_block)] = *entry;
         }
     }
-    if (planner.out_of_slots()) {
-        plan.refusal = shortage_refusal(plan, planner.short_of_paired_slots());
-        return plan;
-    }
+    if (planner.out_of_slots()) return fail(shortage_refusal(plan, planner.short_of_paired_slots()));
     plan.tally.free_after = free_after(tileset, usage, plan);
     return plan;
 }
@@ -330,8 +325,7 @@ std::string import_summary(const PictureImportPlan& plan) {
            " after; " + arrangements;
 }
 
-bool apply_picture_import(workspace::EditorState& state, const PictureImportPlan& plan) {
-    if (!plan.accepted()) return false;
+void apply_picture_import(workspace::EditorState& state, const PictureImportPlan& plan) {
     const auto kind = workspace::ActionKind::import_picture;
     state.undo_history.begin_action(kind);
     for (const NewUnit& unit : plan.new_units) {
@@ -343,7 +337,6 @@ bool apply_picture_import(workspace::EditorState& state, const PictureImportPlan
     for (std::size_t i = 0; i < plan.entries.size(); ++i) put_entry(entries, int(i), plan.entries[i]);
     replace_entries(state, kind, plan.tileset, plan.first, entries);
     state.undo_history.end_action();
-    return true;
 }
 
 }  // namespace tessaloon::scene

@@ -6,6 +6,7 @@
 
 #include "scene/block_picture.hpp"
 #include "scene/tile_usage.hpp"
+#include "text/result.hpp"
 #include "workspace/colour.hpp"
 #include "workspace/editor_state.hpp"
 #include "workspace/selection.hpp"
@@ -45,28 +46,25 @@ struct NewUnit {
 
 // What an import would do, worked out without changing anything.
 struct PictureImportPlan {
-    // Why the import cannot be made, naming the cell or the shortfall; empty when it can.
-    std::string refusal;
     workspace::TilesetNumber tileset;
     workspace::ArrangementNumber first;
     // 16 per block, cell by cell.
     std::vector<workspace::TilemapEntry> entries;
     std::vector<NewUnit> new_units;
     ImportTally tally;
-
-    bool accepted() const { return refusal.empty(); }
 };
 
 // Each 8 × 8 cell, in reading order, takes an existing unit it equals under a flip (both halves),
-// else a new unit in the lowest free slot, else a new unit an earlier cell made.
-PictureImportPlan plan_picture_import(const workspace::EditorState& state, const TileUsage& usage,
-                                      const PictureImportRequest& request);
+// else a new unit in the lowest free slot, else a new unit an earlier cell made. An import that
+// cannot be made is refused with why, naming the cell or the shortfall.
+Result<PictureImportPlan> plan_picture_import(const workspace::EditorState& state, const TileUsage& usage,
+                                              const PictureImportRequest& request);
 
 // "12 blocks; 192 cells: 140 reuse existing tiles (31 flipped), 38 new tiles, 14 repeat new
 // tiles; 210 free slots before, 172 after; arrangements 40–51"
 std::string import_summary(const PictureImportPlan& plan);
 
-// Makes an accepted plan one undoable action; false, changing nothing, for a refused one.
-bool apply_picture_import(workspace::EditorState& state, const PictureImportPlan& plan);
+// Makes the plan one undoable action.
+void apply_picture_import(workspace::EditorState& state, const PictureImportPlan& plan);
 
 }  // namespace tessaloon::scene

@@ -33,29 +33,30 @@ bool BlockCommands::import_picture(QWidget* owner) {
     const auto chosen = dialogs_.choose_exchange_file(owner, picture_dialog(kImportPictureTitle));
     if (!chosen) return false;
     const auto picture = exchange::read_block_picture(chosen->path);
-    if (!picture.read()) {
-        dialogs_.show_message(owner, refusal(chosen->path, picture.problem));
+    if (!picture) {
+        dialogs_.show_message(owner, refusal(chosen->path, picture.error().message));
         return false;
     }
-    std::optional<exchange::ReadResult<scene::BlockPicture>> layer2;
+    std::optional<Result<scene::BlockPicture>> layer2;
     if (const auto second = dialogs_.choose_exchange_file(owner, picture_dialog(kLayer2PictureTitle))) {
         layer2 = exchange::read_block_picture(second->path);
-        if (!layer2->read()) {
-            dialogs_.show_message(owner, refusal(second->path, layer2->problem));
+        if (!layer2->has_value()) {
+            dialogs_.show_message(owner, refusal(second->path, layer2->error().message));
             return false;
         }
     }
-    const scene::PictureImportRequest request{state_.selection.tileset, state_.selection.arrangement, &picture.value,
-                                              layer2 ? &layer2->value : nullptr,
+    const scene::PictureImportRequest request{state_.selection.tileset, state_.selection.arrangement, &*picture,
+                                              layer2 ? &layer2->value() : nullptr,
                                               scene::palette_colours(state_.working_palette)};
-    const scene::PictureImportPlan plan = scene::plan_picture_import(state_, *usage_, request);
-    if (!plan.accepted()) {
-        dialogs_.show_message(owner, refusal(chosen->path, plan.refusal + "; nothing was imported."));
+    const Result<scene::PictureImportPlan> plan = scene::plan_picture_import(state_, *usage_, request);
+    if (!plan) {
+        dialogs_.show_message(owner, refusal(chosen->path, plan.error().message + "; nothing was imported."));
         return false;
     }
-    const Question question{kImportPictureTitle, QString::fromStdString(scene::import_summary(plan)), {"Import"}};
+    const Question question{kImportPictureTitle, QString::fromStdString(scene::import_summary(*plan)), {"Import"}};
     if (dialogs_.ask(owner, question) != 0) return false;
-    return scene::apply_picture_import(state_, plan);
+    scene::apply_picture_import(state_, *plan);
+    return true;
 }
 
 bool BlockCommands::merge_duplicates(QWidget* owner) {

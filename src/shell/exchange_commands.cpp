@@ -91,11 +91,11 @@ void show_problem(Dialogs& dialogs, QWidget* owner, const std::filesystem::path&
     dialogs.show_message(owner, {QString(), QString::fromStdString(path.filename().string() + ": " + problem)});
 }
 
-exchange::ReadResult<Bytes> exported(const workspace::EditorState& state, Subject subject, int filter) {
+Result<Bytes> exported(const workspace::EditorState& state, Subject subject, int filter) {
     switch (subject) {
     case Subject::tile_sheet: return exchange::export_current_tile_sheet(state, kSheetLayouts[filter]);
     case Subject::palette: return exchange::export_current_palette(state, kPaletteFormats[filter]);
-    case Subject::arrangements: return {exchange::export_current_arrangements(state), {}};
+    case Subject::arrangements: return exchange::export_current_arrangements(state);
     }
     return {};
 }
@@ -109,8 +109,7 @@ exchange::ExchangeFile file_kind(Subject subject) {
     return exchange::ExchangeFile::tile_sheet;
 }
 
-exchange::ReadResult<std::string> imported(workspace::EditorState& state, Subject subject,
-                                           std::span<const std::uint8_t> file) {
+Result<std::string> imported(workspace::EditorState& state, Subject subject, std::span<const std::uint8_t> file) {
     switch (subject) {
     case Subject::tile_sheet: return exchange::import_current_tile_sheet(state, file);
     case Subject::palette: return exchange::import_current_palette(state, file);
@@ -123,9 +122,9 @@ void export_file(const ExchangeContext& context, Subject subject) {
     const auto choice = choose_file(context, subject, true);
     if (!choice) return;
     const auto bytes = exported(context.state, subject, choice->filter);
-    if (!bytes.read()) return show_problem(context.dialogs, context.owner, choice->path, bytes.problem);
-    if (const std::string problem = exchange::write_exchange_file(choice->path, bytes.value); !problem.empty())
-        return show_problem(context.dialogs, context.owner, choice->path, problem);
+    if (!bytes) return show_problem(context.dialogs, context.owner, choice->path, bytes.error().message);
+    if (const Status<> written = exchange::write_exchange_file(choice->path, *bytes); !written)
+        return show_problem(context.dialogs, context.owner, choice->path, written.error().message);
     std::error_code error;
     const std::filesystem::path written = std::filesystem::absolute(choice->path, error);
     if (!error) context.settings.set_exchange_folder(written.parent_path());
@@ -134,18 +133,18 @@ void export_file(const ExchangeContext& context, Subject subject) {
 ExchangeOutcome import_file(const ExchangeContext& context, Subject subject) {
     const auto choice = choose_file(context, subject, false);
     if (!choice) return {};
-    const exchange::FileRead file = exchange::read_exchange_file(choice->path, file_kind(subject));
-    if (file.state != exchange::FileState::read) {
+    const Result<std::vector<std::uint8_t>> file = exchange::read_exchange_file(choice->path, file_kind(subject));
+    if (!file) {
         show_problem(context.dialogs, context.owner, choice->path,
-                     file.state == exchange::FileState::missing ? "cannot be read: it does not exist" : file.problem);
+                     exchange::is_missing(file.error()) ? "cannot be read: it does not exist" : file.error().message);
         return {};
     }
-    const auto report = imported(context.state, subject, file.bytes);
-    if (!report.read()) {
-        show_problem(context.dialogs, context.owner, choice->path, report.problem);
+    const auto report = imported(context.state, subject, *file);
+    if (!report) {
+        show_problem(context.dialogs, context.owner, choice->path, report.error().message);
         return {};
     }
-    return {true, QString::fromStdString("Imported " + choice->path.filename().string() + ": " + report.value)};
+    return {true, QString::fromStdString("Imported " + choice->path.filename().string() + ": " + *report)};
 }
 
 }  // namespace

@@ -427,15 +427,14 @@ bool MainWindow::offer_recovery() {
 }
 
 bool MainWindow::recover(const RecoveryOffer& offer) {
-    const io::FileContents contents = io::read_file(offer.file, kLargestRecoveryFile);
-    const workspace::RecoveryRestored restored =
-        contents.result.read()
-            ? workspace::restore_recovery(state_, contents.bytes)
-            : workspace::RecoveryRestored{.restored = false, .problem = io::read_failure_reason(contents.result)};
-    if (!restored.restored) {
-        dialogs_.show_message(this, {{},
-                                     QString::fromStdString("The unsaved changes could not be recovered from " +
-                                                            offer.file.string() + ": " + restored.problem + ".")});
+    const Result<io::FileContents> contents = io::read_file(offer.file, kLargestRecoveryFile);
+    const Status<> restored =
+        contents ? workspace::restore_recovery(state_, contents->bytes) : Status<>(Failure{contents.error()});
+    if (!restored) {
+        dialogs_.show_message(
+            this, {{},
+                   QString::fromStdString("The unsaved changes could not be recovered from " + offer.file.string() +
+                                          ": " + restored.error().message + ".")});
         return false;
     }
     origin_ = offer.header.original;
@@ -536,11 +535,11 @@ void MainWindow::paste_command() {
         workspace::paste_arrangement(state_, *state_.clipboard.arrangement);
     } else {
         const auto taken = tile_clipboard_.take(state_.clipboard, current_subpalette(), state_.selection.subpalette);
-        if (const Message* refusal = std::get_if<Message>(&taken)) {
-            dialogs_.show_message(this, *refusal);
+        if (!taken) {
+            dialogs_.show_message(this, taken.error());
             return;
         }
-        const workspace::TileBlockCopy& tiles = std::get<workspace::TileBlockCopy>(taken);
+        const workspace::TileBlockCopy& tiles = *taken;
         const workspace::TileNumber at = views::edited_tile(state_, clipboard_layer());
         const workspace::PasteTilesResult pasted = workspace::paste_tiles(state_, at, tiles);
         const QString clipped = pasted.clipped ? paste_clipped_status() : QString();

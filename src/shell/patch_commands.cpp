@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <system_error>
-#include <variant>
 #include <vector>
 
 #include "io/file_read.hpp"
@@ -25,21 +24,21 @@ QString text_of(const std::string& text) { return QString::fromStdString(text); 
 QString text_of(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The image or patch whole, or the message that says why it cannot be read.
-std::variant<std::vector<std::uint8_t>, Message> read_whole(const std::filesystem::path& path, const char* what) {
-    io::FileContents contents = io::read_file(path, patch::kLargestPatchedFile);
-    if (!contents.result.read()) {
-        return Message{{},
-                       QString("The %1 could not be read:\n%2\n%3")
-                           .arg(what, text_of(path), text_of(io::read_failure_reason(contents.result)))};
+Result<std::vector<std::uint8_t>, Message> read_whole(const std::filesystem::path& path, const char* what) {
+    Result<io::FileContents> contents = io::read_file(path, patch::kLargestPatchedFile);
+    if (!contents) {
+        return Failure{Message{
+            {},
+            QString("The %1 could not be read:\n%2\n%3").arg(what, text_of(path), text_of(contents.error().message))}};
     }
-    if (contents.result.longer) {
-        return Message{{},
-                       QString("The %1 is larger than the %2 bytes a patch is made from or applied to:\n%3")
-                           .arg(what)
-                           .arg(patch::kLargestPatchedFile)
-                           .arg(text_of(path))};
+    if (contents->longer) {
+        return Failure{Message{{},
+                               QString("The %1 is larger than the %2 bytes a patch is made from or applied to:\n%3")
+                                   .arg(what)
+                                   .arg(patch::kLargestPatchedFile)
+                                   .arg(text_of(path))}};
     }
-    return std::move(contents.bytes);
+    return std::move(contents->bytes);
 }
 
 // An unreadable folder or a link loop on the way counts as no file rather than aborting.
@@ -83,17 +82,16 @@ patch::PatchedImage apply_to_image(Dialogs& dialogs, QWidget* owner, const std::
                                    const std::vector<std::uint8_t>& original,
                                    const std::vector<std::uint8_t>& patch_bytes) {
     patch::PatchedImage patched = patch::apply_patch_to_headered_image(original, patch_bytes);
-    if (patched.applied() || patched.fault->header != patch::HeaderDifference::source_lacks_header ||
+    if (patched || patched.error().header != patch::HeaderDifference::source_lacks_header ||
         !dialogs.ask(owner, offer_blank_header(original_path))) {
         return patched;
     }
     std::vector<std::uint8_t> headered(patch::kCopierHeaderSize, 0);
     headered.insert(headered.end(), original.begin(), original.end());
     patched = patch::apply_patch(headered, patch_bytes);
-    if (patched.applied()) {
-        patched.bytes.erase(
-            patched.bytes.begin(),
-            patched.bytes.begin() + std::ptrdiff_t(std::min(patched.bytes.size(), patch::kCopierHeaderSize)));
+    if (patched) {
+        patched->erase(patched->begin(),
+                       patched->begin() + std::ptrdiff_t(std::min(patched->size(), patch::kCopierHeaderSize)));
     }
     return patched;
 }
@@ -111,8 +109,8 @@ void PatchCommands::export_patch(QWidget* owner) {
     const std::optional<std::filesystem::path> original_path = original_to_export_against(owner);
     if (!original_path) return;
     auto original = read_whole(*original_path, "original image");
-    if (auto* failure = std::get_if<Message>(&original)) {
-        dialogs_.show_message(owner, *failure);
+    if (!original) {
+        dialogs_.show_message(owner, original.error());
         return;
     }
     settings_.set_patch_original(absolute_path(*original_path));
@@ -121,13 +119,13 @@ void PatchCommands::export_patch(QWidget* owner) {
     if (!out) return;
     const patch::PatchFormat format =
         patch::format_for_file_name(out->filename().string()).value_or(patch::PatchFormat::bps);
-    const auto& original_bytes = std::get<std::vector<std::uint8_t>>(original);
+    const std::vector<std::uint8_t>& original_bytes = *original;
     const auto made = patch::make_patch(format, original_bytes, saved.bytes());
-    if (const auto* failure = std::get_if<patch::PatchFault>(&made)) {
-        dialogs_.show_message(owner, {{}, "No patch was made. " + text_of(failure->message)});
+    if (!made) {
+        dialogs_.show_message(owner, {{}, "No patch was made. " + text_of(made.error().message)});
         return;
     }
-    const auto& bytes = std::get<std::vector<std::uint8_t>>(made);
+    const std::vector<std::uint8_t>& bytes = *made;
     if (const io::FileWriteResult written = io::replace_file(*out, bytes); !written.written()) {
         dialogs_.show_message(owner, {{}, text_of(io::write_failure_text(*out, written))});
         return;
@@ -172,24 +170,23 @@ std::optional<PatchedImageName> PatchCommands::open_with_patch(QWidget* owner) {
     if (!patch_path) return std::nullopt;
 
     auto original = read_whole(*original_path, "original image");
-    if (auto* failure = std::get_if<Message>(&original)) {
-        dialogs_.show_message(owner, *failure);
+    if (!original) {
+        dialogs_.show_message(owner, original.error());
         return std::nullopt;
     }
     auto patch_bytes = read_whole(*patch_path, "patch");
-    if (auto* failure = std::get_if<Message>(&patch_bytes)) {
-        dialogs_.show_message(owner, *failure);
+    if (!patch_bytes) {
+        dialogs_.show_message(owner, patch_bytes.error());
         return std::nullopt;
     }
-    const patch::PatchedImage patched =
-        apply_to_image(dialogs_, owner, *original_path, std::get<std::vector<std::uint8_t>>(original),
-                       std::get<std::vector<std::uint8_t>>(patch_bytes));
-    if (!patched.applied()) {
+    const patch::PatchedImage patched = apply_to_image(dialogs_, owner, *original_path, *original, *patch_bytes);
+    if (!patched) {
         dialogs_.show_message(
-            owner, {{}, "The patch was not applied. " + text_of(patched.fault->message) + '\n' + text_of(*patch_path)});
+            owner,
+            {{}, "The patch was not applied. " + text_of(patched.error().message) + '\n' + text_of(*patch_path)});
         return std::nullopt;
     }
-    const workspace::OpenResult opened = workspace::open_rom_image(state_, patched.bytes);
+    const workspace::OpenResult opened = workspace::open_rom_image(state_, *patched);
     if (opened.outcome != workspace::OpenOutcome::loaded) {
         dialogs_.show_message(
             owner, {{}, "The patched image was not opened: " + text_of(workspace::open_failure_message(opened))});

@@ -28,9 +28,9 @@ bool is_running_elsewhere(long process) {
 
 std::optional<workspace::RecoveryHeader> header_of(const fs::path& file) {
     std::array<std::uint8_t, workspace::kLongestRecoveryHeader> start{};
-    const io::ReadResult read = io::read_bounded(file, start);
-    if (!read.read()) return std::nullopt;
-    return workspace::read_recovery_header(std::span(start).first(read.bytes_read));
+    const Result<io::BytesRead> read = io::read_bounded(file, start);
+    if (!read) return std::nullopt;
+    return workspace::read_recovery_header(std::span(start).first(read->count));
 }
 
 // Newer than its image, or its image has gone.

@@ -48,9 +48,9 @@ QImage tiles_image(const workspace::TileBlockCopy& tiles, views::SubpaletteColou
     return image;
 }
 
-std::variant<workspace::TileBlockCopy, Message> tiles_of_image(const QImage& image, views::SubpaletteColours colours,
-                                                               int subpalette) {
-    if (!holds_whole_tiles(image)) return paste_refused_size(image.width(), image.height());
+Result<workspace::TileBlockCopy, Message> tiles_of_image(const QImage& image, views::SubpaletteColours colours,
+                                                         int subpalette) {
+    if (!holds_whole_tiles(image)) return Failure{paste_refused_size(image.width(), image.height())};
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     workspace::TileBlockCopy tiles;
     tiles.columns = image.width() / kSide;
@@ -59,8 +59,8 @@ std::variant<workspace::TileBlockCopy, Message> tiles_of_image(const QImage& ima
         for (int column = 0; column < tiles.columns; ++column) {
             const workspace::TileFromPicture found = workspace::tile_from_picture(picture_at(rgb, row, column), colours);
             if (!found.tile) {
-                return paste_refused_colour({row * kSide + found.unmatched.row, column * kSide + found.unmatched.column},
-                                            subpalette);
+                return Failure{paste_refused_colour(
+                    {row * kSide + found.unmatched.row, column * kSide + found.unmatched.column}, subpalette)};
             }
             std::ranges::copy(*found.tile, tiles.tile(row, column).begin());
         }
@@ -74,14 +74,13 @@ void TileClipboard::put(const workspace::TileBlockCopy& tiles, views::Subpalette
     last_put_ = image.convertToFormat(kComparedFormat);
 }
 
-std::variant<workspace::TileBlockCopy, Message> TileClipboard::take(const workspace::EditClipboard& copied,
-                                                                    views::SubpaletteColours colours,
-                                                                    int subpalette) const {
+Result<workspace::TileBlockCopy, Message> TileClipboard::take(const workspace::EditClipboard& copied,
+                                                              views::SubpaletteColours colours, int subpalette) const {
     const QImage image = QGuiApplication::clipboard()->image();
     // The clipboard may hand the image back in another format than it was given.
     if (image.isNull() || (copied.tiles && image.convertToFormat(kComparedFormat) == last_put_)) {
         if (copied.tiles) return *copied.tiles;
-        return nothing_to_paste();
+        return Failure{nothing_to_paste()};
     }
     return tiles_of_image(image, colours, subpalette);
 }

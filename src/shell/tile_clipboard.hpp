@@ -1,11 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <variant>
 
 #include <QImage>
 
 #include "shell/dialogs.hpp"
+#include "text/result.hpp"
 #include "views/tile_drawing.hpp"
 #include "workspace/clipboard.hpp"
 
@@ -22,8 +22,8 @@ public:
     // The tiles to paste, or the message that says why there are none. An image this editor
     // put there unchanged gives back the copied tiles themselves, so that a subpalette with a
     // colour twice in it cannot change the indices.
-    std::variant<workspace::TileBlockCopy, Message> take(const workspace::EditClipboard& copied,
-                                                         views::SubpaletteColours colours, int subpalette) const;
+    Result<workspace::TileBlockCopy, Message> take(const workspace::EditClipboard& copied,
+                                                   views::SubpaletteColours colours, int subpalette) const;
 
 private:
     QImage last_put_;
@@ -33,7 +33,7 @@ private:
 QImage tiles_image(const workspace::TileBlockCopy& tiles, views::SubpaletteColours colours);
 
 // The tiles an image stands for in `colours`, or the message that refuses it.
-std::variant<workspace::TileBlockCopy, Message> tiles_of_image(const QImage& image, views::SubpaletteColours colours,
-                                                               int subpalette);
+Result<workspace::TileBlockCopy, Message> tiles_of_image(const QImage& image, views::SubpaletteColours colours,
+                                                         int subpalette);
 
 }  // namespace tessaloon::shell

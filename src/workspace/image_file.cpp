@@ -28,17 +28,24 @@ rom::ImageForm settle_image(rom::RomImage& image, std::size_t bytes_read, bool l
 
 }  // namespace
 
-ImageReadResult read_image_file(const std::filesystem::path& path, rom::RomImage& image) {
-    const io::ReadResult file = io::read_bounded(path, image.bytes());
-    if (!file.read()) return {file};
-    return {file, settle_image(image, file.bytes_read, file.longer)};
+namespace {
+
+ImageRead settled_read(rom::RomImage& image, std::size_t bytes_read, bool longer) {
+    return {static_cast<std::uint32_t>(bytes_read), longer, settle_image(image, bytes_read, longer)};
 }
 
-ImageReadResult read_image_bytes(std::span<const std::uint8_t> file, rom::RomImage& image) {
+}  // namespace
+
+Result<ImageRead> read_image_file(const std::filesystem::path& path, rom::RomImage& image) {
+    const Result<io::BytesRead> file = io::read_bounded(path, image.bytes());
+    if (!file) return Failure{file.error()};
+    return settled_read(image, file->count, file->longer);
+}
+
+Result<ImageRead> read_image_bytes(std::span<const std::uint8_t> file, rom::RomImage& image) {
     const std::size_t taken = std::min<std::size_t>(file.size(), rom::kRomImageSize);
     std::copy_n(file.begin(), taken, image.bytes().begin());
-    const bool longer = taken < file.size();
-    return {{.bytes_read = taken, .longer = longer}, settle_image(image, taken, longer)};
+    return settled_read(image, taken, taken < file.size());
 }
 
 bool is_image_length(std::uint32_t bytes_read, bool longer) {

@@ -11,12 +11,10 @@ namespace tessaloon::workspace {
 
 // The image read stops one byte past the capacity: that byte only tells that the file is
 // longer, and a longer file contributes its first kRomImageSize bytes.
-struct ImageReadResult {
-    io::ReadResult file;  // bytes_read is at most kRomImageSize; longer tells of more
+struct ImageRead {
+    std::uint32_t bytes_read = 0;  // at most kRomImageSize
+    bool longer = false;
     rom::ImageForm form = rom::ImageForm::with_header;
-
-    bool read() const { return file.read(); }
-    std::uint32_t bytes_read() const { return static_cast<std::uint32_t>(file.bytes_read); }
 };
 
 // Fills image from the file: its first kRomImageSize bytes, zero after the last byte read, and
@@ -24,10 +22,10 @@ struct ImageReadResult {
 // kHeaderlessImageSize or kHeaderlessThreeMegabyteImageSize bytes is read as if a header of
 // zeros preceded it, and its form says so. Only a regular file is read. On failure image holds whatever part was read,
 // so callers read into storage they can throw away.
-ImageReadResult read_image_file(const std::filesystem::path& path, rom::RomImage& image);
+Result<ImageRead> read_image_file(const std::filesystem::path& path, rom::RomImage& image);
 
 // The same from a file's bytes already in memory.
-ImageReadResult read_image_bytes(std::span<const std::uint8_t> file, rom::RomImage& image);
+Result<ImageRead> read_image_bytes(std::span<const std::uint8_t> file, rom::RomImage& image);
 
 // The file's length is one of the four an image can have, with or without its header.
 bool is_image_length(std::uint32_t bytes_read, bool longer);

@@ -1,7 +1,6 @@
 #include "workspace/open_rom_image.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "text/number_text.hpp"
 #include "workspace/image_file.hpp"
@@ -24,11 +23,10 @@ void clear_tileset(Tileset& tileset) {
     tileset.catalogue.count = 0;
 }
 
-OpenResult cannot_open(const io::ReadResult& file) {
+OpenResult cannot_open(const Error& failure) {
     OpenResult result;
     result.outcome = OpenOutcome::cannot_open;
-    result.system_error = file.system_error;
-    result.not_regular_file = file.not_regular_file;
+    result.read_failure = failure;
     return result;
 }
 
@@ -43,17 +41,17 @@ LoadFault load_workspace(const rom::RomImage& image, Workspace& workspace) {
 }
 
 // The image read into image_being_opened is decoded and, when all of it loads, taken over.
-OpenResult take_image_read(EditorState& state, const ImageReadResult& read) {
-    if (!read.read()) return cannot_open(read.file);
+OpenResult take_image_read(EditorState& state, const Result<ImageRead>& read) {
+    if (!read) return cannot_open(read.error());
     OpenResult result;
     if (auto fault = load_workspace(state.image_being_opened, state.workspace_being_opened)) result = *fault;
-    result.bytes_read = read.bytes_read();
-    result.file_longer = read.file.longer;
-    result.form = read.form;
+    result.bytes_read = read->bytes_read;
+    result.file_longer = read->longer;
+    result.form = read->form;
     if (result.outcome != OpenOutcome::loaded) return result;
 
     state.image = state.image_being_opened;
-    state.image_form = read.form;
+    state.image_form = read->form;
     state.workspace = state.workspace_being_opened;
     state.workspace.rom_loaded = true;
     if (state.arrangement_observer != nullptr) state.arrangement_observer->workspace_replaced(state.workspace);
@@ -97,9 +95,6 @@ std::string open_failure_message(const OpenResult& result) {
     return {};
 }
 
-std::string open_failure_reason(const OpenResult& result) {
-    if (result.not_regular_file) return "not a regular file";
-    return result.system_error != 0 ? std::strerror(result.system_error) : std::string();
-}
+std::string open_failure_reason(const OpenResult& result) { return result.read_failure.message; }
 
 }  // namespace tessaloon::workspace

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "text/result.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::workspace {
@@ -19,8 +20,9 @@ enum class OpenOutcome {
 // What Open did. Anything but `loaded` left the editor state exactly as it was.
 struct OpenResult {
     OpenOutcome outcome = OpenOutcome::loaded;
-    int system_error = 0;           // errno when the file could not be read
-    bool not_regular_file = false;  // a FIFO, device or socket, refused unread
+    // Why the file could not be read, for cannot_open: the system's reason and errno, or that
+    // it is not a regular file.
+    Error read_failure;
     // How many bytes of the file were read (at most the image's capacity), and whether the
     // file is longer than that.
     std::uint32_t bytes_read = 0;

@@ -110,8 +110,6 @@ void read_tileset(std::span<const std::uint8_t> record, Tileset& tileset) {
     tileset.arrangements_modified = take(1)[0] != 0;
 }
 
-RecoveryRestored refused(std::string problem) { return {.restored = false, .problem = std::move(problem)}; }
-
 // The FNV-1a hash: the same for a path in every build, so that a name found again matches.
 std::uint64_t stable_hash(std::string_view text) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -167,24 +165,24 @@ std::optional<RecoveryHeader> read_recovery_header(std::span<const std::uint8_t>
     return read_header(reader);
 }
 
-RecoveryRestored restore_recovery(EditorState& state, std::span<const std::uint8_t> file) {
+Status<> restore_recovery(EditorState& state, std::span<const std::uint8_t> file) {
     Reader reader(file);
     const std::optional<RecoveryHeader> header = read_header(reader);
-    if (!header) return refused("it is no recovery file");
+    if (!header) return fail("it is no recovery file");
     const auto image = reader.bytes(reader.number());
     const bool with_workspace = header->content == RecoveryContent::image_and_workspace;
     const auto tilesets = reader.bytes(with_workspace ? kTilesetRecordSize * kTilesetCount : 0);
-    if (!reader.at_end()) return refused("it is cut short or longer than it should be");
+    if (!reader.at_end()) return fail("it is cut short or longer than it should be");
 
     const OpenResult opened = open_rom_image(state, image);
-    if (opened.outcome != OpenOutcome::loaded) return refused(open_failure_message(opened));
+    if (opened.outcome != OpenOutcome::loaded) return fail(open_failure_message(opened));
     if (with_workspace) {
         for (std::size_t t = 0; t < kTilesetCount; ++t) {
             read_tileset(tilesets.subspan(t * kTilesetRecordSize, kTilesetRecordSize), state.workspace.tilesets[t]);
         }
     }
     state.note_in_no_file();
-    return {.restored = true, .problem = {}};
+    return {};
 }
 
 std::string recovery_file_name(const std::filesystem::path& image) {

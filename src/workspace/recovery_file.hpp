@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/replacing_file_writer.hpp"
+#include "text/result.hpp"
 #include "workspace/editor_state.hpp"
 
 namespace tessaloon::workspace {
@@ -50,15 +51,10 @@ std::optional<RecoveryHeader> read_recovery_header(std::span<const std::uint8_t>
 // The most a recovery file's header takes, so that reading that many bytes is enough to see it.
 inline constexpr std::size_t kLongestRecoveryHeader = 8192;
 
-struct RecoveryRestored {
-    bool restored = false;
-    std::string problem;  // why not, in words
-};
-
 // Puts what the recovery file holds into the state, as Open would put an image there, with its
 // changes marked unsaved. A file that is no recovery file, or whose image is refused, leaves the
-// state as it was.
-RecoveryRestored restore_recovery(EditorState& state, std::span<const std::uint8_t> file);
+// state as it was, and says why in words.
+Status<> restore_recovery(EditorState& state, std::span<const std::uint8_t> file);
 
 // The recovery file's name for an image: its whole path, with '/' and '%' written as %2F and
 // %25, so that no two images share one; a path too long for a name keeps its end and gains a

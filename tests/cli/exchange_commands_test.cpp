@@ -145,10 +145,10 @@ TEST_F(ExchangeCommandsTest, ASheetResavedAsRgbIsReadByColourAndAForeignColourIs
     write_image("in.smc");
     ASSERT_EQ(run_tiles({"export", path("in.smc"), path("art")}).status, 0);
     const auto sheet = exchange::decode_png(read_bytes("art/tileset-05/tiles.png"), {256, 224});
-    ASSERT_TRUE(sheet.read()) << sheet.problem;
+    ASSERT_TRUE(sheet.has_value()) << sheet.error().message;
     std::vector<std::uint32_t> rgb;
-    for (const std::uint8_t index : sheet.value.indices) {
-        const std::uint8_t* colour = sheet.value.palette.data() + std::size_t(index) * exchange::kRgbaChannels;
+    for (const std::uint8_t index : sheet.value().indices) {
+        const std::uint8_t* colour = sheet.value().palette.data() + std::size_t(index) * exchange::kRgbaChannels;
         rgb.push_back(std::uint32_t(colour[0]) << 16 | std::uint32_t(colour[1]) << 8 | colour[2]);
     }
     write_bytes("art/tileset-05/tiles.png", exchange::encode_rgb_png({256, 224}, rgb));

@@ -61,11 +61,12 @@ TEST_F(ArrangementsJsonTest, TheArrangementsASaveWritesComeBackWithEveryBitAndTh
     fill_arrangements();
     const std::string text = write_arrangements_json(tileset(), kTileset);
     const auto table = read_arrangements_json(text);
-    ASSERT_TRUE(table.read()) << table.problem;
-    EXPECT_EQ(table.value.count, 10);
-    EXPECT_TRUE(table.value.entries == tileset().arrangements);
-    ASSERT_EQ(table.value.properties.size(), 10u);
-    EXPECT_TRUE(std::equal(table.value.properties.begin(), table.value.properties.end(), tileset().properties.begin()));
+    ASSERT_TRUE(table.has_value()) << table.error().message;
+    EXPECT_EQ(table.value().count, 10);
+    EXPECT_TRUE(table.value().entries == tileset().arrangements);
+    ASSERT_EQ(table.value().properties.size(), 10u);
+    EXPECT_TRUE(
+        std::equal(table.value().properties.begin(), table.value().properties.end(), tileset().properties.begin()));
 }
 
 // The file as a JSON library writes the document: each arrangement dumped compactly on a line
@@ -116,8 +117,8 @@ TEST_F(ArrangementsJsonTest, AVersionOneFileReadsItsSubpaletteFieldAsThePaletteN
     const auto table =
         read_arrangements_json(R"({"version": 1, "arrangements": [)" +
                                arrangement_with(entry, "\"00112233445566778899aabbccddeeff\"", 0, entry) + "]}");
-    ASSERT_TRUE(table.read()) << table.problem;
-    EXPECT_EQ(table.value.entries[0] | table.value.entries[1] << 8, 0x8C01);
+    ASSERT_TRUE(table.has_value()) << table.error().message;
+    EXPECT_EQ(table.value().entries[0] | table.value().entries[1] << 8, 0x8C01);
 }
 
 TEST_F(ArrangementsJsonTest, AnEntryIsWrittenWithItsFieldsDecoded) {
@@ -135,7 +136,7 @@ TEST_F(ArrangementsJsonTest, AnEntryIsWrittenWithItsFieldsDecoded) {
 
 TEST_F(ArrangementsJsonTest, ApplyingChangesOnlyWhatDiffersAndFlagsOnlyChangedEntries) {
     fill_arrangements();
-    auto table = read_arrangements_json(write_arrangements_json(tileset(), kTileset)).value;
+    auto table = read_arrangements_json(write_arrangements_json(tileset(), kTileset)).value();
     EXPECT_FALSE(apply_arrangements(*state, kTileset, table).any());
     EXPECT_FALSE(tileset().arrangements_modified);
     EXPECT_FALSE(state->unsaved_changes);
@@ -160,8 +161,8 @@ TEST_F(ArrangementsJsonTest, ApplyingChangesOnlyWhatDiffersAndFlagsOnlyChangedEn
 TEST_F(ArrangementsJsonTest, FewerArrangementsLeaveTheRestEmptyAndSaySo) {
     fill_arrangements();
     const auto table = read_arrangements_json(json_with(arrangement_with(kEntry)));
-    ASSERT_TRUE(table.read()) << table.problem;
-    const ArrangementChanges changes = apply_arrangements(*state, kTileset, table.value);
+    ASSERT_TRUE(table.has_value()) << table.error().message;
+    const ArrangementChanges changes = apply_arrangements(*state, kTileset, table.value());
     EXPECT_EQ(arrangement_changes_text(changes),
               "10 arrangements → 1, entries of 1 arrangement changed, properties of 1 arrangement changed");
     EXPECT_EQ(workspace::arrangement_count(tileset()), 1);
@@ -231,15 +232,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(RefusedTableTest, SaysWhatIsWrongAndWhere) {
     const auto read = read_arrangements_json(GetParam().text);
-    EXPECT_FALSE(read.read());
-    EXPECT_THAT(read.problem, HasSubstr(GetParam().problem));
+    ASSERT_FALSE(read.has_value());
+    EXPECT_THAT(read.error().message, HasSubstr(GetParam().problem));
 }
 
 TEST(ArrangementsJsonLimitsTest, MoreArrangementsThanATilesetHasAreRefused) {
     std::string text = R"({"arrangements": [)";
     for (int a = 0; a < 1025; ++a) text += (a ? ", " : "") + std::string("{}");
     const auto read = read_arrangements_json(text + "]}");
-    EXPECT_THAT(read.problem, HasSubstr("lists 1025 arrangements; a tileset has 1024"));
+    EXPECT_THAT(read.error().message, HasSubstr("lists 1025 arrangements; a tileset has 1024"));
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ constexpr int kEditedTileset = 2;
 constexpr PictureSize kSheetSize{256, 224};
 
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(write_exchange_file(path, bytes).empty());
+    ASSERT_TRUE(write_exchange_file(path, bytes).has_value());
 }
 
 void write_text(const std::filesystem::path& path, std::string_view text) {
-    ASSERT_TRUE(write_exchange_file(path, text).empty());
+    ASSERT_TRUE(write_exchange_file(path, text).has_value());
 }
 
 // Everything an import may change, to show that a refused one changed nothing.
@@ -90,9 +90,9 @@ protected:
         ASSERT_TRUE(rom.write_to(*pristine / "image.smc"));
         auto opened = std::make_unique<EditorState>();
         ASSERT_EQ(workspace::open_rom_image(*opened, *pristine / "image.smc").outcome, workspace::OpenOutcome::loaded);
-        const FolderExportResult exported =
+        const Result<ExportedFolder> exported =
             export_image_folder(*opened, *pristine / "folder", {.palette_entry = 1, .subpalette = 2});
-        ASSERT_TRUE(exported.exported()) << exported.problem;
+        ASSERT_TRUE(exported.has_value()) << exported.error().text();
     }
 
     static void TearDownTestSuite() { pristine.reset(); }
@@ -118,7 +118,7 @@ protected:
     }
 
     std::vector<std::uint8_t> tile_sheet_indices(int t) const {
-        return decode_png(file_bytes(tileset_file(t, kTileSheetName)), kSheetSize).value.indices;
+        return decode_png(file_bytes(tileset_file(t, kTileSheetName)), kSheetSize).value().indices;
     }
 
     // The colours the export drew tileset t's sheet with: subpalette 2 of entry 1, or of the
@@ -165,30 +165,38 @@ TEST_F(ImageFolderTest, AnExportThatFailsPartWayLeavesTheFolderAsItWas) {
     state->workspace.tileset(TilesetNumber{kEditedTileset}).arrangements[0] ^= 0x01;
     const FolderExportOptions options{.palette_entry = 1, .subpalette = 2};
     const auto before = folder_contents(folder);
-    const FolderExportResult elsewhere = export_image_folder(*state, temporary / "elsewhere", options);
-    ASSERT_TRUE(elsewhere.exported()) << elsewhere.problem;
-    const auto files = std::size_t(elsewhere.files_written);
+    const Result<ExportedFolder> elsewhere = export_image_folder(*state, temporary / "elsewhere", options);
+    ASSERT_TRUE(elsewhere.has_value()) << elsewhere.error().text();
+    const auto files = std::size_t(elsewhere->files_written);
     ASSERT_GT(files, 100u);
 
     const std::filesystem::path empty = temporary / "empty";
     std::filesystem::create_directory(empty);
     const std::filesystem::path missing = temporary / "missing";
-    for (const std::size_t failing : {std::size_t{0}, files / 2, files - 1}) {
+    // The first file written is the first tileset's sheet and the last the manifest; the failure
+    // names the file it met.
+    const std::string no_space = std::string(": cannot be written: ") + std::strerror(ENOSPC);
+    const struct {
+        std::size_t failing;
+        std::string says;
+    } failures[] = {
+        {0, "tileset-00/tiles.png" + no_space}, {files / 2, no_space}, {files - 1, "manifest.json" + no_space}};
+    for (const auto& [failing, says] : failures) {
         SCOPED_TRACE("file " + std::to_string(failing) + " of " + std::to_string(files) + " fails");
         const auto out_of_space = [failing](std::size_t file) { return file == failing ? ENOSPC : 0; };
         for (const std::filesystem::path& target : {folder, empty, missing / "deeper"}) {
             io::FileGroup group(out_of_space);
-            const FolderExportResult result = export_image_folder(*state, target, options, group);
-            EXPECT_FALSE(result.exported()) << target;
-            EXPECT_THAT(result.problem, HasSubstr(std::strerror(ENOSPC)));
+            const Result<ExportedFolder> result = export_image_folder(*state, target, options, group);
+            ASSERT_FALSE(result.has_value()) << target;
+            EXPECT_THAT(result.error().text(), HasSubstr(says));
         }
         EXPECT_EQ(folder_contents(folder), before);
         EXPECT_TRUE(std::filesystem::is_empty(empty));
         EXPECT_FALSE(std::filesystem::exists(missing));
     }
 
-    const FolderExportResult result = export_image_folder(*state, folder, options);
-    ASSERT_TRUE(result.exported()) << result.problem;
+    const Result<ExportedFolder> result = export_image_folder(*state, folder, options);
+    ASSERT_TRUE(result.has_value()) << result.error().text();
     EXPECT_EQ(folder_contents(folder), folder_contents(temporary / "elsewhere"));
     EXPECT_NE(folder_contents(folder), before);
 }
@@ -278,8 +286,8 @@ TEST_F(ImageFolderTest, OneUndoTakesTheWholeImportBack) {
 TEST_F(ImageFolderTest, AnRgbSheetIsMatchedAgainstThePaletteAsTheImportLeavesIt) {
     // Colour 5 of subpalette 2 becomes a colour no subpalette had; the sheet is drawn with it.
     const auto colours = read_palette_file(file_bytes(sheet_palette_file(kEditedTileset)));
-    ASSERT_TRUE(colours.read());
-    ColourList changed = colours.value;
+    ASSERT_TRUE(colours.has_value());
+    ColourList changed = colours.value();
     changed[2 * 16 + 5] = workspace::to_bgr555({1, 2, 3});
     write_bytes(sheet_palette_file(kEditedTileset), write_palette_file(changed, PaletteFormat::gimp, "changed"));
     SubpaletteColours subpalette;
@@ -427,9 +435,9 @@ TEST_F(ImageFolderTest, AFolderOfEitherLayoutWithOrWithoutPicturesComesBackUncha
     for (const auto& test : exports) {
         const std::string what = std::to_string(tiles_across(test.columns)) + (test.pictures ? " with" : " without");
         // Over the folder of the last export, as a script that re-exports does.
-        const FolderExportResult exported = export_image_folder(
+        const Result<ExportedFolder> exported = export_image_folder(
             *state, folder, {.palette_entry = 1, .subpalette = 2, .columns = test.columns, .pictures = test.pictures});
-        ASSERT_TRUE(exported.exported()) << what << ": " << exported.problem;
+        ASSERT_TRUE(exported.has_value()) << what << ": " << exported.error().text();
         const auto manifest = Json::parse(file_bytes(folder / kManifestName));
         EXPECT_EQ(manifest["pictures"], test.pictures) << what;
         EXPECT_EQ(manifest["tilesets"][0]["columns"], tiles_across(test.columns)) << what;
@@ -438,7 +446,7 @@ TEST_F(ImageFolderTest, AFolderOfEitherLayoutWithOrWithoutPicturesComesBackUncha
             EXPECT_EQ(std::filesystem::exists(tileset_file(t, kArrangementsPictureName)), test.pictures)
                 << what << ", tileset " << t;
         }
-        EXPECT_EQ(read_png_size(file_bytes(tileset_file(kEditedTileset, kTileSheetName))).value, test.sheet) << what;
+        EXPECT_EQ(read_png_size(file_bytes(tileset_file(kEditedTileset, kTileSheetName))).value(), test.sheet) << what;
 
         const FolderImportResult result = import_image_folder(*state, folder);
         ASSERT_TRUE(result.imported()) << what << ": " << result.refusals.front().message();
@@ -453,7 +461,7 @@ TEST_F(ImageFolderTest, AFolderOfEitherLayoutWithOrWithoutPicturesComesBackUncha
 TEST_F(ImageFolderTest, AVersionOneManifestReadsItsSheetsSixteenAcross) {
     ASSERT_TRUE(
         export_image_folder(*state, folder, {.palette_entry = 1, .subpalette = 2, .columns = SheetColumns::sixteen})
-            .exported());
+            .has_value());
     auto manifest = Json::parse(file_bytes(folder / kManifestName));
     manifest["version"] = 1;
     manifest.erase("pictures");
@@ -470,7 +478,7 @@ TEST_F(ImageFolderTest, AVersionOneManifestReadsItsSheetsSixteenAcross) {
 TEST_F(ImageFolderTest, ASheetResavedAsRgbKeepsTheIndicesOfAColourTheSubpaletteHoldsTwice) {
     // Colour 7 of the sheet's subpalette becomes colour 3, so every pixel of either index is
     // drawn alike; read by colour, each keeps the index it has.
-    auto colours = read_palette_file(file_bytes(sheet_palette_file(kEditedTileset))).value;
+    auto colours = read_palette_file(file_bytes(sheet_palette_file(kEditedTileset))).value();
     colours[2 * 16 + 7] = colours[2 * 16 + 3];
     write_bytes(sheet_palette_file(kEditedTileset), write_palette_file(colours, PaletteFormat::gimp, "twins"));
     SubpaletteColours subpalette;
@@ -568,9 +576,10 @@ TEST_F(ImageFolderTest, TheWindowsImportRefusesAFileItHasNoMemoryForAndChangesNo
     write_text(file, "[\"" + std::string(kLargestArrangementsFile - 4, 'x') + "\"]");
     const auto problem = testing::run_with_memory_headroom(std::size_t{12} << 20, [&] {
         const Snapshot before(*state);
-        const FileRead read = read_exchange_file(file, ExchangeFile::arrangements);
-        if (read.state != FileState::read) return "not read: " + read.problem;
-        const std::string refused = import_current_arrangements(*state, read.bytes).problem;
+        const Result<std::vector<std::uint8_t>> read = read_exchange_file(file, ExchangeFile::arrangements);
+        if (!read) return "not read: " + read.error().message;
+        const Result<std::string> imported = import_current_arrangements(*state, *read);
+        const std::string refused = imported ? std::string() : imported.error().message;
         return same_data(*state, before) ? refused : refused + " and something was applied";
     });
     ASSERT_TRUE(problem) << "the import ended the process";

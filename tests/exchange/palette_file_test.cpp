@@ -41,8 +41,8 @@ TEST_P(PaletteFormatTest, ColoursWrittenAreRecognisedAndReadBackExactly) {
     const std::vector<std::uint8_t> file = write_palette_file(colours, GetParam().format, "palette 6/1");
     EXPECT_EQ(recognise_palette_file(file), GetParam().format);
     const auto back = read_palette_file(file);
-    ASSERT_TRUE(back.read()) << back.problem;
-    EXPECT_EQ(back.value, colours);
+    ASSERT_TRUE(back.has_value()) << back.error().message;
+    EXPECT_EQ(back.value(), colours);
 }
 
 TEST(PaletteFileTest, TextFormatsCarryTheColoursAsTheEditorShowsThem) {
@@ -59,11 +59,11 @@ TEST(PaletteFileTest, TextFormatsCarryTheColoursAsTheEditorShowsThem) {
 TEST(PaletteFileTest, ColoursFromOtherProgramsAreReducedToFiveBits) {
     // GIMP and Krita write any 8-bit values, with comments and blank lines between.
     const auto gimp = read_gimp_palette("GIMP Palette\r\nName: x\r\n# made elsewhere\r\n\r\n255 7 8 Untitled\r\n");
-    ASSERT_TRUE(gimp.read()) << gimp.problem;
-    EXPECT_EQ(gimp.value, (ColourList{workspace::to_bgr555({31, 0, 1})}));
+    ASSERT_TRUE(gimp.has_value()) << gimp.error().message;
+    EXPECT_EQ(gimp.value(), (ColourList{workspace::to_bgr555({31, 0, 1})}));
     const auto jasc = read_jasc_palette("JASC-PAL\n0100\n1\n15 16 255\n\n");
-    ASSERT_TRUE(jasc.read()) << jasc.problem;
-    EXPECT_EQ(jasc.value, (ColourList{workspace::to_bgr555({1, 2, 31})}));
+    ASSERT_TRUE(jasc.has_value()) << jasc.error().message;
+    EXPECT_EQ(jasc.value(), (ColourList{workspace::to_bgr555({1, 2, 31})}));
 }
 
 TEST(PaletteFileTest, OnlyAWholeFirstLineMakesAFileText) {
@@ -76,8 +76,8 @@ TEST(PaletteFileTest, OnlyAWholeFirstLineMakesAFileText) {
 
 TEST(PaletteFileTest, BitFifteenOfARawWordIsNoColourBit) {
     const auto raw = read_raw_palette(std::vector<std::uint8_t>{0xFF, 0xFF});
-    ASSERT_TRUE(raw.read());
-    EXPECT_EQ(raw.value, (ColourList{Bgr555{0x7FFF}}));
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_EQ(raw.value(), (ColourList{Bgr555{0x7FFF}}));
 }
 
 struct RefusedPalette {
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(RefusedPaletteTest, SaysWhatIsWrongAndWhere) {
     const auto read = read_palette_file(GetParam().file);
-    EXPECT_FALSE(read.read());
-    EXPECT_THAT(read.problem, HasSubstr(GetParam().problem));
+    ASSERT_FALSE(read.has_value());
+    EXPECT_THAT(read.error().message, HasSubstr(GetParam().problem));
 }
 
 }  // namespace

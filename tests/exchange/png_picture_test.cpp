@@ -31,12 +31,12 @@ TEST(PicturePngTest, KeepsEveryPixelsColourIndexedWhenAPaletteHoldsThem) {
         SCOPED_TRACE(std::to_string(c.colours) + " colours");
         const std::vector<std::uint32_t> pixels = picture_of(c.colours, kSize);
         const auto decoded = decode_png(encode_picture_png(kSize, pixels), kSize);
-        ASSERT_TRUE(decoded.read()) << decoded.problem;
-        ASSERT_EQ(decoded.value.indexed, c.indexed);
+        ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
+        ASSERT_EQ(decoded.value().indexed, c.indexed);
         for (std::size_t p = 0; p < pixels.size(); ++p) {
-            const std::uint8_t* rgba = c.indexed
-                                           ? decoded.value.palette.data() + std::size_t(decoded.value.indices[p]) * kRgbaChannels
-                                           : decoded.value.rgba.data() + p * kRgbaChannels;
+            const std::uint8_t* rgba =
+                c.indexed ? decoded.value().palette.data() + std::size_t(decoded.value().indices[p]) * kRgbaChannels
+                          : decoded.value().rgba.data() + p * kRgbaChannels;
             const std::uint32_t colour = std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
             ASSERT_EQ(colour, pixels[p]) << "pixel " << p;
             ASSERT_EQ(rgba[3], 0xFF) << "pixel " << p;

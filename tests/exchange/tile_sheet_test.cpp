@@ -50,7 +50,7 @@ std::uint32_t rgb_of(Bgr555 colour, std::uint32_t low_bits = 0x07) {
 std::uint32_t rgba_of(Bgr555 colour) { return rgb_of(colour) << 8 | 0xFF; }
 
 std::vector<std::uint8_t> sheet_indices(const std::vector<std::uint8_t>& tiles, SheetColumns columns) {
-    return decode_png(encode_tile_sheet(tiles, grey_ramp(), columns), size_of(columns)).value.indices;
+    return decode_png(encode_tile_sheet(tiles, grey_ramp(), columns), size_of(columns)).value().indices;
 }
 
 // How a sheet went out and came back: as exported, or re-saved by another program.
@@ -188,19 +188,19 @@ TEST_P(SheetReadingTest, ReadsEveryPixelAsItsIndexOrByColourWithoutMovingDuplica
     const auto read =
         decode_tile_sheet(drawn(test.drawing, tiles, colours, columns), colours, kTilesetSheet,
                           test.knows_current ? std::span<const std::uint8_t>(tiles) : std::span<const std::uint8_t>());
-    ASSERT_TRUE(read.read()) << read.problem;
-    EXPECT_EQ(read.value.reading, test.reading);
-    EXPECT_EQ(read.value.columns, columns);
-    EXPECT_TRUE(read.value.tiles == (test.twins_join ? twins_joined(tiles) : tiles));
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_EQ(read.value().reading, test.reading);
+    EXPECT_EQ(read.value().columns, columns);
+    EXPECT_TRUE(read.value().tiles == (test.twins_join ? twins_joined(tiles) : tiles));
 }
 
 TEST(SheetColourTest, AGreySheetIsReadByItsLevelsAgainstTheGreyRamp) {
     const std::vector<std::uint8_t> tiles = testing::tile_like_bytes(kStoredTileCount * 32, 9);
     const auto read =
         decode_tile_sheet(drawn(Drawing::grey, tiles, grey_ramp(), kDefaultSheetColumns), grey_ramp(), kTilesetSheet);
-    ASSERT_TRUE(read.read()) << read.problem;
-    EXPECT_EQ(read.value.reading, SheetReading::by_colour);
-    EXPECT_TRUE(read.value.tiles == tiles);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    EXPECT_EQ(read.value().reading, SheetReading::by_colour);
+    EXPECT_TRUE(read.value().tiles == tiles);
 }
 
 TEST(SheetColourTest, AChangedPixelOfADuplicateColourTakesTheLowestIndexAndTheOthersKeepTheirs) {
@@ -218,8 +218,8 @@ TEST(SheetColourTest, AChangedPixelOfADuplicateColourTakesTheLowestIndexAndTheOt
             pixels[std::size_t(y * kWideSheet.width + x)] = rgba_of(colours.colours[kFirstOfTwins]);
 
     const auto read = decode_tile_sheet(rgba_png(256, 224, pixels), colours, kTilesetSheet, tiles);
-    ASSERT_TRUE(read.read()) << read.problem;
-    const workspace::TileBytes back(read.value.tiles.data(), 32);
+    ASSERT_TRUE(read.has_value()) << read.error().message;
+    const workspace::TileBytes back(read.value().tiles.data(), 32);
     EXPECT_EQ(workspace::read_pixel(back, {0, 0}), kSecondOfTwins);
     EXPECT_EQ(workspace::read_pixel(back, {0, 1}), kFirstOfTwins);
     EXPECT_EQ(workspace::read_pixel(back, {7, 7}), kSecondOfTwins);
@@ -244,14 +244,14 @@ TEST(SheetColourTest, TransparentPixelsAreIndexZeroWhateverTheirColour) {
     for (const auto& png : {rgba_png(256, 8, pixels), indexed_png_with_palette(256, 8, indices, palette, 1),
                             png_file(256, 8, 8, SPNG_COLOR_TYPE_TRUECOLOR, rgb, {}, 0, 0x123456)}) {
         const auto read = decode_tile_sheet(png, colours, {});
-        ASSERT_TRUE(read.read()) << read.problem;
-        EXPECT_EQ(read.value.reading, SheetReading::by_colour);
-        const workspace::TileBytes tile0(read.value.tiles.data(), 32);
+        ASSERT_TRUE(read.has_value()) << read.error().message;
+        EXPECT_EQ(read.value().reading, SheetReading::by_colour);
+        const workspace::TileBytes tile0(read.value().tiles.data(), 32);
         EXPECT_EQ(workspace::read_pixel(tile0, {0, 0}), 0);
         EXPECT_EQ(workspace::read_pixel(tile0, {0, 2}), 1);
     }
     const auto rgba = decode_tile_sheet(rgba_png(256, 8, pixels), colours, {});
-    EXPECT_EQ(workspace::read_pixel(workspace::TileBytes(rgba.value.tiles.data(), 32), {0, 1}), 3);
+    EXPECT_EQ(workspace::read_pixel(workspace::TileBytes(rgba.value().tiles.data(), 32), {0, 1}), 3);
 }
 
 TEST(TileSheetTest, TileNSitsAtColumnNModTheTilesAcrossAndRowNDivThem) {
@@ -265,10 +265,10 @@ TEST(TileSheetTest, TileNSitsAtColumnNModTheTilesAcrossAndRowNDivThem) {
                    {SheetColumns::sixteen, kNarrowSheet, 8 * 8 + 2, 2 * 8 + 5}};
     for (const auto& layout : layouts) {
         const auto picture = decode_png(encode_tile_sheet(tiles, test_colours(), layout.columns), layout.size);
-        ASSERT_TRUE(picture.read()) << picture.problem;
-        EXPECT_TRUE(picture.value.indexed);
-        EXPECT_EQ(picture.value.size, layout.size);
-        EXPECT_EQ(picture.value.indices[std::size_t(layout.y * layout.size.width + layout.x)],
+        ASSERT_TRUE(picture.has_value()) << picture.error().message;
+        EXPECT_TRUE(picture.value().indexed);
+        EXPECT_EQ(picture.value().size, layout.size);
+        EXPECT_EQ(picture.value().indices[std::size_t(layout.y * layout.size.width + layout.x)],
                   workspace::read_pixel(tile40, {5, 2}));
     }
     EXPECT_EQ(tile_sheet_size(kStoredTileCount, kDefaultSheetColumns), kWideSheet);
@@ -279,7 +279,7 @@ TEST(TileSheetTest, ASheetIsDrawnWithTheSubpaletteAndIndexZeroIsTransparent) {
     const SheetColours colours = test_colours();
     const std::vector<std::uint8_t> png = encode_tile_sheet(tiles, colours, kDefaultSheetColumns);
     const std::vector<std::uint32_t> shown = decoded_rgba(png);
-    const auto indices = decode_png(png, kWideSheet).value.indices;
+    const auto indices = decode_png(png, kWideSheet).value().indices;
     ASSERT_EQ(shown.size(), indices.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const std::uint32_t expected =
@@ -294,10 +294,10 @@ TEST(TileSheetTest, RawTilesOfAnyCountFillWholeRowsPaddedWithIndexZero) {
          {std::pair{SheetColumns::sixteen, 32}, std::pair{SheetColumns::thirty_two, 32}}) {
         const std::vector<std::uint8_t> png = encode_tile_sheet(tiles, grey_ramp(), columns);
         const auto back = decode_tile_sheet(png, grey_ramp(), {.tile_count = std::nullopt, .columns = columns});
-        ASSERT_TRUE(back.read()) << back.problem;
-        ASSERT_EQ(back.value.tiles.size(), std::size_t(padded) * 32);
-        EXPECT_TRUE(std::equal(tiles.begin(), tiles.end(), back.value.tiles.begin()));
-        EXPECT_TRUE(std::all_of(back.value.tiles.begin() + 17 * 32, back.value.tiles.end(),
+        ASSERT_TRUE(back.has_value()) << back.error().message;
+        ASSERT_EQ(back.value().tiles.size(), std::size_t(padded) * 32);
+        EXPECT_TRUE(std::equal(tiles.begin(), tiles.end(), back.value().tiles.begin()));
+        EXPECT_TRUE(std::all_of(back.value().tiles.begin() + 17 * 32, back.value().tiles.end(),
                                 [](std::uint8_t b) { return b == 0; }));
     }
 }
@@ -326,9 +326,9 @@ TEST(TileSheetTest, IndexedSheetsOfEveryBitDepthGiveTheirIndices) {
     for (int i = 0; i < 4; ++i) palette.push_back(workspace::to_display(grey_ramp().colours[std::size_t(i)]).value);
     std::vector<std::uint8_t> rows(64 * 8, 0b00011011);
     const auto back = decode_tile_sheet(png_file(256, 8, 2, SPNG_COLOR_TYPE_INDEXED, rows, palette), grey_ramp(), {});
-    ASSERT_TRUE(back.read()) << back.problem;
-    EXPECT_EQ(back.value.reading, SheetReading::by_index);
-    const workspace::TileBytes tile0(back.value.tiles.data(), 32);
+    ASSERT_TRUE(back.has_value()) << back.error().message;
+    EXPECT_EQ(back.value().reading, SheetReading::by_index);
+    const workspace::TileBytes tile0(back.value().tiles.data(), 32);
     for (int column = 0; column < 8; ++column) EXPECT_EQ(workspace::read_pixel(tile0, {3, column}), column % 4);
 }
 
@@ -410,8 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(RefusedSheetTest, SaysWhatIsWrongAndWhere) {
     const auto read = decode_tile_sheet(GetParam().png, test_colours(), GetParam().shape);
-    EXPECT_FALSE(read.read());
-    EXPECT_THAT(read.problem, HasSubstr(GetParam().problem));
+    ASSERT_FALSE(read.has_value());
+    EXPECT_THAT(read.error().message, HasSubstr(GetParam().problem));
 }
 
 }  // namespace

@@ -36,18 +36,16 @@ TEST_P(RefusedReadTest, RefusesWhatIsNotARegularFileWithoutWaitingOrReading) {
     const fs::path target = make_target();
     std::vector<std::uint8_t> into(16, 0xEE);
 
-    const ReadResult bounded = read_bounded(target, into);
-    const FileContents whole = read_file(target, 100);
+    const Result<BytesRead> bounded = read_bounded(target, into);
+    const Result<FileContents> whole = read_file(target, 100);
 
-    for (const ReadResult& result : {bounded, whole.result}) {
-        EXPECT_FALSE(result.read());
-        EXPECT_EQ(result.not_regular_file, GetParam().not_regular_file);
-        EXPECT_EQ(result.system_error, GetParam().error);
-        EXPECT_EQ(result.bytes_read, 0u);
+    ASSERT_FALSE(bounded.has_value());
+    ASSERT_FALSE(whole.has_value());
+    for (const Error& error : {bounded.error(), whole.error()}) {
+        EXPECT_EQ(error.message, GetParam().not_regular_file ? "not a regular file" : "Is a directory");
+        EXPECT_EQ(error.system_error, GetParam().error);
     }
     EXPECT_EQ(into, std::vector<std::uint8_t>(16, 0xEE));
-    EXPECT_TRUE(whole.bytes.empty());
-    EXPECT_EQ(read_failure_reason(bounded), GetParam().not_regular_file ? "not a regular file" : "Is a directory");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, RefusedReadTest,
@@ -73,17 +71,18 @@ TEST_P(BoundedReadTest, ReadsNoMoreThanAskedAndTellsWhetherMoreFollows) {
     const std::vector<std::uint8_t> expected(bytes.begin(), bytes.begin() + std::ptrdiff_t(kept));
 
     std::vector<std::uint8_t> into(most, 0xEE);
-    const ReadResult bounded = read_bounded(folder / "link", into);
-    const FileContents whole = read_file(folder / "link", most);
+    const Result<BytesRead> bounded = read_bounded(folder / "link", into);
+    const Result<FileContents> whole = read_file(folder / "link", most);
 
-    for (const ReadResult& result : {bounded, whole.result}) {
-        ASSERT_TRUE(result.read()) << read_failure_reason(result);
-        EXPECT_EQ(result.bytes_read, kept);
-        EXPECT_EQ(result.longer, file_size > most);
-    }
+    ASSERT_TRUE(bounded.has_value()) << bounded.error().message;
+    ASSERT_TRUE(whole.has_value()) << whole.error().message;
+    EXPECT_EQ(bounded->count, kept);
+    EXPECT_EQ(bounded->longer, file_size > most);
+    EXPECT_EQ(whole->bytes.size(), kept);
+    EXPECT_EQ(whole->longer, file_size > most);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), into.begin()));
     EXPECT_TRUE(std::all_of(into.begin() + std::ptrdiff_t(kept), into.end(), [](auto b) { return b == 0xEE; }));
-    EXPECT_EQ(whole.bytes, expected);
+    EXPECT_EQ(whole->bytes, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoundedReadTest,
@@ -97,10 +96,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoundedReadTest,
 
 TEST_F(IoTest, AMissingFileGivesTheSystemsReason) {
     std::vector<std::uint8_t> into(4);
-    const ReadResult result = read_bounded(folder / "missing", into);
-    EXPECT_FALSE(result.read());
-    EXPECT_EQ(result.system_error, ENOENT);
-    EXPECT_EQ(read_failure_reason(result), "No such file or directory");
+    const Result<BytesRead> result = read_bounded(folder / "missing", into);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().system_error, ENOENT);
+    EXPECT_EQ(result.error().message, "No such file or directory");
 }
 
 }  // namespace

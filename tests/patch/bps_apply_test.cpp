@@ -40,14 +40,14 @@ const Bytes kPatch = hand_written_bps({0x88, 0x8F, 0x82}, "hi", kActions, kSourc
 
 TEST(BpsApply, MakesTheTargetOfAPatchWrittenByHand) {
     const PatchedImage patched = apply_bps_patch(kSource, kPatch);
-    ASSERT_TRUE(patched.applied()) << patched.fault->message;
-    EXPECT_EQ(patched.bytes, kTarget);
+    ASSERT_TRUE(patched.has_value()) << patched.error().message;
+    EXPECT_EQ(patched.value(), kTarget);
 }
 
 TEST(BpsApply, DescribesAPatchWrittenByHand) {
     const auto summary = summarize_patch(kPatch);
-    ASSERT_TRUE(std::holds_alternative<PatchSummary>(summary)) << std::get<PatchFault>(summary).message;
-    const auto& bps = std::get<BpsSummary>(std::get<PatchSummary>(summary).details);
+    ASSERT_TRUE(summary.has_value()) << summary.error().message;
+    const auto& bps = std::get<BpsSummary>(summary.value().details);
     EXPECT_EQ(bps.source_size, 8u);
     EXPECT_EQ(bps.target_size, 15u);
     EXPECT_EQ(bps.metadata, "hi");
@@ -151,12 +151,11 @@ TEST_P(BpsMalformedTest, IsRefusedWithThePlaceWhereItGoesWrong) {
     append_le32(patch, crc32_of(patch));
 
     const PatchedImage patched = apply_bps_patch(kSource, patch);
-    ASSERT_FALSE(patched.applied());
-    EXPECT_EQ(patched.fault->kind, test.kind);
-    EXPECT_EQ(patched.fault->place, test.place);
-    EXPECT_THAT(patched.fault->message, HasSubstr(test.says));
-    EXPECT_TRUE(patched.bytes.empty());
-    EXPECT_TRUE(std::holds_alternative<PatchFault>(summarize_patch(patch)));
+    ASSERT_FALSE(patched.has_value());
+    EXPECT_EQ(patched.error().kind, test.kind);
+    EXPECT_EQ(patched.error().place, test.place);
+    EXPECT_THAT(patched.error().message, HasSubstr(test.says));
+    EXPECT_FALSE(summarize_patch(patch).has_value());
 }
 
 TEST(BpsApply, RefusesThePatchWithAnyOneByteChanged) {
@@ -164,7 +163,7 @@ TEST(BpsApply, RefusesThePatchWithAnyOneByteChanged) {
         for (const std::uint8_t flip : {0x01, 0x80, 0xFF}) {
             Bytes damaged = kPatch;
             damaged[place] ^= flip;
-            EXPECT_FALSE(apply_bps_patch(kSource, damaged).applied()) << "byte " << place << " ^ " << int(flip);
+            EXPECT_FALSE(apply_bps_patch(kSource, damaged).has_value()) << "byte " << place << " ^ " << int(flip);
         }
     }
 }
@@ -172,8 +171,8 @@ TEST(BpsApply, RefusesThePatchWithAnyOneByteChanged) {
 TEST(BpsApply, RefusesThePatchCutShortAnywhere) {
     for (std::size_t length = 0; length < kPatch.size(); ++length) {
         const PatchedImage patched = apply_bps_patch(kSource, std::span(kPatch).first(length));
-        ASSERT_FALSE(patched.applied()) << "cut to " << length;
-        EXPECT_FALSE(patched.fault->message.empty());
+        ASSERT_FALSE(patched.has_value()) << "cut to " << length;
+        EXPECT_FALSE(patched.error().message.empty());
     }
 }
 
@@ -185,9 +184,9 @@ TEST(BpsApply, RefusesATargetWhoseChecksumDoesNotMatch) {
     append_le32(patch, crc32_of(kTarget) ^ 1);
     append_le32(patch, crc32_of(patch));
     const PatchedImage patched = apply_bps_patch(kSource, patch);
-    ASSERT_FALSE(patched.applied());
-    EXPECT_EQ(patched.fault->kind, FaultKind::damaged);
-    EXPECT_THAT(patched.fault->message, HasSubstr(crc_text(crc32_of(kTarget))));
+    ASSERT_FALSE(patched.has_value());
+    EXPECT_EQ(patched.error().kind, FaultKind::damaged);
+    EXPECT_THAT(patched.error().message, HasSubstr(crc_text(crc32_of(kTarget))));
 }
 
 struct WrongSourceCase {
@@ -228,34 +227,34 @@ TEST_P(BpsWrongSourceTest, IsRefusedNamingBothChecksums) {
     Bytes target = test.patched_from;
     target[target.size() / 2] ^= 0x5A;
     const auto made = make_bps_patch(test.patched_from, target);
-    const auto& patch = std::get<std::vector<std::uint8_t>>(made);
+    const auto& patch = made.value();
 
     const PatchedImage patched = apply_bps_patch(test.given, patch);
-    ASSERT_FALSE(patched.applied());
-    EXPECT_EQ(patched.fault->kind, FaultKind::wrong_source);
-    EXPECT_EQ(patched.fault->header, test.header);
-    EXPECT_THAT(patched.fault->message, HasSubstr("not the image the patch was made for"));
-    EXPECT_THAT(patched.fault->message, HasSubstr(crc_text(crc32_of(test.patched_from))));
-    EXPECT_THAT(patched.fault->message, HasSubstr(crc_text(crc32_of(test.given))));
+    ASSERT_FALSE(patched.has_value());
+    EXPECT_EQ(patched.error().kind, FaultKind::wrong_source);
+    EXPECT_EQ(patched.error().header, test.header);
+    EXPECT_THAT(patched.error().message, HasSubstr("not the image the patch was made for"));
+    EXPECT_THAT(patched.error().message, HasSubstr(crc_text(crc32_of(test.patched_from))));
+    EXPECT_THAT(patched.error().message, HasSubstr(crc_text(crc32_of(test.given))));
     if (test.header == HeaderDifference::none) {
-        EXPECT_THAT(patched.fault->message, ::testing::Not(HasSubstr("copier header")));
+        EXPECT_THAT(patched.error().message, ::testing::Not(HasSubstr("copier header")));
     } else {
-        EXPECT_THAT(patched.fault->message, HasSubstr("The only difference is a 512-byte copier header"));
+        EXPECT_THAT(patched.error().message, HasSubstr("The only difference is a 512-byte copier header"));
     }
 }
 
 TEST(BpsApply, PutsTheHeaderBackWhenAPatchForTheBareImageIsAppliedToAHeaderedOne) {
     Bytes target = kImage;
     target[100] ^= 0x11;
-    const auto patch = std::get<std::vector<std::uint8_t>>(make_bps_patch(kImage, target));
+    const auto patch = make_bps_patch(kImage, target).value();
 
     const PatchedImage patched = apply_patch_to_headered_image(with_header(kCopierHeader, kImage), patch);
-    ASSERT_TRUE(patched.applied()) << patched.fault->message;
-    EXPECT_EQ(patched.bytes, with_header(kCopierHeader, target));
+    ASSERT_TRUE(patched.has_value()) << patched.error().message;
+    EXPECT_EQ(patched.value(), with_header(kCopierHeader, target));
 
     const PatchedImage direct = apply_patch_to_headered_image(kImage, patch);
-    ASSERT_TRUE(direct.applied());
-    EXPECT_EQ(direct.bytes, target);
+    ASSERT_TRUE(direct.has_value());
+    EXPECT_EQ(direct.value(), target);
 }
 
 }  // namespace

@@ -33,21 +33,21 @@ const Bytes kPatch = ips({
 
 TEST(IpsApply, WritesRecordsAndRunsOfAPatchWrittenByHand) {
     const PatchedImage patched = apply_ips_patch(kSource, kPatch);
-    ASSERT_TRUE(patched.applied()) << patched.fault->message;
-    EXPECT_EQ(patched.bytes, bytes_of(std::string("ABxyzFGH\0\0UUUU", 14)));
+    ASSERT_TRUE(patched.has_value()) << patched.error().message;
+    EXPECT_EQ(patched.value(), bytes_of(std::string("ABxyzFGH\0\0UUUU", 14)));
 }
 
 TEST(IpsApply, CutsTheImageToTheSizeAfterTheEndMarker) {
     const Bytes patch = ips({0x00, 0x00, 0x00, 0x00, 0x01, 'Q', 'E', 'O', 'F', 0x00, 0x00, 0x05});
     const PatchedImage patched = apply_ips_patch(kSource, patch);
-    ASSERT_TRUE(patched.applied()) << patched.fault->message;
-    EXPECT_EQ(patched.bytes, bytes_of("QBCDE"));
+    ASSERT_TRUE(patched.has_value()) << patched.error().message;
+    EXPECT_EQ(patched.value(), bytes_of("QBCDE"));
 }
 
 TEST(IpsApply, DescribesAPatchWrittenByHand) {
     const auto summary = summarize_patch(kPatch);
-    ASSERT_TRUE(std::holds_alternative<PatchSummary>(summary)) << std::get<PatchFault>(summary).message;
-    const auto& read = std::get<PatchSummary>(summary);
+    ASSERT_TRUE(summary.has_value()) << summary.error().message;
+    const auto& read = summary.value();
     EXPECT_EQ(read.format, PatchFormat::ips);
     EXPECT_EQ(read.patch_size, kPatch.size());
     const auto& records = std::get<IpsSummary>(read.details);
@@ -88,18 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(IpsMalformedTest, IsRefusedWithThePlaceWhereItGoesWrong) {
     const MalformedCase& test = GetParam();
     const PatchedImage patched = apply_ips_patch(kSource, test.patch);
-    ASSERT_FALSE(patched.applied());
-    EXPECT_EQ(patched.fault->kind, FaultKind::malformed);
-    EXPECT_EQ(patched.fault->place, test.place);
-    EXPECT_THAT(patched.fault->message, HasSubstr(test.says));
-    EXPECT_TRUE(patched.bytes.empty());
+    ASSERT_FALSE(patched.has_value());
+    EXPECT_EQ(patched.error().kind, FaultKind::malformed);
+    EXPECT_EQ(patched.error().place, test.place);
+    EXPECT_THAT(patched.error().message, HasSubstr(test.says));
 }
 
 TEST(IpsApply, RefusesThePatchCutShortAnywhere) {
     for (std::size_t length = 0; length < kPatch.size(); ++length) {
         const PatchedImage patched = apply_ips_patch(kSource, std::span(kPatch).first(length));
-        ASSERT_FALSE(patched.applied()) << "cut to " << length;
-        EXPECT_EQ(patched.fault->kind, length < 5 ? FaultKind::not_a_patch : FaultKind::malformed)
+        ASSERT_FALSE(patched.has_value()) << "cut to " << length;
+        EXPECT_EQ(patched.error().kind, length < 5 ? FaultKind::not_a_patch : FaultKind::malformed)
             << "cut to " << length;
     }
 }

@@ -116,14 +116,14 @@ TEST_P(RoundTripTest, AppliedToTheSourceTheMadePatchGivesTheTarget) {
     const auto& [format, test] = GetParam();
     const ImagePair images = test.images();
     const auto made = make_patch(format, images.source, images.target);
-    ASSERT_TRUE(std::holds_alternative<Bytes>(made)) << std::get<PatchFault>(made).message;
-    const Bytes& patch = std::get<Bytes>(made);
+    ASSERT_TRUE(made.has_value()) << made.error().message;
+    const Bytes& patch = made.value();
     EXPECT_EQ(format_of(patch), format);
 
     const PatchedImage patched = apply_patch(images.source, patch);
-    ASSERT_TRUE(patched.applied()) << patched.fault->message;
-    EXPECT_TRUE(patched.bytes == images.target)
-        << "the result has " << patched.bytes.size() << " bytes, the target " << images.target.size();
+    ASSERT_TRUE(patched.has_value()) << patched.error().message;
+    EXPECT_TRUE(patched.value() == images.target)
+        << "the result has " << patched.value().size() << " bytes, the target " << images.target.size();
 }
 
 // Patches stay close to what changed: a few bytes of bookkeeping around the changed bytes, and
@@ -178,19 +178,19 @@ TEST_P(PatchSizeTest, StaysCloseToWhatChanged) {
     const SizeCase& test = GetParam();
     const ImagePair images = test.images();
     const auto made = make_patch(test.format, images.source, images.target);
-    ASSERT_TRUE(std::holds_alternative<Bytes>(made));
-    const Bytes& patch = std::get<Bytes>(made);
+    ASSERT_TRUE(made.has_value());
+    const Bytes& patch = made.value();
     EXPECT_LE(patch.size(), test.most);
     const PatchedImage patched = apply_patch(images.source, patch);
-    ASSERT_TRUE(patched.applied()) << patched.fault->message;
-    EXPECT_TRUE(patched.bytes == images.target);
+    ASSERT_TRUE(patched.has_value()) << patched.error().message;
+    EXPECT_TRUE(patched.value() == images.target);
 }
 
 TEST(IpsMake, RefusesATargetBeyondItsOffsets) {
     const Bytes target(0x1000000, 0);
     const auto made = make_patch(PatchFormat::ips, {}, target);
-    ASSERT_TRUE(std::holds_alternative<PatchFault>(made));
-    EXPECT_EQ(std::get<PatchFault>(made).kind, FaultKind::too_large);
+    ASSERT_FALSE(made.has_value());
+    EXPECT_EQ(made.error().kind, FaultKind::too_large);
 }
 
 }  // namespace

@@ -76,12 +76,12 @@ TEST_P(SavedImagePatchTest, AppliedToTheOriginalGivesTheSavedFile) {
         saved = without_header(saved);
     }
     const auto made = make_patch(test.format, original, saved);
-    ASSERT_TRUE(std::holds_alternative<Bytes>(made)) << std::get<PatchFault>(made).message;
-    const Bytes& patch = std::get<Bytes>(made);
+    ASSERT_TRUE(made.has_value()) << made.error().message;
+    const Bytes& patch = made.value();
 
     const PatchedImage patched = apply_patch(original, patch);
-    ASSERT_TRUE(patched.applied()) << patched.fault->message;
-    EXPECT_TRUE(patched.bytes == saved);
+    ASSERT_TRUE(patched.has_value()) << patched.error().message;
+    EXPECT_TRUE(patched.value() == saved);
     if (test.format == PatchFormat::bps && test.size == ImageSize::four_megabytes) {
         EXPECT_LT(patch.size(), changed_byte_count(original, saved) + 1024);
     }

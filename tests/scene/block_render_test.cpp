@@ -42,13 +42,14 @@ TEST_F(SceneTest, BlocksDrawnOutComeBackAsTheSameEntriesThroughAPictureImport) {
     const BlockPicture layer1 = picture_of(render_blocks(tileset(), state->working_palette, range, PictureLayer::layer1), size);
     const BlockPicture layer2 = picture_of(render_blocks(tileset(), state->working_palette, range, PictureLayer::layer2), size);
 
-    const PictureImportPlan back = plan_picture_import(
+    const Result<PictureImportPlan> back = plan_picture_import(
         *state, *usage, {kTileset, ArrangementNumber{100}, &layer1, &layer2, palette_colours(state->working_palette)});
-    ASSERT_TRUE(back.accepted()) << back.refusal;
-    EXPECT_EQ(back.tally.new_tiles, 0);
+    ASSERT_TRUE(back.has_value()) << back.error().message;
+    EXPECT_EQ(back->tally.new_tiles, 0);
     for (int a = 0; a < 4; ++a) {
         for (int i = 0; i < 16; ++i) {
-            EXPECT_EQ(back.entries[std::size_t(a * 16 + i)].value, tileset().entry(ArrangementNumber{a}, {i / 4, i % 4}).value)
+            EXPECT_EQ(back->entries[std::size_t(a * 16 + i)].value,
+                      tileset().entry(ArrangementNumber{a}, {i / 4, i % 4}).value)
                 << "arrangement " << a << ", cell " << i;
         }
     }
@@ -71,10 +72,14 @@ TEST_F(SceneTest, TheRoomAfterTheLastBlockIsBlack) {
 }
 
 TEST(BlockRange, RefusesEmptyRangesAndRangesPastTheLastArrangement) {
-    EXPECT_EQ(block_range_problem({ArrangementNumber{0}, 0, 1}), "the count must be at least 1");
-    EXPECT_EQ(block_range_problem({ArrangementNumber{0}, 1, 0}), "the blocks across must be at least 1");
-    EXPECT_EQ(block_range_problem({ArrangementNumber{1020}, 5, 5}), "arrangements 1020–1024 run past the last one, 1023");
-    EXPECT_EQ(block_range_problem({ArrangementNumber{1020}, 4, 5}), "");
+    const auto refusal = [](const BlockRange& range) {
+        const Status<> drawable = block_range_problem(range);
+        return drawable ? std::string() : drawable.error().message;
+    };
+    EXPECT_EQ(refusal({ArrangementNumber{0}, 0, 1}), "the count must be at least 1");
+    EXPECT_EQ(refusal({ArrangementNumber{0}, 1, 0}), "the blocks across must be at least 1");
+    EXPECT_EQ(refusal({ArrangementNumber{1020}, 5, 5}), "arrangements 1020–1024 run past the last one, 1023");
+    EXPECT_TRUE(block_range_problem({ArrangementNumber{1020}, 4, 5}).has_value());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ protected:
     PictureImportRequest request(const BlockPicture& picture, const BlockPicture* layer2 = nullptr) const {
         return {kTileset, ArrangementNumber{kFirst}, &picture, layer2, test_palette()};
     }
-    PictureImportPlan plan(const BlockPicture& picture, const BlockPicture* layer2 = nullptr) const {
+    Result<PictureImportPlan> plan(const BlockPicture& picture, const BlockPicture* layer2 = nullptr) const {
         return plan_picture_import(*state, *usage, request(picture, layer2));
     }
     // Tiles 0..19 are drawn and used, so the free slots start at 20.
@@ -98,9 +98,9 @@ TEST_P(CellMatching, TakesTheExistingTileUnderTheFirstFlipThenLowestTileThenSubp
     draw_cell(layer2, 1, 2, flipped(GetParam().layer2_matches ? partner : asymmetric_tile(9), GetParam().drawn_flip),
               GetParam().drawn_subpalette);
 
-    const PictureImportPlan planned = plan(picture, &layer2);
-    ASSERT_TRUE(planned.accepted()) << planned.refusal;
-    ASSERT_TRUE(apply_picture_import(*state, planned));
+    const Result<PictureImportPlan> planned = plan(picture, &layer2);
+    ASSERT_TRUE(planned.has_value()) << planned.error().message;
+    apply_picture_import(*state, *planned);
     EXPECT_EQ(entry_at(0, {2, 1}).value, GetParam().expected);
 }
 
@@ -128,12 +128,13 @@ TEST_F(PictureImportTest, AnUnpairedTileMatchesOnlyCellsWhoseLayer2IsBlank) {
     BlockPicture picture = empty_picture(1);
     draw_cell(picture, 0, 0, tile, 0);
     BlockPicture layer2 = empty_picture(1);
-    EXPECT_EQ(plan(picture, &layer2).entries[0].value, 0x0800 | 400);
+    EXPECT_EQ(plan(picture, &layer2).value().entries[0].value, 0x0800 | 400);
 
     draw_cell(layer2, 0, 0, asymmetric_tile(6), 0);
-    const PictureImportPlan with_layer2 = plan(picture, &layer2);
-    EXPECT_EQ(with_layer2.entries[0].value, 0x0800 | 20);
-    EXPECT_EQ(with_layer2.tally.new_tiles, 1);
+    const Result<PictureImportPlan> with_layer2 = plan(picture, &layer2);
+    ASSERT_TRUE(with_layer2.has_value()) << with_layer2.error().message;
+    EXPECT_EQ(with_layer2->entries[0].value, 0x0800 | 20);
+    EXPECT_EQ(with_layer2->tally.new_tiles, 1);
 }
 
 TEST_F(PictureImportTest, AColourHeldTwiceTakesTheLowerIndexAndTransparentPixelsColourZero) {
@@ -147,15 +148,15 @@ TEST_F(PictureImportTest, AColourHeldTwiceTakesTheLowerIndexAndTransparentPixels
     // A transparent pixel whose colour no subpalette holds is still colour 0.
     picture.pixels[std::size_t((3 * 8) * picture.width + 3 * 8)] = PicturePixel{Bgr555{0x7FFF}, true};
 
-    const PictureImportPlan planned = plan(picture);
-    ASSERT_TRUE(planned.accepted()) << planned.refusal;
-    ASSERT_EQ(planned.new_units.size(), 1u);
+    const Result<PictureImportPlan> planned = plan(picture);
+    ASSERT_TRUE(planned.has_value()) << planned.error().message;
+    ASSERT_EQ(planned->new_units.size(), 1u);
     TilePixels expected{};
     expected.fill(4);
     expected[0] = 0;
-    EXPECT_EQ(planned.new_units[0].pixels.first, expected);
+    EXPECT_EQ(planned->new_units[0].pixels.first, expected);
     // The blank cells before it took slot 20.
-    EXPECT_EQ(planned.new_units[0].slot.value, 21);
+    EXPECT_EQ(planned->new_units[0].slot.value, 21);
 }
 
 TEST_F(PictureImportTest, RepeatsOfANewTileShareItWithTheirFlips) {
@@ -166,48 +167,48 @@ TEST_F(PictureImportTest, RepeatsOfANewTileShareItWithTheirFlips) {
     draw_cell(picture, 5, 0, flipped(tile, Flip::vertical), 2);
     draw_cell(picture, 6, 3, tile, 2);
 
-    const PictureImportPlan planned = plan(picture);
-    ASSERT_TRUE(planned.accepted()) << planned.refusal;
-    EXPECT_EQ(planned.tally.new_tiles, 1);
-    EXPECT_EQ(planned.tally.repeated, 2);
-    EXPECT_EQ(planned.entries[0].value, 0x1000 | 20);
-    EXPECT_EQ(planned.entries[16 + 1].value, 0x9000 | 20);       // block 1, row 0, column 1
-    EXPECT_EQ(planned.entries[16 + 3 * 4 + 2].value, 0x1000 | 20);  // block 1, row 3, column 2
+    const Result<PictureImportPlan> planned = plan(picture);
+    ASSERT_TRUE(planned.has_value()) << planned.error().message;
+    EXPECT_EQ(planned->tally.new_tiles, 1);
+    EXPECT_EQ(planned->tally.repeated, 2);
+    EXPECT_EQ(planned->entries[0].value, 0x1000 | 20);
+    EXPECT_EQ(planned->entries[16 + 1].value, 0x9000 | 20);          // block 1, row 0, column 1
+    EXPECT_EQ(planned->entries[16 + 3 * 4 + 2].value, 0x1000 | 20);  // block 1, row 3, column 2
     // The transparent cells are blank and take the lowest blank tile.
-    EXPECT_EQ(planned.entries[1].value, 0x0800 | 21);
+    EXPECT_EQ(planned->entries[1].value, 0x0800 | 21);
 }
 
 TEST_F(PictureImportTest, BlocksPastTheStoredArrangementsLeaveTileZeroToTheZeroEntriesBeforeThem) {
     BlockPicture picture = empty_picture(1);
     for (int i = 0; i < 16; ++i) draw_cell(picture, i % 4, i / 4, asymmetric_tile(800 + i), 0);
-    const PictureImportPlan planned = plan(picture);
-    ASSERT_TRUE(planned.accepted()) << planned.refusal;
-    EXPECT_EQ(planned.new_units.front().slot.value, 1);
-    ASSERT_TRUE(apply_picture_import(*state, planned));
+    const Result<PictureImportPlan> planned = plan(picture);
+    ASSERT_TRUE(planned.has_value()) << planned.error().message;
+    EXPECT_EQ(planned->new_units.front().slot.value, 1);
+    apply_picture_import(*state, *planned);
     EXPECT_TRUE(blank_unit(tileset(), TileUnit{0}));
     EXPECT_EQ(usage->cells_using(kTileset, TileUnit{0}), kFirst * 16);
-    EXPECT_EQ(tally_usage(*usage, tileset(), kTileset).free, planned.tally.free_after);
+    EXPECT_EQ(tally_usage(*usage, tileset(), kTileset).free, planned->tally.free_after);
 }
 
 TEST_F(PictureImportTest, ABlankCellThatTakesAFreeSlotKeepsItFromNewTiles) {
     use_first_tiles();
     BlockPicture picture = empty_picture(1);
     draw_cell(picture, 1, 0, asymmetric_tile(12), 0);
-    const PictureImportPlan planned = plan(picture);
-    ASSERT_TRUE(planned.accepted());
+    const Result<PictureImportPlan> planned = plan(picture);
+    ASSERT_TRUE(planned.has_value());
     // Cell 0 is blank and takes slot 20, so the new tile goes to 21.
-    EXPECT_EQ(planned.entries[0].tile().value, 20);
-    EXPECT_EQ(planned.entries[1].tile().value, 21);
+    EXPECT_EQ(planned->entries[0].tile().value, 20);
+    EXPECT_EQ(planned->entries[1].tile().value, 21);
 }
 
 // A refused import leaves the tileset, the flags and the history as they were.
 class Refusal : public PictureImportTest {
 protected:
-    void expect_refused_and_nothing_changed(const PictureImportPlan& planned, const std::string& refusal) {
+    void expect_refused_and_nothing_changed(const Result<PictureImportPlan>& planned, const std::string& refusal) {
         const std::vector<std::uint8_t> graphics(tileset().graphics.begin(), tileset().graphics.end());
         const std::vector<std::uint8_t> arrangements(tileset().arrangements.begin(), tileset().arrangements.end());
-        EXPECT_EQ(planned.refusal, refusal);
-        EXPECT_FALSE(apply_picture_import(*state, planned));
+        ASSERT_FALSE(planned.has_value());
+        EXPECT_EQ(planned.error().message, refusal);
         EXPECT_EQ(std::vector(tileset().graphics.begin(), tileset().graphics.end()), graphics);
         EXPECT_EQ(std::vector(tileset().arrangements.begin(), tileset().arrangements.end()), arrangements);
         EXPECT_FALSE(tileset().graphics_modified || tileset().arrangements_modified);
@@ -275,15 +276,15 @@ TEST_F(PictureImportTest, SummaryCountsWhatTheImportDoesAndOneUndoTakesItBack) {
     const UsageTally before = tally_usage(*usage, tileset(), kTileset);
     const std::vector<std::uint8_t> arrangements(tileset().arrangements.begin(), tileset().arrangements.end());
 
-    const PictureImportPlan planned = plan(picture);
-    ASSERT_TRUE(planned.accepted()) << planned.refusal;
+    const Result<PictureImportPlan> planned = plan(picture);
+    ASSERT_TRUE(planned.has_value()) << planned.error().message;
     // 27 blank cells take the lowest blank tile, free slot 20.
-    EXPECT_EQ(import_summary(planned),
+    EXPECT_EQ(import_summary(*planned),
               "2 blocks; 32 cells: 29 reuse existing tiles (1 flipped), 2 new tiles, 1 repeat new tile; " +
                   std::to_string(before.free) + " free slots before, " + std::to_string(before.free - 3) +
                   " after; arrangements 40–41");
-    ASSERT_TRUE(apply_picture_import(*state, planned));
-    EXPECT_EQ(tally_usage(*usage, tileset(), kTileset).free, planned.tally.free_after);
+    apply_picture_import(*state, *planned);
+    EXPECT_EQ(tally_usage(*usage, tileset(), kTileset).free, planned->tally.free_after);
     EXPECT_EQ(state->undo_history.size(), 1);
     EXPECT_EQ(state->undo_history.next_undo(), workspace::ActionKind::import_picture);
     EXPECT_EQ(usage->stored_arrangements(kTileset), kFirst + 2);

@@ -45,7 +45,7 @@ std::array<std::filesystem::path, 2> write_first_blocks(EditorWindow& editor) {
         const auto pixels = scene::render_blocks(state.workspace.tileset(state.selection.tileset),
                                                  state.working_palette, range, layer);
         const auto png = exchange::encode_rgb_png({size.width, size.height}, pixels);
-        exchange::write_exchange_file(paths[layer == scene::PictureLayer::layer1 ? 0 : 1], png);
+        if (!exchange::write_exchange_file(paths[layer == scene::PictureLayer::layer1 ? 0 : 1], png)) return {};
     }
     return paths;
 }
@@ -57,9 +57,10 @@ std::string planned_summary(EditorWindow& editor, const std::array<std::filesyst
     const auto layer1 = exchange::read_block_picture(files[0]);
     const auto layer2 = exchange::read_block_picture(files[1]);
     const auto& state = editor.state();
-    const scene::PictureImportRequest request{state.selection.tileset, state.selection.arrangement, &layer1.value,
-                                              &layer2.value, scene::palette_colours(state.working_palette)};
-    return scene::import_summary(scene::plan_picture_import(state, *usage, request));
+    const scene::PictureImportRequest request{state.selection.tileset, state.selection.arrangement, &layer1.value(),
+                                              &layer2.value(), scene::palette_colours(state.working_palette)};
+    const tessaloon::Result<scene::PictureImportPlan> plan = scene::plan_picture_import(state, *usage, request);
+    return plan ? scene::import_summary(*plan) : plan.error().message;
 }
 
 QString undo_text(EditorWindow& editor) {

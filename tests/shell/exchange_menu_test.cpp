@@ -119,9 +119,10 @@ private slots:
         auto& state = editor.state();
         run(editor, CommandId::export_tile_sheet, editor.folder / "tiles.png");
         auto sheet = tessaloon::exchange::decode_png(file_bytes(editor.folder / "tiles.png"), {256, 224});
-        for (std::size_t i = 0; i < 200; ++i) sheet.value.indices[i] = static_cast<std::uint8_t>(i % 16);
-        write_file_bytes(editor.folder / "tiles.png", tessaloon::exchange::encode_indexed_png(
-                                                          {256, 224}, sheet.value.indices, current_subpalette(state)));
+        for (std::size_t i = 0; i < 200; ++i) sheet.value().indices[i] = static_cast<std::uint8_t>(i % 16);
+        write_file_bytes(
+            editor.folder / "tiles.png",
+            tessaloon::exchange::encode_indexed_png({256, 224}, sheet.value().indices, current_subpalette(state)));
         const Snapshot before(state);
 
         run(editor, CommandId::import_tile_sheet, editor.folder / "tiles.png");
@@ -189,7 +190,7 @@ private slots:
                      .toString(),
                  QString::fromStdString(art.string()));
         const auto narrow = tessaloon::exchange::read_png_size(file_bytes(art / "narrow.png"));
-        QVERIFY(narrow.value == (tessaloon::exchange::PictureSize{128, 448}));
+        QVERIFY(narrow.value() == (tessaloon::exchange::PictureSize{128, 448}));
     }
 
     void ASheetResavedAsRgbIsReadByColourAndAForeignColourIsRefusedWithItsPlace() {
@@ -200,7 +201,7 @@ private slots:
         const auto sheet = tessaloon::exchange::decode_png(file_bytes(editor.folder / "tiles.png"), {256, 224});
         const auto palette = current_subpalette(state);
         std::vector<std::uint32_t> rgb;
-        for (const std::uint8_t index : sheet.value.indices) rgb.push_back(palette[index].value);
+        for (const std::uint8_t index : sheet.value().indices) rgb.push_back(palette[index].value);
         write_file_bytes(editor.folder / "rgb.png", tessaloon::exchange::encode_rgb_png({256, 224}, rgb));
         rgb[201 * 256 + 37] = 0xF8A000;
         write_file_bytes(editor.folder / "foreign.png", tessaloon::exchange::encode_rgb_png({256, 224}, rgb));

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <variant>
 #include <vector>
 
 #include "patch/either_format.hpp"
@@ -67,8 +66,7 @@ std::filesystem::path write_patch_of_an_edit(EditorWindow& editor, const std::fi
     const Bytes saved = saved_after_an_edit(original, editor.folder / "patched.smc");
     std::filesystem::remove(editor.folder / "patched.smc");
     const std::filesystem::path patch_path = editor.folder / "hack.bps";
-    write_file_bytes(patch_path,
-                     std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved)));
+    write_file_bytes(patch_path, patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved).value());
     return patch_path;
 }
 
@@ -125,8 +123,8 @@ private slots:
             const Bytes patch_bytes = file_bytes(editor.folder / name);
             QCOMPARE(patch::format_of(patch_bytes), patch::format_for_file_name(name));
             const patch::PatchedImage patched = patch::apply_patch(file_bytes(original), patch_bytes);
-            QVERIFY2(patched.applied(), name);
-            QVERIFY2(patched.bytes == saved, name);
+            QVERIFY2(patched.has_value(), name);
+            QVERIFY2(patched.value() == saved, name);
         }
     }
 
@@ -190,7 +188,7 @@ private slots:
         const auto made =
             patch::make_patch(patch::PatchFormat::bps, Bytes(original_bytes.begin() + header, original_bytes.end()),
                               Bytes(saved.begin() + header, saved.end()));
-        write_file_bytes(editor.folder / "hack.bps", std::get<Bytes>(made));
+        write_file_bytes(editor.folder / "hack.bps", made.value());
         const auto entries = folder_entries(editor.folder.path());
 
         editor.dialogs.originals.push_back(original);
@@ -214,7 +212,7 @@ private slots:
         const std::filesystem::path original = editor.folder / "synthetic.smc";
         const Bytes saved = saved_after_an_edit(original, editor.folder / "saved.smc");
         write_file_bytes(editor.folder / "hack.bps",
-                         std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved)));
+                         patch::make_patch(patch::PatchFormat::bps, file_bytes(original), saved).value());
         const Bytes original_bytes = file_bytes(original);
 
         editor.dialogs.originals.push_back(original);
@@ -242,7 +240,7 @@ private slots:
         QVERIFY(tessaloon::testing::build_synthetic_rom({.seed = 6}).write_to(other));
         const Bytes saved = saved_after_an_edit(other, editor.folder / "saved.smc");
         write_file_bytes(editor.folder / "hack.bps",
-                         std::get<Bytes>(patch::make_patch(patch::PatchFormat::bps, file_bytes(other), saved)));
+                         patch::make_patch(patch::PatchFormat::bps, file_bytes(other), saved).value());
 
         editor.dialogs.originals.push_back(editor.folder / "synthetic.smc");
         editor.dialogs.patches_to_open.push_back(editor.folder / "hack.bps");
@@ -317,7 +315,7 @@ private slots:
         }
         const patch::PatchedImage patched = patch::apply_patch(file_bytes(editor.folder / made_against.toStdString()),
                                                                file_bytes(editor.folder / "hack.bps"));
-        QVERIFY(patched.applied());
+        QVERIFY(patched.has_value());
     }
 
     void OpenWithPatchAsksBeforeReplacingTheRememberedOriginal_data() {
@@ -374,7 +372,7 @@ private slots:
         write_file_bytes(dump, Bytes(blank_headered.begin() + 0x200, blank_headered.end()));
         editor.dialogs.patches_to_open.push_back(write_patch_of_an_edit(editor, headered));
         const patch::PatchedImage expected = patch::apply_patch(blank_headered, file_bytes(editor.folder / "hack.bps"));
-        QVERIFY(expected.applied());
+        QVERIFY(expected.has_value());
 
         editor.dialogs.answers.push_back(answer);
         editor.dialogs.originals.push_back(dump);
@@ -392,7 +390,7 @@ private slots:
         editor.dialogs.files_to_save.push_back(editor.folder / "dump hack.sfc");
         editor.window().run_command(CommandId::save);
         QVERIFY(file_bytes(editor.folder / "dump hack.sfc") ==
-                Bytes(expected.bytes.begin() + 0x200, expected.bytes.end()));
+                Bytes(expected.value().begin() + 0x200, expected.value().end()));
     }
 
     void TheRealExportDialogOffersBothFormatsAndFollowsTheChosenOne() {

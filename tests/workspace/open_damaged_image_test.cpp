@@ -169,7 +169,7 @@ TEST_F(RefusedOpenTest, AFileThatCannotBeReadIsReportedWithItsReason) {
     for (const auto& c : cases) {
         const OpenResult result = open_rom_image(*state, c.path);
         EXPECT_EQ(result.outcome, OpenOutcome::cannot_open);
-        EXPECT_EQ(result.system_error, c.error);
+        EXPECT_EQ(result.read_failure.system_error, c.error);
         EXPECT_EQ(open_failure_message(result), "rb");
         before.expect_unchanged(*state);
     }

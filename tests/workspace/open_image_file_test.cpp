@@ -36,13 +36,13 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
         const auto bytes = patterned_bytes(length);
         std::ranges::fill(image->bytes(), 0xFF);
 
-        const ImageReadResult result = read_image_file(write_file(bytes), *image);
+        const Result<ImageRead> result = read_image_file(write_file(bytes), *image);
 
-        ASSERT_TRUE(result.read());
-        EXPECT_EQ(result.form, rom::ImageForm::with_header);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->form, rom::ImageForm::with_header);
         const std::size_t kept = std::min<std::size_t>(length, rom::kRomImageSize);
-        EXPECT_EQ(result.bytes_read(), kept);
-        EXPECT_EQ(result.file.longer, length > rom::kRomImageSize);
+        EXPECT_EQ(result->bytes_read, kept);
+        EXPECT_EQ(result->longer, length > rom::kRomImageSize);
         const auto held = image->bytes();
         EXPECT_TRUE(std::equal(held.begin(), held.begin() + std::ptrdiff_t(kept), bytes.begin()));
         EXPECT_TRUE(
@@ -51,9 +51,10 @@ TEST_F(OpenSaveTest, ReadsTheFileIntoTheImageAndZeroesTheRest) {
         // The same bytes already in memory give the same image.
         auto from_memory = std::make_unique<rom::RomImage>();
         std::ranges::fill(from_memory->bytes(), 0xFF);
-        const ImageReadResult in_memory = read_image_bytes(bytes, *from_memory);
-        EXPECT_EQ(in_memory.bytes_read(), kept);
-        EXPECT_EQ(in_memory.file.longer, result.file.longer);
+        const Result<ImageRead> in_memory = read_image_bytes(bytes, *from_memory);
+        ASSERT_TRUE(in_memory.has_value());
+        EXPECT_EQ(in_memory->bytes_read, kept);
+        EXPECT_EQ(in_memory->longer, result->longer);
         EXPECT_TRUE(std::ranges::equal(from_memory->bytes(), held));
     }
 }
@@ -67,7 +68,7 @@ TEST_F(OpenSaveTest, RefusesAFifoBeforeReadingFromIt) {
     const OpenResult result = open_rom_image(*state, fifo);
 
     EXPECT_EQ(result.outcome, OpenOutcome::cannot_open);
-    EXPECT_TRUE(result.not_regular_file);
+    EXPECT_EQ(result.read_failure.system_error, 0);
     EXPECT_EQ(open_failure_message(result), "rb");
     EXPECT_EQ(open_failure_reason(result), "not a regular file");
     EXPECT_TRUE(state->workspace.rom_loaded);
@@ -75,9 +76,10 @@ TEST_F(OpenSaveTest, RefusesAFifoBeforeReadingFromIt) {
 
 TEST_F(OpenSaveTest, ReportsWhyAFileCouldNotBeRead) {
     auto image = std::make_unique<rom::RomImage>();
-    const ImageReadResult missing = read_image_file(folder / "missing.smc", *image);
-    EXPECT_FALSE(missing.read());
-    EXPECT_EQ(missing.file.system_error, ENOENT);
+    const Result<ImageRead> missing = read_image_file(folder / "missing.smc", *image);
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().system_error, ENOENT);
+    EXPECT_EQ(missing.error().message, "No such file or directory");
 }
 
 }  // namespace

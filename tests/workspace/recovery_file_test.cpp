@@ -55,8 +55,8 @@ TEST_F(RecoveryFileTest, an_image_that_fits_comes_back_as_its_save_would_write_i
     EXPECT_EQ(header->process, kProcess);
     EXPECT_EQ(header->content, RecoveryContent::image_as_saved);
 
-    const RecoveryRestored restored = restore_recovery(*recovered, file);
-    ASSERT_TRUE(restored.restored) << restored.problem;
+    const Status<> restored = restore_recovery(*recovered, file);
+    ASSERT_TRUE(restored.has_value()) << restored.error().message;
     EXPECT_TRUE(recovered->unsaved_changes);
     EXPECT_EQ(saved_bytes(*recovered, "recovered.smc"), saved_bytes(*state, "edited.smc"));
 }
@@ -68,8 +68,8 @@ TEST_F(RecoveryFileTest, edits_that_do_not_fit_a_save_come_back_with_the_workspa
     const std::vector<std::uint8_t> file = recovery_file_bytes(*state, kOriginal, kProcess);
     ASSERT_EQ(read_recovery_header(file)->content, RecoveryContent::image_and_workspace);
 
-    const RecoveryRestored restored = restore_recovery(*recovered, file);
-    ASSERT_TRUE(restored.restored) << restored.problem;
+    const Status<> restored = restore_recovery(*recovered, file);
+    ASSERT_TRUE(restored.has_value()) << restored.error().message;
     EXPECT_TRUE(recovered->unsaved_changes);
     EXPECT_TRUE(std::ranges::equal(recovered->image.bytes(), state->image.bytes()));
     for (std::size_t t = 0; t < kTilesetCount; ++t) {
@@ -105,9 +105,9 @@ TEST_P(DamagedRecoveryTest, is_refused_and_changes_nothing) {
 
     ASSERT_EQ(open_rom_image(*recovered, write_rom(sound_rom(), "before.smc")).outcome, OpenOutcome::loaded);
     const std::vector<std::uint8_t> before = saved_bytes(*recovered, "before-saved.smc");
-    const RecoveryRestored restored = restore_recovery(*recovered, file);
-    EXPECT_FALSE(restored.restored);
-    EXPECT_FALSE(restored.problem.empty());
+    const Status<> restored = restore_recovery(*recovered, file);
+    ASSERT_FALSE(restored.has_value());
+    EXPECT_FALSE(restored.error().message.empty());
     EXPECT_FALSE(recovered->unsaved_changes);
     EXPECT_EQ(saved_bytes(*recovered, "after-saved.smc"), before);
 }

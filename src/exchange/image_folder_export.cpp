@@ -156,6 +156,20 @@ private:
     FolderExportResult& result_;
 };
 
+std::string cannot_create_text(const std::filesystem::path& folder, const std::string& problem) {
+    return folder.string() + ": cannot be created: " + problem;
+}
+
+// Puts the group's files in place; the folders stay once they are.
+void commit(io::FileGroup& group, const std::filesystem::path& folder, CreatedFolders& created,
+            FolderExportResult& result) {
+    if (const io::FileWriteResult committed = group.commit(); !committed.written()) {
+        result.problem = folder.string() + ": the files could not be put in place: " + io::write_failure_reason(committed);
+        return;
+    }
+    created.keep();
+}
+
 }  // namespace
 
 FolderExportResult export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
@@ -169,7 +183,7 @@ FolderExportResult export_image_folder(const workspace::EditorState& state, cons
     FolderExportResult result;
     CreatedFolders created;
     if (std::string problem = created.make(folder); !problem.empty()) {
-        result.problem = folder.string() + ": cannot be created: " + problem;
+        result.problem = cannot_create_text(folder, problem);
         return result;
     }
     TilesetExporter exporter(state, folder, options, group, created, result);
@@ -190,12 +204,27 @@ FolderExportResult export_image_folder(const workspace::EditorState& state, cons
         result.problem = std::string(kManifestName) + ": cannot be written: " + io::write_failure_reason(written);
         return result;
     }
-    if (const io::FileWriteResult committed = group.commit(); !committed.written()) {
-        result.problem = folder.string() + ": the files could not be put in place: " + io::write_failure_reason(committed);
+    commit(group, folder, created, result);
+    if (result.exported()) ++result.files_written;  // the manifest
+    return result;
+}
+
+FolderExportResult export_folder_tilesets(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                          const FolderExportOptions& options,
+                                          std::span<const workspace::TilesetNumber> tilesets) {
+    io::FileGroup group;
+    FolderExportResult result;
+    CreatedFolders created;
+    if (std::string problem = created.make(folder); !problem.empty()) {
+        result.problem = cannot_create_text(folder, problem);
         return result;
     }
-    ++result.files_written;
-    created.keep();
+    TilesetExporter exporter(state, folder, options, group, created, result);
+    for (const TilesetNumber t : tilesets) {
+        if (exporter.failed()) return result;
+        exporter.export_tileset(t);
+    }
+    if (!exporter.failed()) commit(group, folder, created, result);
     return result;
 }
 

@@ -57,7 +57,7 @@ QString recent_file_text(int position, const std::filesystem::path& path) {
 
 // The item reads "Undo Paint" with its access key, its tips say the same, and it is off with
 // nothing to act on: Ctrl+Z with nothing to undo does nothing.
-void show_history_item(QAction& item, const QString& verb, std::optional<workspace::ActionKind> next) {
+void show_history_item(QAction& item, const QString& verb, std::optional<std::string_view> next) {
     const QString text = history_item_text(verb, next);
     item.setText('&' + text);
     item.setStatusTip(text);
@@ -128,6 +128,11 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     watcher_ = std::make_unique<ImageWatcher>([this] { image_changed_on_disk(); });
     launcher_ = std::make_unique<EmulatorLauncher>(
         Settings::state_folder(), [this](const Message& message) { dialogs_.show_message(this, message); });
+    import_messages_ = new ImportMessages(this);
+    art_link_ = std::make_unique<ArtFolderLink>(
+        state_, settings_,
+        ArtFolderLink::Reports{[this](const QString& report) { art_file_imported(report); },
+                               [this](const QString& problem) { art_folder_problem(problem); }});
 
     connect_property_edits();
     fill_recent_files_menu();
@@ -153,6 +158,9 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::restore_backup: restore_backup_command(); break;
     case CommandId::run_in_emulator: run_in_emulator_command(); break;
     case CommandId::preferences: preferences_command(); break;
+    case CommandId::link_art_folder: link_art_folder_command(); break;
+    case CommandId::unlink_art_folder: unlink_art_folder_command(); break;
+    case CommandId::import_messages: import_messages_->show_list(); break;
     case CommandId::export_patch:
         if (image_open()) patch_commands_->export_patch(this);
         break;
@@ -216,6 +224,7 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
     fill_recent_files_menu();
     watcher_->watch(current_file());
     show_opened_image();
+    art_link_->open_image(current_file());
     return true;
 }
 
@@ -226,6 +235,7 @@ void MainWindow::open_with_patch_command() {
         origin_ = std::move(*opened);
         watcher_->watch(std::nullopt);
         show_opened_image();
+        art_link_->open_image(std::nullopt);
     }
 }
 
@@ -304,6 +314,7 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
         fill_recent_files_menu();
         remember_place();
         watcher_->watch(current_file());
+        art_link_->image_saved_as(*current_file());
     }
     show_file_state();
     if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {
@@ -339,6 +350,7 @@ void MainWindow::restore_backup_command() {
     origin_ = RestoredBackup{*image, choice.items[*chosen]};
     watcher_->watch(std::nullopt);
     show_opened_image();
+    art_link_->open_image(std::nullopt);
 }
 
 void MainWindow::run_in_emulator_command() {
@@ -443,6 +455,7 @@ bool MainWindow::recover(const RecoveryOffer& offer) {
     fill_recent_files_menu();
     watcher_->watch(current_file());
     show_opened_image();
+    art_link_->open_image(current_file());
     // From now on the file is this run's, and goes as soon as the changes are saved.
     recovery_->write_now();
     return true;
@@ -574,8 +587,8 @@ views::SubpaletteColours MainWindow::current_subpalette() const {
 }
 
 void MainWindow::show_history_state() {
-    show_history_item(menu_action(*menuBar(), CommandId::undo), "Undo", state_.undo_history.next_undo());
-    show_history_item(menu_action(*menuBar(), CommandId::redo), "Redo", state_.undo_history.next_redo());
+    show_history_item(menu_action(*menuBar(), CommandId::undo), "Undo", state_.undo_history.next_undo_name());
+    show_history_item(menu_action(*menuBar(), CommandId::redo), "Redo", state_.undo_history.next_redo_name());
 }
 
 void MainWindow::apply(views::ViewUpdate update) {
@@ -620,6 +633,7 @@ void MainWindow::sync_sliders() {
 void MainWindow::show_file_state() {
     const std::optional<std::filesystem::path> file = current_file();
     recovery_->note_changes(file);
+    art_link_->note_changes();
     setWindowTitle(document_title(origin_));
     setWindowModified(shows_modified_mark());
     file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
@@ -628,6 +642,41 @@ void MainWindow::show_file_state() {
     menu_action(*menuBar(), CommandId::export_patch).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::run_in_emulator).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::restore_backup).setEnabled(file.has_value());
+    menu_action(*menuBar(), CommandId::link_art_folder).setEnabled(image_open());
+    menu_action(*menuBar(), CommandId::unlink_art_folder).setEnabled(art_link_->folder().has_value());
+}
+
+void MainWindow::link_art_folder_command() {
+    if (!image_open()) return;
+    const std::optional<std::filesystem::path> folder = dialogs_.choose_art_folder(this);
+    if (!folder) return;
+    if (const std::optional<QString> problem = art_link_->link(current_file(), *folder)) {
+        dialogs_.show_message(this, {{}, *problem});
+        return;
+    }
+    status_line_->show_report(QString::fromStdString("Linked " + art_link_->folder()->string() +
+                                                     ": files saved there are imported, and edits written back."));
+    show_file_state();
+}
+
+void MainWindow::unlink_art_folder_command() {
+    const std::optional<std::filesystem::path> folder = art_link_->folder();
+    if (!folder) return;
+    art_link_->unlink();
+    status_line_->show_report(QString::fromStdString("Unlinked " + folder->string() + "."));
+    show_file_state();
+}
+
+void MainWindow::art_file_imported(const QString& report) {
+    status_line_->show_report(report);
+    workspace::reload_working_palette(state_);
+    sync_sliders();
+    refresh_views();
+}
+
+void MainWindow::art_folder_problem(const QString& problem) {
+    status_line_->show_report(problem);
+    import_messages_->add(problem);
 }
 
 bool MainWindow::shows_modified_mark() const {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include "shell/art_folder_link.hpp"
 #include "shell/block_commands.hpp"
 #include "shell/client_area.hpp"
 #include "shell/command_ids.hpp"
@@ -17,6 +18,7 @@
 #include "shell/emulator_launcher.hpp"
 #include "shell/image_places.hpp"
 #include "shell/image_watcher.hpp"
+#include "shell/import_messages.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
 #include "shell/recent_files.hpp"
@@ -55,6 +57,8 @@ public:
     bool offer_recovery();
     RecoveryKeeper& recovery() const { return *recovery_; }
     EmulatorLauncher& emulator_launcher() const { return *launcher_; }
+    ArtFolderLink& art_folder_link() const { return *art_link_; }
+    ImportMessages& import_messages() const { return *import_messages_; }
 
     // Whether an image has been opened: until then there is nothing to save or patch.
     bool image_open() const { return !std::holds_alternative<std::monostate>(origin_); }
@@ -107,6 +111,12 @@ private:
     // The Preferences dialog's Test button: runs the command as Run in Emulator would.
     QString test_emulator(const QString& command);
     void preferences_command();
+    // File → Link Art Folder…: the image exported to a folder that is watched from now on.
+    void link_art_folder_command();
+    void unlink_art_folder_command();
+    // A linked art folder's file was imported, or refused.
+    void art_file_imported(const QString& report);
+    void art_folder_problem(const QString& problem);
     // Another program changed the open image's file: reloaded when nothing is unsaved, asked
     // otherwise, but only while the window is active.
     void image_changed_on_disk();
@@ -169,6 +179,8 @@ private:
     std::unique_ptr<RecoveryKeeper> recovery_;
     std::unique_ptr<ImageWatcher> watcher_;
     std::unique_ptr<EmulatorLauncher> launcher_;
+    ImportMessages* import_messages_;
+    std::unique_ptr<ArtFolderLink> art_link_;
     bool change_on_disk_waiting_ = false;
 };
 

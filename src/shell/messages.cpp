@@ -78,10 +78,9 @@ Message recent_file_gone(const std::filesystem::path& path) {
                 "\nThe file is no longer there, so it has been taken off the recent files."};
 }
 
-QString history_item_text(const QString& verb, std::optional<workspace::ActionKind> next) {
+QString history_item_text(const QString& verb, std::optional<std::string_view> next) {
     if (!next) return verb;
-    const std::string_view name = workspace::action_name(*next);
-    return verb + ' ' + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return verb + ' ' + QString::fromUtf8(next->data(), static_cast<qsizetype>(next->size()));
 }
 
 Message nothing_to_paste() {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "shell/dialogs.hpp"
-#include "workspace/action_kind.hpp"
 #include "workspace/ids.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -36,8 +36,8 @@ Message no_backups(const std::filesystem::path& image, const std::filesystem::pa
 Message recent_file_gone(const std::filesystem::path& path);
 
 // "Undo Paint", "Redo Colour": the Undo or Redo item named after the action it will act on,
-// from the core's action names; the verb alone when there is nothing.
-QString history_item_text(const QString& verb, std::optional<workspace::ActionKind> next);
+// from the names the history gives them; the verb alone when there is nothing.
+QString history_item_text(const QString& verb, std::optional<std::string_view> next);
 
 // Why Paste put nothing into a tile or an arrangement.
 Message nothing_to_paste();

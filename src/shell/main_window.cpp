@@ -450,14 +450,24 @@ bool MainWindow::recover(const RecoveryOffer& offer) {
                                                             offer.file.string() + ": " + restored.problem + ".")});
         return false;
     }
-    origin_ = offer.header.original;
-    recent_files_.add(offer.header.original);
-    fill_recent_files_menu();
+    if (offer.header.original.empty()) {
+        origin_ = RecoveredUnsavedImage{QString::fromStdString(offer.header.name)};
+    } else {
+        origin_ = offer.header.original;
+        recent_files_.add(offer.header.original);
+        fill_recent_files_menu();
+    }
     watcher_->watch(current_file());
     show_opened_image();
     art_link_->open_image(current_file());
-    // From now on the file is this run's, and goes as soon as the changes are saved.
+    // From now on the changes are this run's, and go as soon as they are saved. An image without
+    // a file is kept under this editor's name for it, so the file of the one before goes.
     recovery_->write_now();
+    if (const std::optional<workspace::RecoveredImage> image = recovered_image();
+        image && recovery_->file_for(*image) != offer.file) {
+        std::error_code ignored;
+        std::filesystem::remove(offer.file, ignored);
+    }
     return true;
 }
 
@@ -632,7 +642,7 @@ void MainWindow::sync_sliders() {
 // over whatever file was chosen.
 void MainWindow::show_file_state() {
     const std::optional<std::filesystem::path> file = current_file();
-    recovery_->note_changes(file);
+    recovery_->note_changes(recovered_image());
     art_link_->note_changes();
     setWindowTitle(document_title(origin_));
     setWindowModified(shows_modified_mark());
@@ -679,8 +689,16 @@ void MainWindow::art_folder_problem(const QString& problem) {
     import_messages_->add(problem);
 }
 
+std::optional<workspace::RecoveredImage> MainWindow::recovered_image() const {
+    if (!image_open()) return std::nullopt;
+    if (const std::optional<std::filesystem::path> file = current_file()) return workspace::RecoveredImage(*file);
+    return workspace::RecoveredImage::without_file(unsaved_image_name(origin_).toStdString());
+}
+
 bool MainWindow::shows_modified_mark() const {
-    if (std::holds_alternative<RestoredBackup>(origin_)) return state_.unsaved_changes;
+    if (std::holds_alternative<RestoredBackup>(origin_) || std::holds_alternative<RecoveredUnsavedImage>(origin_)) {
+        return state_.unsaved_changes;
+    }
     if (std::holds_alternative<PatchedImageName>(origin_)) {
         return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
     }

@@ -122,6 +122,8 @@ private:
     void image_changed_on_disk();
     // Recovers the changes a recovery file keeps; false, after saying why, when it cannot.
     bool recover(const RecoveryOffer& offer);
+    // The image a recovery file keeps the changes of: its file, or its name when it has none.
+    std::optional<workspace::RecoveredImage> recovered_image() const;
     // Whether the title shows the modified mark: unsaved changes to a file's image, or any
     // edit of a patched image, which is unsaved from the start.
     bool shows_modified_mark() const;

@@ -367,6 +367,9 @@ QString MainWindow::test_emulator(const QString& command) {
         dialogs_.show_message(this, {{}, refusal});
         return refusal;
     }
+    if (saved.foreign.found() && !dialogs_.ask(this, overwrite_foreign_question(saved.foreign, "Run"))) {
+        return "The emulator was not started: the image would overwrite bytes of another tool's.";
+    }
     const std::string name = run_file_name(origin_);
     if (!launcher_->run(command, name, saved.bytes())) return "The emulator did not start.";
     return QString::fromStdString("Started with " + (launcher_->run_folder() / name).string() + ".");

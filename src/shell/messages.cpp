@@ -51,8 +51,8 @@ bool save_needs_a_box(const workspace::SaveResult& result) {
            result.foreign.found() || result.backup_error != 0;
 }
 
-Question overwrite_foreign_question(const workspace::ForeignBytes& foreign) {
-    return {{}, QString::fromStdString(workspace::foreign_bytes_question(foreign)), {"Save"}, "Cancel", true};
+Question overwrite_foreign_question(const workspace::ForeignBytes& foreign, const QString& go_ahead) {
+    return {{}, QString::fromStdString(workspace::foreign_bytes_question(foreign)), {go_ahead}, "Cancel", true};
 }
 
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {

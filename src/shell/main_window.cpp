@@ -16,7 +16,6 @@
 
 #include <system_error>
 
-#include "io/file_read.hpp"
 #include "shell/changed_tiles.hpp"
 #include "shell/document_title.hpp"
 #include "shell/drawing_menus.hpp"
@@ -25,6 +24,7 @@
 #include "shell/key_table.hpp"
 #include "shell/messages.hpp"
 #include "shell/preference_values.hpp"
+#include "shell/start_recovery.hpp"
 #include "shell/stored_path.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
@@ -64,9 +64,6 @@ void show_history_item(QAction& item, const QString& verb, std::optional<std::st
     item.setToolTip(text);
     item.setEnabled(next.has_value());
 }
-
-// Large enough for the image and the decoded workspace of every tileset.
-constexpr std::size_t kLargestRecoveryFile = 16 * 1024 * 1024;
 
 // The file Run in Emulator writes is named after the image, so that it stays the same from run
 // to run.
@@ -125,7 +122,18 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
 
     recovery_ = std::make_unique<RecoveryKeeper>(state_, Settings::state_folder(),
                                                  [this](const QString& text) { status_line_->show_report(text); });
-    watcher_ = std::make_unique<ImageWatcher>([this] { image_changed_on_disk(); });
+    reload_ = std::make_unique<ImageReload>(state_, dialogs_,
+                                            ImageReload::Window{this,
+                                                                [this] {
+                                                                    watcher_->note_own_version();
+                                                                    show_opened_image();
+                                                                },
+                                                                [this](const QString& text) {
+                                                                    status_line_->show_report(text);
+                                                                }});
+    watcher_ = std::make_unique<ImageWatcher>([this] {
+        if (const std::optional<std::filesystem::path> file = current_file()) reload_->changed(*file);
+    });
     launcher_ = std::make_unique<EmulatorLauncher>(
         Settings::state_folder(), [this](const Message& message) { dialogs_.show_message(this, message); });
     import_messages_ = new ImportMessages(this);
@@ -396,81 +404,20 @@ void MainWindow::preferences_command() {
     if (chosen->forget_places) places_.forget_all();
 }
 
-void MainWindow::image_changed_on_disk() {
-    const std::optional<std::filesystem::path> file = current_file();
-    if (!file) return;
-    const QString name = QString::fromStdString(file->filename().string());
-    if (!state_.unsaved_changes) {
-        const workspace::OpenResult result = workspace::open_rom_image(state_, *file);
-        if (result.outcome != workspace::OpenOutcome::loaded) {
-            status_line_->show_report(name + " changed on disk and could not be read again: " +
-                                      QString::fromStdString(workspace::open_failure_message(result)));
-            return;
-        }
-        watcher_->note_own_version();
-        show_opened_image();
-        status_line_->show_report("Reloaded " + name + ": another program changed it.");
-        return;
-    }
-    if (!isActiveWindow()) {
-        change_on_disk_waiting_ = true;
-        return;
-    }
-    change_on_disk_waiting_ = false;
-    const Question question{{},
-                            name + " has been changed by another program. Reload it and discard your unsaved changes?",
-                            {"Reload"},
-                            "Keep Mine",
-                            true};
-    if (dialogs_.ask(this, question)) {
-        state_.unsaved_changes = false;
-        image_changed_on_disk();
-    }
-}
-
 bool MainWindow::offer_recovery() {
-    for (const RecoveryOffer& offer : recovery_->offers()) {
-        const Question question{{}, recovery_question(offer.header), {"Recover", "Discard"}, "Not Now", false};
-        const std::optional<int> answer = dialogs_.ask(this, question);
-        if (answer == 0 && recover(offer)) return true;
-        if (answer == 1) {
-            std::error_code ignored;
-            std::filesystem::remove(offer.file, ignored);
-        }
-    }
-    return false;
-}
-
-bool MainWindow::recover(const RecoveryOffer& offer) {
-    const io::FileContents contents = io::read_file(offer.file, kLargestRecoveryFile);
-    const workspace::RecoveryRestored restored =
-        contents.result.read()
-            ? workspace::restore_recovery(state_, contents.bytes)
-            : workspace::RecoveryRestored{.restored = false, .problem = io::read_failure_reason(contents.result)};
-    if (!restored.restored) {
-        dialogs_.show_message(this, {{},
-                                     QString::fromStdString("The unsaved changes could not be recovered from " +
-                                                            offer.file.string() + ": " + restored.problem + ".")});
-        return false;
-    }
-    if (offer.header.original.empty()) {
-        origin_ = RecoveredUnsavedImage{QString::fromStdString(offer.header.name)};
+    const std::optional<RecoveryOffer> offer = recover_at_start(*recovery_, state_, dialogs_, this);
+    if (!offer) return false;
+    if (offer->header.original.empty()) {
+        origin_ = RecoveredUnsavedImage{QString::fromStdString(offer->header.name)};
     } else {
-        origin_ = offer.header.original;
-        recent_files_.add(offer.header.original);
+        origin_ = offer->header.original;
+        recent_files_.add(offer->header.original);
         fill_recent_files_menu();
     }
     watcher_->watch(current_file());
     show_opened_image();
     art_link_->open_image(current_file());
-    // From now on the changes are this run's, and go as soon as they are saved. An image without
-    // a file is kept under this editor's name for it, so the file of the one before goes.
-    recovery_->write_now();
-    if (const std::optional<workspace::RecoveredImage> image = recovered_image();
-        image && recovery_->file_for(*image) != offer.file) {
-        std::error_code ignored;
-        std::filesystem::remove(offer.file, ignored);
-    }
+    recovery_->take_over(*offer);
     return true;
 }
 
@@ -782,9 +729,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && change_on_disk_waiting_) {
-        image_changed_on_disk();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) reload_->window_activated(current_file());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

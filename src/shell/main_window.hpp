@@ -17,6 +17,7 @@
 #include "shell/editor_views.hpp"
 #include "shell/emulator_launcher.hpp"
 #include "shell/image_places.hpp"
+#include "shell/image_reload.hpp"
 #include "shell/image_watcher.hpp"
 #include "shell/import_messages.hpp"
 #include "shell/menu_bar.hpp"
@@ -117,11 +118,6 @@ private:
     // A linked art folder's file was imported, or refused.
     void art_file_imported(const QString& report);
     void art_folder_problem(const QString& problem);
-    // Another program changed the open image's file: reloaded when nothing is unsaved, asked
-    // otherwise, but only while the window is active.
-    void image_changed_on_disk();
-    // Recovers the changes a recovery file keeps; false, after saying why, when it cannot.
-    bool recover(const RecoveryOffer& offer);
     // The image a recovery file keeps the changes of: its file, or its name when it has none.
     std::optional<workspace::RecoveredImage> recovered_image() const;
     // Whether the title shows the modified mark: unsaved changes to a file's image, or any
@@ -179,11 +175,11 @@ private:
     ImagePlaces places_;
     ImageOrigin origin_;
     std::unique_ptr<RecoveryKeeper> recovery_;
+    std::unique_ptr<ImageReload> reload_;
     std::unique_ptr<ImageWatcher> watcher_;
     std::unique_ptr<EmulatorLauncher> launcher_;
     ImportMessages* import_messages_;
     std::unique_ptr<ArtFolderLink> art_link_;
-    bool change_on_disk_waiting_ = false;
 };
 
 }  // namespace tessaloon::shell

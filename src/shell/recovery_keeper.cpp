@@ -100,6 +100,13 @@ void RecoveryKeeper::remove() {
     fs::remove(file_for(*image_), ignored);
 }
 
+void RecoveryKeeper::take_over(const RecoveryOffer& offer) {
+    write_now();
+    if (!image_ || file_for(*image_) == offer.file) return;
+    std::error_code ignored;
+    fs::remove(offer.file, ignored);
+}
+
 std::vector<RecoveryOffer> RecoveryKeeper::offers() const {
     std::vector<std::pair<fs::file_time_type, RecoveryOffer>> found;
     std::error_code error;

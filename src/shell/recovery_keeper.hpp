@@ -38,6 +38,9 @@ public:
     void write_now();
     // The changes are saved or given up.
     void remove();
+    // The changes recovered from `offer` are this run's from now on: written at once to this
+    // editor's file for the open image, and the file they came from goes when that is another.
+    void take_over(const RecoveryOffer& offer);
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path file_for(const workspace::RecoveredImage& image) const;

@@ -86,7 +86,8 @@ std::string linked_import_text(const TilesetFile& file, const FolderImportResult
 
 TilesetDigests tileset_digests(const workspace::EditorState& state) {
     TilesetDigests digests{};
-    for (int t = 0; t < workspace::kTilesetCount; ++t) digests[std::size_t(t)] = tileset_digest(state, TilesetNumber{t});
+    for (int t = 0; t < workspace::kTilesetCount; ++t)
+        digests[std::size_t(t)] = tileset_digest(state, TilesetNumber{t});
     return digests;
 }
 

@@ -61,7 +61,8 @@ void ArtFolderLink::open_image(const std::optional<fs::path>& image) {
     if (!kept) return;
     folder_ = kept->folder;
     import_files_changed_since(kept->written);
-    const exchange::FolderExportResult exported = exchange::export_image_folder(state_, *folder_, export_options(image_));
+    const exchange::FolderExportResult exported =
+        exchange::export_image_folder(state_, *folder_, export_options(image_));
     if (!exported.exported()) {
         reports_.problem(folder_problem(exported.problem));
         folder_.reset();

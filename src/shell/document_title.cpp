@@ -18,7 +18,8 @@ QString unsaved_image_name(const ImageOrigin& origin) {
     if (const auto* patched = std::get_if<PatchedImageName>(&origin)) {
         return file_name(patched->original) + " + " + file_name(patched->patch);
     }
-    if (const auto* backup = std::get_if<RestoredBackup>(&origin)) return file_name(backup->image) + " as of " + backup->time;
+    if (const auto* backup = std::get_if<RestoredBackup>(&origin))
+        return file_name(backup->image) + " as of " + backup->time;
     if (const auto* recovered = std::get_if<RecoveredUnsavedImage>(&origin)) return recovered->name;
     return {};
 }

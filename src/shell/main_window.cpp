@@ -122,15 +122,14 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
 
     recovery_ = std::make_unique<RecoveryKeeper>(state_, Settings::state_folder(),
                                                  [this](const QString& text) { status_line_->show_report(text); });
-    reload_ = std::make_unique<ImageReload>(state_, dialogs_,
-                                            ImageReload::Window{this,
-                                                                [this] {
-                                                                    watcher_->note_own_version();
-                                                                    show_opened_image();
-                                                                },
-                                                                [this](const QString& text) {
-                                                                    status_line_->show_report(text);
-                                                                }});
+    reload_ = std::make_unique<ImageReload>(
+        state_, dialogs_,
+        ImageReload::Window{this,
+                            [this] {
+                                watcher_->note_own_version();
+                                show_opened_image();
+                            },
+                            [this](const QString& text) { status_line_->show_report(text); }});
     watcher_ = std::make_unique<ImageWatcher>([this] {
         if (const std::optional<std::filesystem::path> file = current_file()) reload_->changed(*file);
     });

@@ -177,8 +177,7 @@ void build_recovery_file(const EditorState& state, const RecoveredImage& origina
     }
 }
 
-std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const RecoveredImage& original,
-                                              long process) {
+std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const RecoveredImage& original, long process) {
     RecoveryScratch scratch;
     build_recovery_file(state, original, process, scratch);
     return std::move(scratch.bytes);

@@ -50,8 +50,7 @@ struct RecoveryScratch {
 void build_recovery_file(const EditorState& state, const RecoveredImage& original, long process,
                          RecoveryScratch& scratch);
 // The same with scratch of its own.
-std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const RecoveredImage& original,
-                                              long process);
+std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const RecoveredImage& original, long process);
 
 // Writes the recovery file whole, replacing the one before: what the editor does every half
 // minute while changes are unsaved.

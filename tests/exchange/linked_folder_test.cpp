@@ -15,6 +15,7 @@
 #include "exchange/palette_file.hpp"
 #include "exchange/png_picture.hpp"
 #include "exchange/tile_sheet.hpp"
+#include "exported_folder_fixture.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
 #include "support/whole_file.hpp"
@@ -36,60 +37,13 @@ constexpr TilesetNumber kEdited{2};
 constexpr PictureSize kSheetSize{256, 224};
 const FolderExportOptions kOptions{.palette_entry = 1, .subpalette = 2};
 
-void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(write_exchange_file(path, bytes).empty());
-}
-
-// What an import may change: the image (palettes), the workspace and the history's length.
-struct Snapshot {
-    std::vector<std::uint8_t> image;
-    std::unique_ptr<workspace::Workspace> workspace;
-    int actions = 0;
-
-    explicit Snapshot(const EditorState& state)
-        : image(state.image.bytes().begin(), state.image.bytes().end()),
-          workspace(std::make_unique<workspace::Workspace>(state.workspace)),
-          actions(state.undo_history.size()) {}
-
-    bool same_as(const EditorState& state) const {
-        if (!std::ranges::equal(state.image.bytes(), image) || state.undo_history.size() != actions) return false;
-        for (int t = 0; t < workspace::kTilesetCount; ++t) {
-            const workspace::Tileset& now = state.workspace.tileset(TilesetNumber{t});
-            const workspace::Tileset& then = workspace->tileset(TilesetNumber{t});
-            if (now.graphics != then.graphics || now.arrangements != then.arrangements ||
-                now.properties != then.properties || now.graphics_modified != then.graphics_modified ||
-                now.arrangements_modified != then.arrangements_modified)
-                return false;
-        }
-        return true;
-    }
-};
-
-class LinkedFolderTest : public ::testing::Test {
+class LinkedFolderTest : public ExportedFolderTest {
 protected:
-    testing::TemporaryDirectory temporary;
-    std::filesystem::path folder = temporary / "art";
-    std::unique_ptr<EditorState> state = std::make_unique<EditorState>();
-
-    // One image and one export for the suite; each test opens the image afresh and works on
-    // a copy of the folder.
-    static inline std::unique_ptr<testing::TemporaryDirectory> pristine;
-
-    static void SetUpTestSuite() {
-        pristine = std::make_unique<testing::TemporaryDirectory>();
-        ASSERT_TRUE(testing::build_synthetic_rom({.seed = 6}).write_to(*pristine / "image.smc"));
-        auto opened = std::make_unique<EditorState>();
-        ASSERT_EQ(workspace::open_rom_image(*opened, *pristine / "image.smc").outcome, workspace::OpenOutcome::loaded);
-        const FolderExportResult exported = export_image_folder(*opened, *pristine / "art", kOptions);
-        ASSERT_TRUE(exported.exported()) << exported.problem;
-    }
-
-    static void TearDownTestSuite() { pristine.reset(); }
+    static void SetUpTestSuite() { export_pristine({.seed = 6}, kOptions); }
 
     void SetUp() override {
-        ASSERT_EQ(workspace::open_rom_image(*state, *pristine / "image.smc").outcome, workspace::OpenOutcome::loaded);
+        ExportedFolderTest::SetUp();
         ASSERT_GE(state->workspace.tileset(kEdited).catalogue.count, 2);
-        std::filesystem::copy(*pristine / "art", folder, std::filesystem::copy_options::recursive);
     }
 
     std::filesystem::path path_of(const TilesetFile& file) const { return folder / linked_file_path(file); }
@@ -126,7 +80,7 @@ TEST_F(LinkedFolderTest, ASheetEditedOutsideIsOneImportNamedAfterItThatUndoTakes
     EXPECT_EQ(state->undo_history.next_undo_name(), "Import tileset-02/tiles.png");
     EXPECT_TRUE(state->workspace.tileset(kEdited).graphics_modified);
     EXPECT_FALSE(state->workspace.tileset(kEdited).arrangements_modified);
-    EXPECT_FALSE(before.same_as(*state));
+    EXPECT_FALSE(same_data(*state, before));
 
     EXPECT_EQ(workspace::undo(*state), workspace::UndoResult::undone);
     EXPECT_EQ(state->undo_history.next_redo_name(), "Import tileset-02/tiles.png");
@@ -144,8 +98,7 @@ TEST_F(LinkedFolderTest, APaletteOrArrangementsFileIsImportedAloneAsItsOwnAction
         std::string report;
     };
     const std::vector<Case> cases = {
-        {"a palette with one colour changed",
-         [&] { return sheet_palette(); },
+        {"a palette with one colour changed", [&] { return sheet_palette(); },
          [&](const std::filesystem::path& path) {
              ColourList colours = read_palette_file(file_bytes(path)).value;
              colours[2 * 16 + 5] = workspace::to_bgr555({8, 16, 24});
@@ -160,8 +113,7 @@ TEST_F(LinkedFolderTest, APaletteOrArrangementsFileIsImportedAloneAsItsOwnAction
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder);
-        SetUp();
+        restore_folder();
         const Snapshot before(*state);
         const TilesetFile file = c.file();
         const auto tiles_before = state->workspace.tileset(kEdited).graphics;
@@ -174,7 +126,7 @@ TEST_F(LinkedFolderTest, APaletteOrArrangementsFileIsImportedAloneAsItsOwnAction
         EXPECT_EQ(state->undo_history.size(), 1);
         EXPECT_EQ(state->undo_history.next_undo_name(), "Import " + linked_file_path(file));
         EXPECT_EQ(state->workspace.tileset(kEdited).graphics, tiles_before) << "the sheet was not read";
-        EXPECT_FALSE(before.same_as(*state));
+        EXPECT_FALSE(same_data(*state, before));
         workspace::undo(*state);
         EXPECT_TRUE(std::ranges::equal(state->image.bytes(), before.image));
         EXPECT_EQ(state->workspace.tileset(kEdited).arrangements, before.workspace->tileset(kEdited).arrangements);
@@ -193,9 +145,13 @@ TEST_F(LinkedFolderTest, ARefusedFileChangesNothingAndSaysWhatIsWrongWithIt) {
         {"a sheet of the wrong size", [&] { return file_named(kTileSheetName); },
          indexed_png(128, 456, std::vector<std::uint8_t>(128 * 456)),
          "tileset-02/tiles.png: is 128 × 456 pixels; a sheet of 896 tiles is 256 × 224 pixels"},
-        {"a sheet that is no PNG", [&] { return file_named(kTileSheetName); }, {'n', 'o'},
+        {"a sheet that is no PNG",
+         [&] { return file_named(kTileSheetName); },
+         {'n', 'o'},
          "tileset-02/tiles.png: is not a readable PNG file"},
-        {"arrangements that are no JSON", [&] { return file_named(kArrangementsName); }, {'{', '"'},
+        {"arrangements that are no JSON",
+         [&] { return file_named(kArrangementsName); },
+         {'{', '"'},
          "tileset-02/arrangements.json: is not valid JSON"},
         {"a palette of 40 colours", [&] { return sheet_palette(); },
          write_palette_file(ColourList(40), PaletteFormat::gimp, "short"),
@@ -212,7 +168,7 @@ TEST_F(LinkedFolderTest, ARefusedFileChangesNothingAndSaysWhatIsWrongWithIt) {
         ASSERT_FALSE(result.imported());
         EXPECT_EQ(result.refusals.front().file, linked_file_path(file));
         EXPECT_THAT(linked_import_text(file, result), HasSubstr(c.message));
-        EXPECT_TRUE(before.same_as(*state));
+        EXPECT_TRUE(same_data(*state, before));
         write_bytes(path_of(file), good);
     }
 }
@@ -224,7 +180,7 @@ TEST_F(LinkedFolderTest, AFileThatHoldsWhatTheImageHoldsOrIsGoneLeavesTheHistory
     }
     std::filesystem::remove(path_of(file_named(kTileSheetName)));
     EXPECT_TRUE(import_linked_file(*state, folder, file_named(kTileSheetName)).imported());
-    EXPECT_TRUE(before.same_as(*state));
+    EXPECT_TRUE(same_data(*state, before));
 }
 
 TEST_F(LinkedFolderTest, OnlyTheTileSheetArrangementsAndPaletteFilesOfATilesetAreFilesOfTheLayout) {
@@ -262,7 +218,8 @@ TEST_F(LinkedFolderTest, OnlyTheTileSheetArrangementsAndPaletteFilesOfATilesetAr
 std::map<std::string, std::vector<std::uint8_t>> folder_contents(const std::filesystem::path& root) {
     std::map<std::string, std::vector<std::uint8_t>> contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) contents[std::filesystem::relative(entry.path(), root).string()] = file_bytes(entry.path());
+        if (entry.is_regular_file())
+            contents[std::filesystem::relative(entry.path(), root).string()] = file_bytes(entry.path());
     }
     return contents;
 }
@@ -315,7 +272,7 @@ TEST_F(LinkedFolderTest, AnEditIsWrittenBackToTheFilesOfTheTilesetsItChangedAlon
     ASSERT_TRUE(written.exported()) << written.problem;
     ASSERT_TRUE(export_image_folder(*state, temporary / "whole", kOptions).exported());
     EXPECT_THAT(differing_files(folder, temporary / "whole"), ::testing::IsEmpty());
-    std::vector<std::string> rewritten = differing_files(folder, *pristine / "art");
+    std::vector<std::string> rewritten = differing_files(folder, *pristine / "folder");
     for (const std::string& name : rewritten) {
         const bool in_a_changed_tileset = std::ranges::any_of(
             changed, [&](TilesetNumber t) { return name.starts_with(tileset_folder_name(t) + "/"); });
@@ -325,7 +282,7 @@ TEST_F(LinkedFolderTest, AnEditIsWrittenBackToTheFilesOfTheTilesetsItChangedAlon
     const Snapshot before(*state);
     for (const TilesetFile& file : linked_files(state->workspace, kEdited))
         EXPECT_TRUE(import_linked_file(*state, folder, file).imported());
-    EXPECT_TRUE(before.same_as(*state));
+    EXPECT_TRUE(same_data(*state, before));
 }
 
 }  // namespace

@@ -166,7 +166,9 @@ private slots:
         LinkedEditor linked;
         EditorWindow& editor = linked.editor;
         const fs::path image = *editor.window().current_file();
-        const auto kept_link = [&] { return tessaloon::shell::Settings().art_folder_link(tessaloon::shell::stored_path(image)); };
+        const auto kept_link = [&] {
+            return tessaloon::shell::Settings().art_folder_link(tessaloon::shell::stored_path(image));
+        };
         QVERIFY(kept_link());
         QCOMPARE(kept_link()->folder, linked.folder);
         QVERIFY(tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::unlink_art_folder).isEnabled());
@@ -185,9 +187,8 @@ private slots:
         QCOMPARE(editor.window().art_folder_link().folder(), std::optional<fs::path>(linked.folder));
         QCOMPARE(undo_text(editor), QString("&Undo Import tileset-00/tiles.png"));
         save_by_rename(linked.file("arrangements.json"), {'{', '}'});
-        QTRY_VERIFY_WITH_TIMEOUT(editor.window().status_line().report_text().startsWith(
-                                     "tileset-00/arrangements.json: "),
-                                 kNoticed);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            editor.window().status_line().report_text().startsWith("tileset-00/arrangements.json: "), kNoticed);
 
         editor.window().run_command(CommandId::unlink_art_folder);
         QVERIFY(!editor.window().art_folder_link().folder());

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "io/backups.hpp"
-#include "shell/settings.hpp"
 #include "rom/game_tables.hpp"
+#include "shell/settings.hpp"
 #include "shell_fixture.hpp"
 #include "support/whole_file.hpp"
 #include "workspace/foreign_bytes.hpp"

@@ -13,6 +13,7 @@
 #include "shell_fixture.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/whole_file.hpp"
+#include "workspace/tile.hpp"
 
 using tessaloon::shell::CommandId;
 using tessaloon::testing::EditorWindow;
@@ -160,6 +161,25 @@ private slots:
         QTest::qWait(kSettled);
         QCOMPARE(editor.state().undo_history.redo_size(), 1);
         QVERIFY(editor.state().undo_history.empty());
+    }
+
+    // The edit waits up to a second to be written back; a sheet saved outside meanwhile is
+    // imported, not written over, and the edit goes out after it.
+    void ASheetSavedOutsideWhileAnEditWaitsIsImportedRatherThanWrittenOver() {
+        LinkedEditor linked;
+        EditorWindow& editor = linked.editor;
+        const fs::path sheet = linked.file("tiles.png");
+        const auto tile = [&] {
+            return editor.state().workspace.tilesets[0].tile(tessaloon::workspace::TileNumber{0});
+        };
+        const int artists = (tessaloon::workspace::read_pixel(tile(), {0, 1}) + 1) % 16;
+
+        editor.paint_a_pixel();
+        QTest::qWait(tessaloon::shell::kWriteBackMilliseconds * 7 / 10);
+        save_by_rename(sheet, sheet_with_pixel_changed(sheet, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(undo_text(editor), QString("&Undo Import tileset-00/tiles.png"), kNoticed);
+        QCOMPARE(editor.state().undo_history.size(), 2);
+        QCOMPARE(tessaloon::workspace::read_pixel(tile(), {0, 1}), artists);
     }
 
     void TheLinkIsKeptPerImageAndUnlinkStopsIt() {

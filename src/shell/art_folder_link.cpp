@@ -83,6 +83,11 @@ void ArtFolderLink::unlink() {
     stop();
 }
 
+void ArtFolderLink::unlink_all() {
+    for (const QString& image : settings_.images_with_art_folder_links()) settings_.remove_art_folder_link(image);
+    stop();
+}
+
 void ArtFolderLink::note_changes() {
     if (folder_ && !write_back_.isActive()) write_back_.start();
 }

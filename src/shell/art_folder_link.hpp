@@ -57,6 +57,9 @@ public:
     void image_saved_as(const std::filesystem::path& image);
     // File → Unlink Art Folder: stops watching and forgets the link.
     void unlink();
+    // Preferences: forgets the links of every image, the open one's too.
+    void unlink_all();
+    int linked_images() const { return static_cast<int>(settings_.images_with_art_folder_links().size()); }
 
     const std::optional<std::filesystem::path>& folder() const { return folder_; }
 

@@ -390,6 +390,7 @@ void MainWindow::preferences_command() {
     current.show_unused = view_options_->marks().unused;
     current.recent_files = static_cast<int>(recent_files_.paths().size());
     current.places = places_.count();
+    current.linked_images = art_link_->linked_images();
     const std::optional<PreferenceValues> chosen =
         dialogs_.edit_preferences(this, current, [this](const QString& command) { return test_emulator(command); });
     if (!chosen) return;
@@ -401,6 +402,10 @@ void MainWindow::preferences_command() {
     menu_action(*menuBar(), CommandId::smallest_streams).setChecked(chosen->smallest_streams);
     if (chosen->clear_recent_files) run_command(CommandId::clear_recent_files);
     if (chosen->forget_places) places_.forget_all();
+    if (chosen->unlink_art_folders) {
+        art_link_->unlink_all();
+        show_file_state();
+    }
 }
 
 bool MainWindow::offer_recovery() {

@@ -179,13 +179,18 @@ void Settings::set_art_folder_link(const QString& image, const ArtFolderLinkSett
 
 void Settings::remove_art_folder_link(const QString& image) { file_.remove(link_key(image)); }
 
-QStringList Settings::images_with_places() const {
+// The images named by the keys of a group: "places/<image path>".
+QStringList Settings::images_in_group(const char* group) const {
     QStringList images;
-    const QString prefix = QString(kPlacesGroup) + '/';
+    const QString prefix = QString(group) + '/';
     for (const QString& key : file_.allKeys()) {
         if (key.startsWith(prefix)) images << key.mid(prefix.size());
     }
     return images;
 }
+
+QStringList Settings::images_with_places() const { return images_in_group(kPlacesGroup); }
+
+QStringList Settings::images_with_art_folder_links() const { return images_in_group(kLinksGroup); }
 
 }  // namespace tessaloon::shell

@@ -107,8 +107,12 @@ public:
     std::optional<ArtFolderLinkSetting> art_folder_link(const QString& image) const;
     void set_art_folder_link(const QString& image, const ArtFolderLinkSetting& link);
     void remove_art_folder_link(const QString& image);
+    // The images with a linked art folder, each named as art_folder_link takes it.
+    QStringList images_with_art_folder_links() const;
 
 private:
+    QStringList images_in_group(const char* group) const;
+
     QSettings file_;
 };
 

@@ -224,6 +224,21 @@ private slots:
         QVERIFY(editor.window().open_file(image));
         QVERIFY(!editor.window().art_folder_link().folder());
     }
+
+    void PreferencesCountTheLinkedImagesAndCanUnlinkThemAll() {
+        LinkedEditor linked;
+        EditorWindow& editor = linked.editor;
+        editor.dialogs.preference_edits.push_back(
+            [](tessaloon::shell::PreferenceValues& values) { values.unlink_art_folders = true; });
+        editor.window().run_command(CommandId::preferences);
+        QCOMPARE(editor.dialogs.preferences_shown.back().linked_images, 1);
+        QVERIFY(!editor.window().art_folder_link().folder());
+        QVERIFY(tessaloon::shell::Settings().images_with_art_folder_links().isEmpty());
+        QVERIFY(!tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::unlink_art_folder).isEnabled());
+
+        editor.window().run_command(CommandId::preferences);
+        QCOMPARE(editor.dialogs.preferences_shown.back().linked_images, 0);
+    }
 };
 
 QTEST_MAIN(ArtFolderLinkTest)

@@ -45,11 +45,13 @@ std::unique_ptr<workspace::EditorState> edited_state(Edits edits) {
     return state;
 }
 
+const std::filesystem::path kImage = "/hacks/cave.smc";
+
 void BM_RecoveryFileBytes(benchmark::State& run) {
     const auto state = edited_state(static_cast<Edits>(run.range(0)));
     workspace::RecoveryScratch scratch;
     for (auto _ : run) {
-        workspace::build_recovery_file(*state, "/hacks/cave.smc", 1, scratch);
+        workspace::build_recovery_file(*state, kImage, 1, scratch);
         benchmark::DoNotOptimize(scratch.bytes.data());
     }
 }
@@ -66,7 +68,7 @@ void BM_RecoveryWrite(benchmark::State& run) {
     testing::TemporaryDirectory folder;
     workspace::RecoveryScratch scratch;
     for (auto _ : run) {
-        if (!workspace::write_recovery_file(*state, "/hacks/cave.smc", folder / "recovery", 1, scratch).written()) {
+        if (!workspace::write_recovery_file(*state, kImage, folder / "recovery", 1, scratch).written()) {
             run.SkipWithError("the recovery file could not be written");
         }
     }

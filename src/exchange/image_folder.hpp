@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/import_report.hpp"
@@ -53,6 +55,13 @@ Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, 
 Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
                                            const FolderExportOptions& options, io::FileGroup& group);
 
+// Writes the files of the given tilesets again, all or nothing as export_image_folder does,
+// and leaves the manifest and the files of the other tilesets as they are: for a folder that
+// export_image_folder wrote with the same options, whose manifest still describes them.
+Result<ExportedFolder> export_folder_tilesets(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                              const FolderExportOptions& options,
+                                              std::span<const workspace::TilesetNumber> tilesets);
+
 struct FolderImportResult {
     // Every file refused, with the place and the reason; when there is one, nothing was applied.
     std::vector<Refusal> refusals;
@@ -65,5 +74,17 @@ struct FolderImportResult {
 // Then applies what differs as the window's edits would, as one action that one Undo takes
 // back: a tileset whose tiles or arrangements are unchanged keeps its modified flags.
 FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder);
+
+// One file of a tileset's folder: tiles.png, arrangements.json or one of its palette files.
+struct TilesetFile {
+    workspace::TilesetNumber tileset;
+    std::string name;
+};
+
+// Reads the manifest and that one file, with the checks import_image_folder makes, and applies
+// what differs as one action that the Undo item calls `action_name`. A file that is missing
+// changes nothing and is no refusal.
+FolderImportResult import_tileset_file(workspace::EditorState& state, const std::filesystem::path& folder,
+                                       const TilesetFile& file, std::string_view action_name);
 
 }  // namespace tessaloon::exchange

@@ -163,6 +163,20 @@ private:
     ExportProgress& progress_;
 };
 
+Status<> make_folder(CreatedFolders& created, const std::filesystem::path& folder) {
+    if (Status<> made = created.make(folder); !made)
+        return fail("cannot be created: " + made.error().message, folder.string());
+    return {};
+}
+
+// Puts the group's files in place; the folders stay once they are.
+Status<> commit(io::FileGroup& group, const std::filesystem::path& folder, CreatedFolders& created) {
+    if (const io::FileWriteResult committed = group.commit(); !committed.written())
+        return fail("the files could not be put in place: " + io::write_failure_reason(committed), folder.string());
+    created.keep();
+    return {};
+}
+
 }  // namespace
 
 Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
@@ -174,8 +188,7 @@ Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, 
 Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
                                            const FolderExportOptions& options, io::FileGroup& group) {
     CreatedFolders created;
-    if (Status<> made = created.make(folder); !made)
-        return fail("cannot be created: " + made.error().message, folder.string());
+    if (Status<> made = make_folder(created, folder); !made) return Failure{made.error()};
     ExportProgress progress;
     TilesetExporter exporter(state, folder, options, group, created, progress);
     Json tilesets = Json::array();
@@ -193,10 +206,25 @@ Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, 
     const auto manifest_bytes = std::span(reinterpret_cast<const std::uint8_t*>(manifest_text.data()), manifest_text.size());
     if (const io::FileWriteResult written = group.add(folder / kManifestName, manifest_bytes); !written.written())
         return fail("cannot be written: " + io::write_failure_reason(written), std::string(kManifestName));
-    if (const io::FileWriteResult committed = group.commit(); !committed.written())
-        return fail("the files could not be put in place: " + io::write_failure_reason(committed), folder.string());
-    created.keep();
-    return ExportedFolder{progress.files_written + 1};
+    if (Status<> committed = commit(group, folder, created); !committed) return Failure{committed.error()};
+    return ExportedFolder{progress.files_written + 1};  // and the manifest
+}
+
+Result<ExportedFolder> export_folder_tilesets(const workspace::EditorState& state, const std::filesystem::path& folder,
+                                              const FolderExportOptions& options,
+                                              std::span<const workspace::TilesetNumber> tilesets) {
+    io::FileGroup group;
+    CreatedFolders created;
+    if (Status<> made = make_folder(created, folder); !made) return Failure{made.error()};
+    ExportProgress progress;
+    TilesetExporter exporter(state, folder, options, group, created, progress);
+    for (const TilesetNumber t : tilesets) {
+        if (exporter.failed()) break;
+        exporter.export_tileset(t);
+    }
+    if (progress.failure) return Failure{*progress.failure};
+    if (Status<> committed = commit(group, folder, created); !committed) return Failure{committed.error()};
+    return ExportedFolder{progress.files_written};
 }
 
 }  // namespace tessaloon::exchange

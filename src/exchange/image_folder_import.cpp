@@ -104,15 +104,17 @@ Status<> read_manifest(const std::vector<std::uint8_t>& bytes, const workspace::
 // Reads and checks the files of one tileset, adding every refusal to `refusals`.
 class TilesetReader {
 public:
+    // `only`, when given, names the one file to read.
     TilesetReader(const workspace::EditorState& state, const std::filesystem::path& folder,
-                  std::vector<Refusal>& refusals)
-        : state_(state), folder_(folder), refusals_(refusals) {}
+                  std::vector<Refusal>& refusals, const TilesetFile* only)
+        : state_(state), folder_(folder), refusals_(refusals), only_(only) {}
 
     void read(const ListedTileset& listed, TilesetPlan& plan) {
         const TilesetNumber t = listed.number;
         folder_name_ = tileset_folder_name(t);
         read_palettes(t, plan);
         read_tiles(listed, plan);
+        if (!wanted(kArrangementsName)) return;
         if (const auto file = read_file(kArrangementsName, ExchangeFile::arrangements)) {
             auto table = read_arrangements_json({reinterpret_cast<const char*>(file->data()), file->size()});
             if (!table) return refuse(kArrangementsName, table.error().message);
@@ -121,6 +123,8 @@ public:
     }
 
 private:
+    bool wanted(std::string_view name) const { return only_ == nullptr || only_->name == name; }
+
     std::optional<std::vector<std::uint8_t>> read_file(std::string_view name, ExchangeFile kind) {
         Result<std::vector<std::uint8_t>> file = read_exchange_file(folder_ / folder_name_ / name, kind);
         if (!file) {
@@ -138,6 +142,7 @@ private:
         const workspace::PaletteCatalogue& catalogue = state_.workspace.tileset(t).catalogue;
         for (int position = 0; position < catalogue.count; ++position) {
             const std::string name = palette_file_name(catalogue.entries[std::size_t(position)]);
+            if (!wanted(name)) continue;
             const auto file = read_file(name, ExchangeFile::palette);
             if (!file) continue;
             const auto colours = read_palette_file(*file);
@@ -172,6 +177,7 @@ private:
     }
 
     void read_tiles(const ListedTileset& listed, TilesetPlan& plan) {
+        if (!wanted(kTileSheetName)) return;
         const auto file = read_file(kTileSheetName, ExchangeFile::tile_sheet);
         if (!file) return;
         const auto colours = sheet_colours_after_import(listed, plan);
@@ -185,12 +191,14 @@ private:
     const workspace::EditorState& state_;
     const std::filesystem::path& folder_;
     std::vector<Refusal>& refusals_;
+    const TilesetFile* only_;
     std::string folder_name_;
 };
 
 // One action, so that one Undo takes the whole import back.
-void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImportResult& result) {
-    state.undo_history.begin_action(workspace::ActionKind::import);
+void apply_plan(workspace::EditorState& state, const ImportPlan& plan, std::string_view action_name,
+                FolderImportResult& result) {
+    state.undo_history.begin_action(workspace::ActionKind::import, action_name);
     for (const ListedTileset& listed : plan.listed) {
         const TilesetNumber t = listed.number;
         const TilesetPlan& tileset = plan.tilesets[std::size_t(t.value)];
@@ -210,7 +218,7 @@ void apply_plan(workspace::EditorState& state, const ImportPlan& plan, FolderImp
 
 // Reads and checks every file the manifest lists; the refusals say what is wrong.
 std::unique_ptr<ImportPlan> read_folder(const workspace::EditorState& state, const std::filesystem::path& folder,
-                                        FolderImportResult& result) {
+                                        const TilesetFile* only, FolderImportResult& result) {
     const std::string manifest_name(kManifestName);
     const Result<std::vector<std::uint8_t>> manifest =
         read_exchange_file(folder / kManifestName, ExchangeFile::manifest);
@@ -225,27 +233,44 @@ std::unique_ptr<ImportPlan> read_folder(const workspace::EditorState& state, con
         result.refusals.push_back({manifest_name, read.error().message});
         return nullptr;
     }
-    TilesetReader reader(state, folder, result.refusals);
+    if (only != nullptr) {
+        std::erase_if(plan->listed, [&](const ListedTileset& listed) { return listed.number != only->tileset; });
+        if (plan->listed.empty()) {
+            result.refusals.push_back({manifest_name, "lists no tileset " + std::to_string(only->tileset.value)});
+            return nullptr;
+        }
+    }
+    TilesetReader reader(state, folder, result.refusals, only);
     for (const ListedTileset& listed : plan->listed)
         reader.read(listed, plan->tilesets[std::size_t(listed.number.value)]);
     return plan;
 }
 
-}  // namespace
-
-FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder) {
+FolderImportResult import_from_folder(workspace::EditorState& state, const std::filesystem::path& folder,
+                                      const TilesetFile* only, std::string_view action_name) {
     FolderImportResult result;
     std::unique_ptr<ImportPlan> plan;
     // The readers refuse a file they have no memory for themselves; what else runs out while
     // the folder is read refuses the folder, before anything is applied.
     try {
-        plan = read_folder(state, folder, result);
+        plan = read_folder(state, folder, only, result);
     } catch (const std::bad_alloc&) {
         result.refusals.push_back({{}, std::string(kNotEnoughMemory)});
     }
     if (!plan || !result.imported()) return result;
-    apply_plan(state, *plan, result);
+    apply_plan(state, *plan, action_name, result);
     return result;
+}
+
+}  // namespace
+
+FolderImportResult import_image_folder(workspace::EditorState& state, const std::filesystem::path& folder) {
+    return import_from_folder(state, folder, nullptr, {});
+}
+
+FolderImportResult import_tileset_file(workspace::EditorState& state, const std::filesystem::path& folder,
+                                       const TilesetFile& file, std::string_view action_name) {
+    return import_from_folder(state, folder, &file, action_name);
 }
 
 }  // namespace tessaloon::exchange

@@ -47,6 +47,15 @@ std::optional<std::filesystem::path> QtDialogs::choose_file_to_open(QWidget* own
     return run_file_dialog(dialog);
 }
 
+std::optional<std::filesystem::path> QtDialogs::choose_art_folder(QWidget* owner) {
+    QFileDialog dialog(owner, kArtFolderDialogTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
 std::optional<std::filesystem::path> QtDialogs::choose_file_to_save(
     QWidget* owner, const std::optional<std::filesystem::path>& suggested) {
     QFileDialog dialog(owner, kSaveDialogTitle);

@@ -80,6 +80,8 @@ public:
     virtual std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) = 0;
     virtual std::optional<std::filesystem::path> choose_patch_to_save(QWidget* owner) = 0;
     virtual std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) = 0;
+    // File → Link Art Folder…: the folder the image is exported to and watched in.
+    virtual std::optional<std::filesystem::path> choose_art_folder(QWidget* owner) = 0;
     // A box with a single OK button; returns when the user has closed it.
     virtual void show_message(QWidget* owner, const Message& message) = 0;
     // "Save changes to the ROM image before closing?" with Save, Discard and Cancel.
@@ -108,6 +110,7 @@ public:
     std::optional<std::filesystem::path> choose_patch_to_open(QWidget* owner) override;
     std::optional<std::filesystem::path> choose_patch_to_save(QWidget* owner) override;
     std::optional<ExchangeFileChoice> choose_exchange_file(QWidget* owner, const ExchangeDialog& dialog) override;
+    std::optional<std::filesystem::path> choose_art_folder(QWidget* owner) override;
     void show_message(QWidget* owner, const Message& message) override;
     CloseAnswer ask_save_before_closing(QWidget* owner) override;
     CloseAnswer ask_save_before_opening(QWidget* owner) override;
@@ -126,6 +129,7 @@ inline constexpr const char* kSaveDialogTitle = "Save As";
 inline constexpr const char* kOriginalImageDialogTitle = "Choose the Original Image";
 inline constexpr const char* kOpenPatchDialogTitle = "Open Patch";
 inline constexpr const char* kExportPatchDialogTitle = "Export Patch";
+inline constexpr const char* kArtFolderDialogTitle = "Link Art Folder";
 inline constexpr const char* kCloseQuestion = "Save changes to the ROM image before closing?";
 inline constexpr const char* kOpenQuestion = "Save changes to the ROM image before opening another?";
 

@@ -14,15 +14,20 @@ QString with_mark_and_program(const QString& name) {
 
 }  // namespace
 
+QString unsaved_image_name(const ImageOrigin& origin) {
+    if (const auto* patched = std::get_if<PatchedImageName>(&origin)) {
+        return file_name(patched->original) + " + " + file_name(patched->patch);
+    }
+    if (const auto* backup = std::get_if<RestoredBackup>(&origin))
+        return file_name(backup->image) + " as of " + backup->time;
+    if (const auto* recovered = std::get_if<RecoveredUnsavedImage>(&origin)) return recovered->name;
+    return {};
+}
+
 QString document_title(const ImageOrigin& origin) {
     if (const auto* file = std::get_if<std::filesystem::path>(&origin)) return with_mark_and_program(file_name(*file));
-    if (const auto* patched = std::get_if<PatchedImageName>(&origin)) {
-        return with_mark_and_program(file_name(patched->original) + " + " + file_name(patched->patch) + " (not saved)");
-    }
-    if (const auto* backup = std::get_if<RestoredBackup>(&origin)) {
-        return with_mark_and_program(file_name(backup->image) + " as of " + backup->time + " (not saved)");
-    }
-    return kMainWindowTitle;
+    if (std::holds_alternative<std::monostate>(origin)) return kMainWindowTitle;
+    return with_mark_and_program(unsaved_image_name(origin) + " (not saved)");
 }
 
 QString save_to_current_file_text(const std::optional<std::filesystem::path>& file) {

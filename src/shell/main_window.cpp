@@ -16,7 +16,6 @@
 
 #include <system_error>
 
-#include "io/file_read.hpp"
 #include "shell/changed_tiles.hpp"
 #include "shell/document_title.hpp"
 #include "shell/drawing_menus.hpp"
@@ -25,6 +24,7 @@
 #include "shell/key_table.hpp"
 #include "shell/messages.hpp"
 #include "shell/preference_values.hpp"
+#include "shell/start_recovery.hpp"
 #include "shell/stored_path.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
@@ -57,16 +57,13 @@ QString recent_file_text(int position, const std::filesystem::path& path) {
 
 // The item reads "Undo Paint" with its access key, its tips say the same, and it is off with
 // nothing to act on: Ctrl+Z with nothing to undo does nothing.
-void show_history_item(QAction& item, const QString& verb, std::optional<workspace::ActionKind> next) {
+void show_history_item(QAction& item, const QString& verb, std::optional<std::string_view> next) {
     const QString text = history_item_text(verb, next);
     item.setText('&' + text);
     item.setStatusTip(text);
     item.setToolTip(text);
     item.setEnabled(next.has_value());
 }
-
-// Large enough for the image and the decoded workspace of every tileset.
-constexpr std::size_t kLargestRecoveryFile = 16 * 1024 * 1024;
 
 // The file Run in Emulator writes is named after the image, so that it stays the same from run
 // to run.
@@ -125,9 +122,24 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
 
     recovery_ = std::make_unique<RecoveryKeeper>(state_, Settings::state_folder(),
                                                  [this](const QString& text) { status_line_->show_report(text); });
-    watcher_ = std::make_unique<ImageWatcher>([this] { image_changed_on_disk(); });
+    reload_ = std::make_unique<ImageReload>(
+        state_, dialogs_,
+        ImageReload::Window{this,
+                            [this] {
+                                watcher_->note_own_version();
+                                show_opened_image();
+                            },
+                            [this](const QString& text) { status_line_->show_report(text); }});
+    watcher_ = std::make_unique<ImageWatcher>([this] {
+        if (const std::optional<std::filesystem::path> file = current_file()) reload_->changed(*file);
+    });
     launcher_ = std::make_unique<EmulatorLauncher>(
         Settings::state_folder(), [this](const Message& message) { dialogs_.show_message(this, message); });
+    import_messages_ = new ImportMessages(this);
+    art_link_ = std::make_unique<ArtFolderLink>(
+        state_, settings_,
+        ArtFolderLink::Reports{[this](const QString& report) { art_file_imported(report); },
+                               [this](const QString& problem) { art_folder_problem(problem); }});
 
     connect_property_edits();
     fill_recent_files_menu();
@@ -153,6 +165,9 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::restore_backup: restore_backup_command(); break;
     case CommandId::run_in_emulator: run_in_emulator_command(); break;
     case CommandId::preferences: preferences_command(); break;
+    case CommandId::link_art_folder: link_art_folder_command(); break;
+    case CommandId::unlink_art_folder: unlink_art_folder_command(); break;
+    case CommandId::import_messages: import_messages_->show_list(); break;
     case CommandId::export_patch:
         if (image_open()) patch_commands_->export_patch(this);
         break;
@@ -216,6 +231,7 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
     fill_recent_files_menu();
     watcher_->watch(current_file());
     show_opened_image();
+    art_link_->open_image(current_file());
     return true;
 }
 
@@ -226,6 +242,7 @@ void MainWindow::open_with_patch_command() {
         origin_ = std::move(*opened);
         watcher_->watch(std::nullopt);
         show_opened_image();
+        art_link_->open_image(std::nullopt);
     }
 }
 
@@ -304,6 +321,7 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
         fill_recent_files_menu();
         remember_place();
         watcher_->watch(current_file());
+        art_link_->image_saved_as(*current_file());
     }
     show_file_state();
     if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {
@@ -339,6 +357,7 @@ void MainWindow::restore_backup_command() {
     origin_ = RestoredBackup{*image, choice.items[*chosen]};
     watcher_->watch(std::nullopt);
     show_opened_image();
+    art_link_->open_image(std::nullopt);
 }
 
 void MainWindow::run_in_emulator_command() {
@@ -355,6 +374,9 @@ QString MainWindow::test_emulator(const QString& command) {
         dialogs_.show_message(this, {{}, refusal});
         return refusal;
     }
+    if (saved.foreign.found() && !dialogs_.ask(this, overwrite_foreign_question(saved.foreign, "Run"))) {
+        return "The emulator was not started: the image would overwrite bytes of another tool's.";
+    }
     const std::string name = run_file_name(origin_);
     if (!launcher_->run(command, name, saved.bytes())) return "The emulator did not start.";
     return QString::fromStdString("Started with " + (launcher_->run_folder() / name).string() + ".");
@@ -368,6 +390,7 @@ void MainWindow::preferences_command() {
     current.show_unused = view_options_->marks().unused;
     current.recent_files = static_cast<int>(recent_files_.paths().size());
     current.places = places_.count();
+    current.linked_images = art_link_->linked_images();
     const std::optional<PreferenceValues> chosen =
         dialogs_.edit_preferences(this, current, [this](const QString& command) { return test_emulator(command); });
     if (!chosen) return;
@@ -379,71 +402,26 @@ void MainWindow::preferences_command() {
     menu_action(*menuBar(), CommandId::smallest_streams).setChecked(chosen->smallest_streams);
     if (chosen->clear_recent_files) run_command(CommandId::clear_recent_files);
     if (chosen->forget_places) places_.forget_all();
-}
-
-void MainWindow::image_changed_on_disk() {
-    const std::optional<std::filesystem::path> file = current_file();
-    if (!file) return;
-    const QString name = QString::fromStdString(file->filename().string());
-    if (!state_.unsaved_changes) {
-        const workspace::OpenResult result = workspace::open_rom_image(state_, *file);
-        if (result.outcome != workspace::OpenOutcome::loaded) {
-            status_line_->show_report(name + " changed on disk and could not be read again: " +
-                                      QString::fromStdString(workspace::open_failure_message(result)));
-            return;
-        }
-        watcher_->note_own_version();
-        show_opened_image();
-        status_line_->show_report("Reloaded " + name + ": another program changed it.");
-        return;
-    }
-    if (!isActiveWindow()) {
-        change_on_disk_waiting_ = true;
-        return;
-    }
-    change_on_disk_waiting_ = false;
-    const Question question{{},
-                            name + " has been changed by another program. Reload it and discard your unsaved changes?",
-                            {"Reload"},
-                            "Keep Mine",
-                            true};
-    if (dialogs_.ask(this, question)) {
-        state_.unsaved_changes = false;
-        image_changed_on_disk();
+    if (chosen->unlink_art_folders) {
+        art_link_->unlink_all();
+        show_file_state();
     }
 }
 
 bool MainWindow::offer_recovery() {
-    for (const RecoveryOffer& offer : recovery_->offers()) {
-        const Question question{{}, recovery_question(offer.header), {"Recover", "Discard"}, "Not Now", false};
-        const std::optional<int> answer = dialogs_.ask(this, question);
-        if (answer == 0 && recover(offer)) return true;
-        if (answer == 1) {
-            std::error_code ignored;
-            std::filesystem::remove(offer.file, ignored);
-        }
+    const std::optional<RecoveryOffer> offer = recover_at_start(*recovery_, state_, dialogs_, this);
+    if (!offer) return false;
+    if (offer->header.original.empty()) {
+        origin_ = RecoveredUnsavedImage{QString::fromStdString(offer->header.name)};
+    } else {
+        origin_ = offer->header.original;
+        recent_files_.add(offer->header.original);
+        fill_recent_files_menu();
     }
-    return false;
-}
-
-bool MainWindow::recover(const RecoveryOffer& offer) {
-    const Result<io::FileContents> contents = io::read_file(offer.file, kLargestRecoveryFile);
-    const Status<> restored =
-        contents ? workspace::restore_recovery(state_, contents->bytes) : Status<>(Failure{contents.error()});
-    if (!restored) {
-        dialogs_.show_message(
-            this, {{},
-                   QString::fromStdString("The unsaved changes could not be recovered from " + offer.file.string() +
-                                          ": " + restored.error().message + ".")});
-        return false;
-    }
-    origin_ = offer.header.original;
-    recent_files_.add(offer.header.original);
-    fill_recent_files_menu();
     watcher_->watch(current_file());
     show_opened_image();
-    // From now on the file is this run's, and goes as soon as the changes are saved.
-    recovery_->write_now();
+    art_link_->open_image(current_file());
+    recovery_->take_over(*offer);
     return true;
 }
 
@@ -573,8 +551,8 @@ views::SubpaletteColours MainWindow::current_subpalette() const {
 }
 
 void MainWindow::show_history_state() {
-    show_history_item(menu_action(*menuBar(), CommandId::undo), "Undo", state_.undo_history.next_undo());
-    show_history_item(menu_action(*menuBar(), CommandId::redo), "Redo", state_.undo_history.next_redo());
+    show_history_item(menu_action(*menuBar(), CommandId::undo), "Undo", state_.undo_history.next_undo_name());
+    show_history_item(menu_action(*menuBar(), CommandId::redo), "Redo", state_.undo_history.next_redo_name());
 }
 
 void MainWindow::apply(views::ViewUpdate update) {
@@ -618,7 +596,8 @@ void MainWindow::sync_sliders() {
 // over whatever file was chosen.
 void MainWindow::show_file_state() {
     const std::optional<std::filesystem::path> file = current_file();
-    recovery_->note_changes(file);
+    recovery_->note_changes(recovered_image());
+    art_link_->note_changes();
     setWindowTitle(document_title(origin_));
     setWindowModified(shows_modified_mark());
     file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
@@ -627,10 +606,53 @@ void MainWindow::show_file_state() {
     menu_action(*menuBar(), CommandId::export_patch).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::run_in_emulator).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::restore_backup).setEnabled(file.has_value());
+    menu_action(*menuBar(), CommandId::link_art_folder).setEnabled(image_open());
+    menu_action(*menuBar(), CommandId::unlink_art_folder).setEnabled(art_link_->folder().has_value());
+}
+
+void MainWindow::link_art_folder_command() {
+    if (!image_open()) return;
+    const std::optional<std::filesystem::path> folder = dialogs_.choose_art_folder(this);
+    if (!folder) return;
+    if (const std::optional<QString> problem = art_link_->link(current_file(), *folder)) {
+        dialogs_.show_message(this, {{}, *problem});
+        return;
+    }
+    status_line_->show_report(QString::fromStdString("Linked " + art_link_->folder()->string() +
+                                                     ": files saved there are imported, and edits written back."));
+    show_file_state();
+}
+
+void MainWindow::unlink_art_folder_command() {
+    const std::optional<std::filesystem::path> folder = art_link_->folder();
+    if (!folder) return;
+    art_link_->unlink();
+    status_line_->show_report(QString::fromStdString("Unlinked " + folder->string() + "."));
+    show_file_state();
+}
+
+void MainWindow::art_file_imported(const QString& report) {
+    status_line_->show_report(report);
+    workspace::reload_working_palette(state_);
+    sync_sliders();
+    refresh_views();
+}
+
+void MainWindow::art_folder_problem(const QString& problem) {
+    status_line_->show_report(problem);
+    import_messages_->add(problem);
+}
+
+std::optional<workspace::RecoveredImage> MainWindow::recovered_image() const {
+    if (!image_open()) return std::nullopt;
+    if (const std::optional<std::filesystem::path> file = current_file()) return workspace::RecoveredImage(*file);
+    return workspace::RecoveredImage::without_file(unsaved_image_name(origin_).toStdString());
 }
 
 bool MainWindow::shows_modified_mark() const {
-    if (std::holds_alternative<RestoredBackup>(origin_)) return state_.unsaved_changes;
+    if (std::holds_alternative<RestoredBackup>(origin_) || std::holds_alternative<RecoveredUnsavedImage>(origin_)) {
+        return state_.unsaved_changes;
+    }
     if (std::holds_alternative<PatchedImageName>(origin_)) {
         return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
     }
@@ -711,9 +733,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && change_on_disk_waiting_) {
-        image_changed_on_disk();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) reload_->window_activated(current_file());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QSize>
 
+#include "shell/art_folder_link.hpp"
 #include "shell/block_commands.hpp"
 #include "shell/client_area.hpp"
 #include "shell/command_ids.hpp"
@@ -16,7 +17,9 @@
 #include "shell/editor_views.hpp"
 #include "shell/emulator_launcher.hpp"
 #include "shell/image_places.hpp"
+#include "shell/image_reload.hpp"
 #include "shell/image_watcher.hpp"
+#include "shell/import_messages.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
 #include "shell/recent_files.hpp"
@@ -55,6 +58,8 @@ public:
     bool offer_recovery();
     RecoveryKeeper& recovery() const { return *recovery_; }
     EmulatorLauncher& emulator_launcher() const { return *launcher_; }
+    ArtFolderLink& art_folder_link() const { return *art_link_; }
+    ImportMessages& import_messages() const { return *import_messages_; }
 
     // Whether an image has been opened: until then there is nothing to save or patch.
     bool image_open() const { return !std::holds_alternative<std::monostate>(origin_); }
@@ -107,11 +112,14 @@ private:
     // The Preferences dialog's Test button: runs the command as Run in Emulator would.
     QString test_emulator(const QString& command);
     void preferences_command();
-    // Another program changed the open image's file: reloaded when nothing is unsaved, asked
-    // otherwise, but only while the window is active.
-    void image_changed_on_disk();
-    // Recovers the changes a recovery file keeps; false, after saying why, when it cannot.
-    bool recover(const RecoveryOffer& offer);
+    // File → Link Art Folder…: the image exported to a folder that is watched from now on.
+    void link_art_folder_command();
+    void unlink_art_folder_command();
+    // A linked art folder's file was imported, or refused.
+    void art_file_imported(const QString& report);
+    void art_folder_problem(const QString& problem);
+    // The image a recovery file keeps the changes of: its file, or its name when it has none.
+    std::optional<workspace::RecoveredImage> recovered_image() const;
     // Whether the title shows the modified mark: unsaved changes to a file's image, or any
     // edit of a patched image, which is unsaved from the start.
     bool shows_modified_mark() const;
@@ -167,9 +175,11 @@ private:
     ImagePlaces places_;
     ImageOrigin origin_;
     std::unique_ptr<RecoveryKeeper> recovery_;
+    std::unique_ptr<ImageReload> reload_;
     std::unique_ptr<ImageWatcher> watcher_;
     std::unique_ptr<EmulatorLauncher> launcher_;
-    bool change_on_disk_waiting_ = false;
+    ImportMessages* import_messages_;
+    std::unique_ptr<ArtFolderLink> art_link_;
 };
 
 }  // namespace tessaloon::shell

@@ -57,6 +57,8 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*import_menu, kArrangementsItem, CommandId::import_arrangements, run_command);
     add_command(*import_menu, QString::fromUtf8("Picture into Arrangements\u2026"), CommandId::import_picture,
                 run_command);
+    add_command(*file, "Lin&k Art Folder…", CommandId::link_art_folder, run_command);
+    add_command(*file, "U&nlink Art Folder", CommandId::unlink_art_folder, run_command);
     file->addSeparator();
     add_command(*file, "E&xit", CommandId::exit, run_command);
 
@@ -87,6 +89,8 @@ FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>
     add_command(*view, "&Paint in Arrange", CommandId::paint_in_arrange, run_command)->setCheckable(true);
     view->addSeparator();
     add_command(*view, "&Reset View Positions", CommandId::reset_view_positions, run_command);
+    view->addSeparator();
+    add_command(*view, "Import &Messages", CommandId::import_messages, run_command);
 
     QMenu* run = bar.addMenu("&Run");
     add_command(*run, "Run in &Emulator", CommandId::run_in_emulator, run_command);

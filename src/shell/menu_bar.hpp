@@ -28,9 +28,10 @@ struct FileMenuItems {
 };
 
 // "&File" (Open, Open Recent, Save to the current file, Save, Restore Backup, the checkable
-// Smallest Streams, the patch commands, the Export and Import submenus, Exit), "&Edit" (Undo,
-// Redo, a separator, Copy, Paste, a separator, Preferences), "&View" (zoom, the marks and grid,
-// resetting the views' positions), "&Run" (Run in Emulator) and the "&About" command straight
+// Smallest Streams, the patch commands, the Export and Import submenus, linking an art folder,
+// Exit), "&Edit" (Undo, Redo, a separator, Copy, Paste, a separator, Preferences), "&View"
+// (zoom, the marks and grid, resetting the views' positions, Import Messages), "&Run" (Run in
+// Emulator) and the "&About" command straight
 // on the bar. Every action reports its command id to run_command; the Open Recent menu is left
 // for the window to fill. The keys come from the key table (bind_keys), the one place that
 // binds them.

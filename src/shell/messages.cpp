@@ -51,8 +51,8 @@ bool save_needs_a_box(const workspace::SaveResult& result) {
            result.foreign.found() || result.backup_error != 0;
 }
 
-Question overwrite_foreign_question(const workspace::ForeignBytes& foreign) {
-    return {{}, QString::fromStdString(workspace::foreign_bytes_question(foreign)), {"Save"}, "Cancel", true};
+Question overwrite_foreign_question(const workspace::ForeignBytes& foreign, const QString& go_ahead) {
+    return {{}, QString::fromStdString(workspace::foreign_bytes_question(foreign)), {go_ahead}, "Cancel", true};
 }
 
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path) {
@@ -78,10 +78,9 @@ Message recent_file_gone(const std::filesystem::path& path) {
                 "\nThe file is no longer there, so it has been taken off the recent files."};
 }
 
-QString history_item_text(const QString& verb, std::optional<workspace::ActionKind> next) {
+QString history_item_text(const QString& verb, std::optional<std::string_view> next) {
     if (!next) return verb;
-    const std::string_view name = workspace::action_name(*next);
-    return verb + ' ' + QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return verb + ' ' + QString::fromUtf8(next->data(), static_cast<qsizetype>(next->size()));
 }
 
 Message nothing_to_paste() {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "shell/dialogs.hpp"
-#include "workspace/action_kind.hpp"
 #include "workspace/ids.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
@@ -22,9 +22,11 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
 // stored otherwise than usual (compressed to their smallest, or written back in place, because
 // they did not fit), it overwrote foreign bytes, or no backup could be kept.
 bool save_needs_a_box(const workspace::SaveResult& result);
-// Whether a save may overwrite bytes of the relocation area that the image's tables do not reach:
-// "The save would overwrite 4,096 bytes at 3B0000–3B0FFF that ... Save anyway?", Save or Cancel.
-Question overwrite_foreign_question(const workspace::ForeignBytes& foreign);
+// Whether a save, or a patch or emulator run of the image as saved, may overwrite bytes of the
+// relocation area that the image's tables do not reach: "The save would overwrite 4,096 bytes
+// at 3B0000–3B0FFF that ... Save anyway?", with Cancel and a button that names what goes ahead:
+// "Save", "Export Patch", "Run".
+Question overwrite_foreign_question(const workspace::ForeignBytes& foreign, const QString& go_ahead = "Save");
 // The status bar's line after a save to the open file: "Saved cave.smc: stored from 3A0200 to
 // 3A7D15; 41 % of the relocation area".
 QString saved_status(const workspace::SaveResult& result, const std::filesystem::path& path);
@@ -36,8 +38,8 @@ Message no_backups(const std::filesystem::path& image, const std::filesystem::pa
 Message recent_file_gone(const std::filesystem::path& path);
 
 // "Undo Paint", "Redo Colour": the Undo or Redo item named after the action it will act on,
-// from the core's action names; the verb alone when there is nothing.
-QString history_item_text(const QString& verb, std::optional<workspace::ActionKind> next);
+// from the names the history gives them; the verb alone when there is nothing.
+QString history_item_text(const QString& verb, std::optional<std::string_view> next);
 
 // Why Paste put nothing into a tile or an arrangement.
 Message nothing_to_paste();

@@ -8,6 +8,7 @@
 #include "io/file_read.hpp"
 #include "io/replacing_file_writer.hpp"
 #include "patch/either_format.hpp"
+#include "shell/messages.hpp"
 #include "shell/stored_path.hpp"
 #include "workspace/image_as_saved.hpp"
 #include "workspace/open_rom_image.hpp"
@@ -103,6 +104,9 @@ void PatchCommands::export_patch(QWidget* owner) {
     if (!saved.made()) {
         dialogs_.show_message(owner,
                               {{}, "No patch was made. " + text_of(workspace::image_as_saved_refusal(saved.plan))});
+        return;
+    }
+    if (saved.foreign.found() && !dialogs_.ask(owner, overwrite_foreign_question(saved.foreign, "Export Patch"))) {
         return;
     }
 

@@ -136,6 +136,10 @@ QWidget* PreferencesDialog::remembered_page(const PreferenceValues& values) {
         check_box(QString("Forget where I left off in %1 images").arg(values.places), false, kForgetPlacesField);
     forget_places_->setEnabled(values.places > 0);
     form->addRow(forget_places_);
+    unlink_art_folders_ = check_box(QString("Unlink the art folders of %1 images").arg(values.linked_images), false,
+                                    kUnlinkArtFoldersField);
+    unlink_art_folders_->setEnabled(values.linked_images > 0);
+    form->addRow(unlink_art_folders_);
     return page;
 }
 
@@ -163,6 +167,7 @@ PreferenceValues PreferencesDialog::values() const {
     values.emulator = emulator_->text().trimmed();
     values.clear_recent_files = clear_recent_->isChecked();
     values.forget_places = forget_places_->isChecked();
+    values.unlink_art_folders = unlink_art_folders_->isChecked();
     return values;
 }
 

@@ -30,8 +30,10 @@ struct PreferenceValues {
     // What is remembered: shown as counts, given up when the box is ticked.
     int recent_files = 0;
     int places = 0;
+    int linked_images = 0;  // images with an art folder linked
     bool clear_recent_files = false;
     bool forget_places = false;
+    bool unlink_art_folders = false;
 };
 
 // The names of the dialog's fields, so that tests and the screen find them.
@@ -52,6 +54,7 @@ inline constexpr const char* kTestEmulatorButton = "test_emulator";
 inline constexpr const char* kEmulatorNote = "emulator_note";
 inline constexpr const char* kClearRecentField = "clear_recent_files";
 inline constexpr const char* kForgetPlacesField = "forget_places";
+inline constexpr const char* kUnlinkArtFoldersField = "unlink_art_folders";
 
 // The dialog's page per subject: View, Saving, Files (patches and exchange), Emulator, Remembered. The emulator's
 // "Find Installed" fills in the first emulator found; "Test" hands the command as it stands to
@@ -87,6 +90,7 @@ private:
     QLabel* emulator_note_ = nullptr;
     QCheckBox* clear_recent_ = nullptr;
     QCheckBox* forget_places_ = nullptr;
+    QCheckBox* unlink_art_folders_ = nullptr;
 };
 
 }  // namespace tessaloon::shell

@@ -33,8 +33,9 @@ std::optional<workspace::RecoveryHeader> header_of(const fs::path& file) {
     return workspace::read_recovery_header(std::span(start).first(read->count));
 }
 
-// Newer than its image, or its image has gone.
+// Newer than its image, or its image has gone; an image without a file has nothing newer.
 bool newer_than_image(const fs::path& file, const fs::path& image) {
+    if (image.empty()) return true;
     std::error_code error;
     const auto image_time = fs::last_write_time(image, error);
     if (error) return true;
@@ -51,11 +52,12 @@ RecoveryKeeper::RecoveryKeeper(const workspace::EditorState& state, const fs::pa
     connect(&timer_, &QTimer::timeout, this, [this] { write_when_idle(); });
 }
 
-fs::path RecoveryKeeper::file_for(const fs::path& image) const {
-    return folder_ / workspace::recovery_file_name(image);
+fs::path RecoveryKeeper::file_for(const workspace::RecoveredImage& image) const {
+    if (!image.has_file()) return folder_ / workspace::unsaved_image_recovery_file_name(::getpid());
+    return folder_ / workspace::recovery_file_name(image.file);
 }
 
-void RecoveryKeeper::note_changes(const std::optional<fs::path>& image) {
+void RecoveryKeeper::note_changes(const std::optional<workspace::RecoveredImage>& image) {
     if (image != image_) {
         remove();
         image_ = image;
@@ -98,6 +100,13 @@ void RecoveryKeeper::remove() {
     fs::remove(file_for(*image_), ignored);
 }
 
+void RecoveryKeeper::take_over(const RecoveryOffer& offer) {
+    write_now();
+    if (!image_ || file_for(*image_) == offer.file) return;
+    std::error_code ignored;
+    fs::remove(offer.file, ignored);
+}
+
 std::vector<RecoveryOffer> RecoveryKeeper::offers() const {
     std::vector<std::pair<fs::file_time_type, RecoveryOffer>> found;
     std::error_code error;
@@ -116,8 +125,9 @@ std::vector<RecoveryOffer> RecoveryKeeper::offers() const {
 }
 
 QString recovery_question(const workspace::RecoveryHeader& header) {
-    return QString(kMainWindowTitle) + " quit unexpectedly while " +
-           QString::fromStdString(header.original.filename().string()) + " had unsaved changes. Recover them?";
+    const QString name = header.original.empty() ? QString::fromStdString(header.name)
+                                                 : QString::fromStdString(header.original.filename().string());
+    return QString(kMainWindowTitle) + " quit unexpectedly while " + name + " had unsaved changes. Recover them?";
 }
 
 }  // namespace tessaloon::shell

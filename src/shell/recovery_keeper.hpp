@@ -31,16 +31,19 @@ public:
     RecoveryKeeper(const workspace::EditorState& state, const std::filesystem::path& state_folder,
                    std::function<void(const QString&)> report_failure);
 
-    // After anything that may have changed the image or its file: the file the changes belong
-    // to, none for an image that has no file yet.
-    void note_changes(const std::optional<std::filesystem::path>& image);
+    // After anything that may have changed the image or its file: the image the changes
+    // belong to, none before an image is open.
+    void note_changes(const std::optional<workspace::RecoveredImage>& image);
     // Writes the file now, if there are unsaved changes: before the editor hands the image on.
     void write_now();
     // The changes are saved or given up.
     void remove();
+    // The changes recovered from `offer` are this run's from now on: written at once to this
+    // editor's file for the open image, and the file they came from goes when that is another.
+    void take_over(const RecoveryOffer& offer);
 
     const std::filesystem::path& folder() const { return folder_; }
-    std::filesystem::path file_for(const std::filesystem::path& image) const;
+    std::filesystem::path file_for(const workspace::RecoveredImage& image) const;
 
     // The recovery files of editors that are no longer running, newer than their images, newest
     // first.
@@ -52,14 +55,15 @@ private:
     const workspace::EditorState& state_;
     std::filesystem::path folder_;
     std::function<void(const QString&)> report_failure_;
-    std::optional<std::filesystem::path> image_;
+    std::optional<workspace::RecoveredImage> image_;
     // A file of this run is there to remove; one an earlier run left stays until it is answered.
     bool written_ = false;
     QTimer timer_;
     workspace::RecoveryScratch scratch_;
 };
 
-// "Tessaloon Tile Editor quit unexpectedly while cave.smc had unsaved changes. Recover them?"
+// "Tessaloon Tile Editor quit unexpectedly while cave.smc had unsaved changes. Recover them?",
+// with the name of an image that had no file ("cave.smc + hack.bps") in its place.
 QString recovery_question(const workspace::RecoveryHeader& header);
 
 }  // namespace tessaloon::shell

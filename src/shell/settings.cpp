@@ -26,6 +26,7 @@ constexpr const char* kEmulatorKey = "run/emulator";
 
 constexpr const char* kRecentFilesKey = "files/recent";
 constexpr const char* kPlacesGroup = "places";
+constexpr const char* kLinksGroup = "links";
 
 // How draw/tool names each tool in the file.
 QString tool_word(workspace::DrawingTool tool) {
@@ -34,6 +35,7 @@ QString tool_word(workspace::DrawingTool tool) {
 
 // An image's path goes into the key as it is; the settings file escapes what a key may not hold.
 QString place_key(const QString& image) { return QString(kPlacesGroup) + '/' + image; }
+QString link_key(const QString& image) { return QString(kLinksGroup) + '/' + image; }
 
 // A path setting; nothing when it is not set.
 std::optional<std::filesystem::path> path_value(const QSettings& file, const char* key) {
@@ -160,13 +162,35 @@ void Settings::set_image_place(const QString& image, const ImagePlace& place) {
 
 void Settings::remove_image_place(const QString& image) { file_.remove(place_key(image)); }
 
-QStringList Settings::images_with_places() const {
+std::optional<ArtFolderLinkSetting> Settings::art_folder_link(const QString& image) const {
+    const QStringList fields = file_.value(link_key(image)).toStringList();
+    constexpr qsizetype kFieldCount = 2;
+    if (fields.size() != kFieldCount || fields[0].isEmpty()) return std::nullopt;
+    bool number = false;
+    const std::int64_t written = fields[1].toLongLong(&number);
+    if (!number) return std::nullopt;
+    return ArtFolderLinkSetting{std::filesystem::path(fields[0].toStdString()), written};
+}
+
+void Settings::set_art_folder_link(const QString& image, const ArtFolderLinkSetting& link) {
+    file_.setValue(link_key(image),
+                   QStringList{QString::fromStdString(link.folder.string()), QString::number(link.written)});
+}
+
+void Settings::remove_art_folder_link(const QString& image) { file_.remove(link_key(image)); }
+
+// The images named by the keys of a group: "places/<image path>".
+QStringList Settings::images_in_group(const char* group) const {
     QStringList images;
-    const QString prefix = QString(kPlacesGroup) + '/';
+    const QString prefix = QString(group) + '/';
     for (const QString& key : file_.allKeys()) {
         if (key.startsWith(prefix)) images << key.mid(prefix.size());
     }
     return images;
 }
+
+QStringList Settings::images_with_places() const { return images_in_group(kPlacesGroup); }
+
+QStringList Settings::images_with_art_folder_links() const { return images_in_group(kLinksGroup); }
 
 }  // namespace tessaloon::shell

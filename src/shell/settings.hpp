@@ -21,6 +21,13 @@ struct ImagePlace {
     std::int64_t left = 0;
 };
 
+// An image's linked art folder, and when the editor last wrote to it (nanoseconds since the
+// epoch), so that files changed there while the editor was closed are told from its own.
+struct ArtFolderLinkSetting {
+    std::filesystem::path folder;
+    std::int64_t written = 0;
+};
+
 // The editor's settings file: the INI file of organisation "tessaloon", application
 // "tile-editor" ($XDG_CONFIG_HOME/tessaloon/tile-editor.ini). This type is the only place that
 // knows a key's name; each setting has a typed getter and setter here.
@@ -95,7 +102,17 @@ public:
     // The images with a place, each named as image_place and remove_image_place take it.
     QStringList images_with_places() const;
 
+    // links/<image path>: the art folder linked to the image, as "folder, written". Nothing
+    // for an image without one or with a value that is no link.
+    std::optional<ArtFolderLinkSetting> art_folder_link(const QString& image) const;
+    void set_art_folder_link(const QString& image, const ArtFolderLinkSetting& link);
+    void remove_art_folder_link(const QString& image);
+    // The images with a linked art folder, each named as art_folder_link takes it.
+    QStringList images_with_art_folder_links() const;
+
 private:
+    QStringList images_in_group(const char* group) const;
+
     QSettings file_;
 };
 

@@ -18,8 +18,14 @@ ImageAsSaved image_as_saved(const EditorState& state) {
     auto copy = std::make_unique<EditorState>();
     ImageAsSaved saved;
     saved.plan = store_into_copy(state, *copy);
-    if (saved.plan.outcome == StoreOutcome::fits) saved.copy = std::move(copy);
+    if (saved.plan.outcome != StoreOutcome::fits) return saved;
+    saved.copy = std::move(copy);
+    saved.foreign = foreign_bytes_overwritten(state, saved.plan);
     return saved;
+}
+
+ForeignBytes foreign_bytes_overwritten(const EditorState& state, const StorePlan& plan) {
+    return find_foreign_bytes(state.image, own_streams(state.image), plan.store_end());
 }
 
 std::string image_as_saved_refusal(const StorePlan& plan) {

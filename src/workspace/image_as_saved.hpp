@@ -6,6 +6,7 @@
 #include <string>
 
 #include "workspace/editor_state.hpp"
+#include "workspace/foreign_bytes.hpp"
 #include "workspace/store_workspace.hpp"
 
 namespace tessaloon::workspace {
@@ -16,6 +17,9 @@ struct ImageAsSaved {
     StorePlan plan;
     // The copy the store ran on; empty when the plan does not fit.
     std::unique_ptr<EditorState> copy;
+    // The bytes of another tool's that these streams overwrite, as a save would: whoever
+    // writes this image asks first, as Save does.
+    ForeignBytes foreign;
 
     bool made() const { return copy != nullptr; }
     // The file's bytes, in the form the image came in: with its copier header or without.
@@ -29,6 +33,9 @@ ImageAsSaved image_as_saved(const EditorState& state);
 // clearing an editor state each time; the copy holds the image as saved when the plan fits.
 StorePlan store_into_copy(const EditorState& state, EditorState& copy,
                           SmallestFallback fallback = SmallestFallback::when_greedy_does_not_fit);
+
+// The foreign bytes a store by `plan` would overwrite in the state's image.
+ForeignBytes foreign_bytes_overwritten(const EditorState& state, const StorePlan& plan);
 
 // Why there is no image as saved: the edits do not fit a save, and by how much.
 std::string image_as_saved_refusal(const StorePlan& plan);

@@ -11,7 +11,11 @@ namespace tessaloon::workspace {
 
 namespace {
 
-constexpr std::string_view kMagic = "Tessaloon recovery 1\n";
+// Version 2 added the name of an image without a file.
+constexpr std::string_view kMagic = "Tessaloon recovery 2\n";
+constexpr std::string_view kFirstMagic = "Tessaloon recovery 1\n";
+static_assert(kMagic.size() == kFirstMagic.size());
+constexpr std::string_view kUnsavedImageName = "unsaved-image-";
 constexpr std::size_t kLongestName = 200;
 // What a name keeps of the end of a path too long for it, beside the hash.
 constexpr std::size_t kKeptEnd = 160;
@@ -68,15 +72,34 @@ private:
     bool ok_ = true;
 };
 
-std::optional<RecoveryHeader> read_header(Reader& reader) {
-    const auto magic = reader.bytes(kMagic.size());
-    if (!reader.ok() || !std::ranges::equal(magic, kMagic)) return std::nullopt;
-    RecoveryHeader header;
-    header.process = static_cast<long>(reader.number());
+// A text of at most kLongestOriginal bytes, after its length.
+std::optional<std::string> read_text(Reader& reader) {
     const std::uint32_t length = reader.number();
     if (length > kLongestOriginal) return std::nullopt;
-    const auto original = reader.bytes(length);
-    header.original = std::string(original.begin(), original.end());
+    const auto text = reader.bytes(length);
+    return std::string(text.begin(), text.end());
+}
+
+void write_text(Writer& writer, const std::string& text) {
+    const std::string kept = text.substr(0, kLongestOriginal);
+    writer.number(static_cast<std::uint32_t>(kept.size()));
+    writer.text(kept);
+}
+
+std::optional<RecoveryHeader> read_header(Reader& reader) {
+    const auto magic = reader.bytes(kMagic.size());
+    const bool first_version = reader.ok() && std::ranges::equal(magic, kFirstMagic);
+    if (!reader.ok() || !(first_version || std::ranges::equal(magic, kMagic))) return std::nullopt;
+    RecoveryHeader header;
+    header.process = static_cast<long>(reader.number());
+    const std::optional<std::string> original = read_text(reader);
+    if (!original) return std::nullopt;
+    header.original = *original;
+    if (!first_version) {
+        std::optional<std::string> name = read_text(reader);
+        if (!name) return std::nullopt;
+        header.name = std::move(*name);
+    }
     const std::uint8_t content = reader.byte();
     if (!reader.ok()) return std::nullopt;
     if (content != std::uint8_t(RecoveryContent::image_as_saved) &&
@@ -122,7 +145,13 @@ std::uint64_t stable_hash(std::string_view text) {
 
 }  // namespace
 
-void build_recovery_file(const EditorState& state, const std::filesystem::path& original, long process,
+RecoveredImage RecoveredImage::without_file(std::string name) {
+    RecoveredImage image{std::filesystem::path()};
+    image.name = std::move(name);
+    return image;
+}
+
+void build_recovery_file(const EditorState& state, const RecoveredImage& original, long process,
                          RecoveryScratch& scratch) {
     // Where the greedy streams do not fit, the decoded workspace is kept instead: it holds all
     // the same, and the smallest streams would take far longer than a write may.
@@ -130,9 +159,8 @@ void build_recovery_file(const EditorState& state, const std::filesystem::path& 
     Writer writer(scratch.bytes);
     writer.text(kMagic);
     writer.number(static_cast<std::uint32_t>(process));
-    const std::string name = original.string().substr(0, kLongestOriginal);
-    writer.number(static_cast<std::uint32_t>(name.size()));
-    writer.text(name);
+    write_text(writer, original.file.string());
+    write_text(writer, original.name);
     if (plan.outcome == StoreOutcome::fits) {
         const auto saved = scratch.copy->image.file_bytes(scratch.copy->image_form);
         writer.byte(std::uint8_t(RecoveryContent::image_as_saved));
@@ -147,14 +175,13 @@ void build_recovery_file(const EditorState& state, const std::filesystem::path& 
     }
 }
 
-std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const std::filesystem::path& original,
-                                              long process) {
+std::vector<std::uint8_t> recovery_file_bytes(const EditorState& state, const RecoveredImage& original, long process) {
     RecoveryScratch scratch;
     build_recovery_file(state, original, process, scratch);
     return std::move(scratch.bytes);
 }
 
-io::FileWriteResult write_recovery_file(const EditorState& state, const std::filesystem::path& original,
+io::FileWriteResult write_recovery_file(const EditorState& state, const RecoveredImage& original,
                                         const std::filesystem::path& file, long process, RecoveryScratch& scratch) {
     build_recovery_file(state, original, process, scratch);
     return io::replace_file(file, scratch.bytes);
@@ -183,6 +210,10 @@ Status<> restore_recovery(EditorState& state, std::span<const std::uint8_t> file
     }
     state.note_in_no_file();
     return {};
+}
+
+std::string unsaved_image_recovery_file_name(long process) {
+    return std::string(kUnsavedImageName) + std::to_string(process);
 }
 
 std::string recovery_file_name(const std::filesystem::path& image) {

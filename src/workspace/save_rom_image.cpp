@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rom/game_tables.hpp"
+#include "workspace/image_as_saved.hpp"
 #include "workspace/save_report.hpp"
 #include "workspace/store_workspace.hpp"
 
@@ -122,7 +123,7 @@ template <typename Target>
 SaveResult save_into(EditorState& state, const Target& target, const SaveOptions& options) {
     const StorePlan plan = plan_store(state, options.compression);
     if (plan.outcome != StoreOutcome::fits) return refused(plan);
-    const ForeignBytes foreign = find_foreign_bytes(state.image, own_streams(state.image), plan.store_end());
+    const ForeignBytes foreign = foreign_bytes_overwritten(state, plan);
     if (foreign.found() && !options.overwrite_foreign) return foreign_refused(plan, foreign);
 
     // The file is created before the image changes, so a folder that cannot be written leaves

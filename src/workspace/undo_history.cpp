@@ -10,13 +10,26 @@ constexpr UndoRecord kNoRecord{};
 
 }  // namespace
 
+UndoHistory::ActionName UndoHistory::ActionName::of(std::string_view name) {
+    ActionName kept;
+    kept.length = static_cast<std::uint8_t>(std::min(name.size(), kLongestActionName));
+    std::copy_n(name.begin(), kept.length, kept.text.begin());
+    return kept;
+}
+
 void UndoHistory::begin_action(ActionKind kind) {
     end_action();
     open_kind_ = kind;
 }
 
+void UndoHistory::begin_action(ActionKind kind, std::string_view name) {
+    begin_action(kind);
+    open_name_ = ActionName::of(name);
+}
+
 void UndoHistory::end_action() {
     open_kind_.reset();
+    open_name_ = {};
     open_action_started_ = false;
     open_action_lost_ = false;
 }
@@ -71,7 +84,7 @@ bool UndoHistory::add_to_open_action(const UndoRecord& added, std::span<const st
 void UndoHistory::start_open_action() {
     drop_redo_list();
     if (size() == kUndoCapacity) drop_oldest_action();
-    action(actions_end_++) = Action{.kind = *open_kind_, .first_record = records_end_};
+    action(actions_end_++) = Action{.kind = *open_kind_, .name = open_name_, .first_record = records_end_};
     cursor_ = actions_end_;
     open_action_started_ = true;
 }
@@ -155,6 +168,20 @@ std::optional<ActionKind> UndoHistory::next_undo() const {
 std::optional<ActionKind> UndoHistory::next_redo() const {
     if (redo_size() == 0) return std::nullopt;
     return action(cursor_).kind;
+}
+
+std::string_view UndoHistory::name_of(const Action& named) const {
+    return named.name.length > 0 ? named.name.view() : action_name(named.kind);
+}
+
+std::optional<std::string_view> UndoHistory::next_undo_name() const {
+    if (empty()) return std::nullopt;
+    return name_of(action(cursor_ - 1));
+}
+
+std::optional<std::string_view> UndoHistory::next_redo_name() const {
+    if (redo_size() == 0) return std::nullopt;
+    return name_of(action(cursor_));
 }
 
 void UndoHistory::mark_saved() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "workspace/action_kind.hpp"
 
@@ -17,6 +18,8 @@ inline constexpr int kUndoCapacity = 100;
 inline constexpr int kUndoRecordCapacity = 16384;
 // Room for the old bytes of bytes records: two actions that each replace the whole image.
 inline constexpr std::size_t kUndoArenaSize = std::size_t{8} << 20;
+// The longest name an action may carry instead of its kind's; a longer one is cut.
+inline constexpr std::size_t kLongestActionName = 63;
 
 enum class UndoKind : std::int8_t { empty = 0, pixel = 1, arrangement_entry = 2, bytes = 3 };
 
@@ -57,6 +60,9 @@ class UndoHistory {
 public:
     // Ends any open action and opens one of `kind`.
     void begin_action(ActionKind kind);
+    // The same, for an action that the Undo and Redo items name otherwise than its kind:
+    // "Import tileset-06/tiles.png".
+    void begin_action(ActionKind kind, std::string_view name);
     // Keeps the open action when it is of `kind`, else opens one: a stroke that enters an
     // editor from another view, or typing that goes on after a refresh, stays one action.
     void continue_action(ActionKind kind);
@@ -82,6 +88,9 @@ public:
     const UndoRecord& newest() const;
     std::optional<ActionKind> next_undo() const;
     std::optional<ActionKind> next_redo() const;
+    // What the Undo and Redo items call the next action: its own name, or its kind's.
+    std::optional<std::string_view> next_undo_name() const;
+    std::optional<std::string_view> next_redo_name() const;
 
     // Hands the records of the newest action, newest first, to apply(UndoRecord&) and moves
     // the action to the redo list. False when there is nothing to undo. Ends any open action.
@@ -108,8 +117,18 @@ public:
     void clear();
 
 private:
+    // A name kept in the action itself, so that naming one allocates nothing.
+    struct ActionName {
+        std::array<char, kLongestActionName> text{};
+        std::uint8_t length = 0;
+
+        static ActionName of(std::string_view name);
+        std::string_view view() const { return {text.data(), length}; }
+    };
+
     struct Action {
         ActionKind kind = ActionKind::paint;
+        ActionName name;
         std::int64_t first_record = 0;
         int record_count = 0;
         std::uint64_t byte_count = 0;
@@ -123,6 +142,7 @@ private:
         return records_[static_cast<std::size_t>(n % kUndoRecordCapacity)];
     }
 
+    std::string_view name_of(const Action& named) const;
     bool add_to_open_action(const UndoRecord& record, std::span<const std::uint8_t> old_bytes, bool changes_data);
     void start_open_action();
     void drop_redo_list();
@@ -148,6 +168,7 @@ private:
     std::uint64_t kept_end_ = 0;
 
     std::optional<ActionKind> open_kind_;
+    ActionName open_name_;
     // The open action has its place in the history: it holds at least one record.
     bool open_action_started_ = false;
     // The open action could not be kept; its further records are not kept either.

@@ -19,6 +19,7 @@
 #include "exchange/palette_file.hpp"
 #include "exchange/png_picture.hpp"
 #include "exchange/tile_sheet.hpp"
+#include "exported_folder_fixture.hpp"
 #include "support/memory_limit.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
@@ -40,72 +41,15 @@ using workspace::TilesetNumber;
 constexpr int kEditedTileset = 2;
 constexpr PictureSize kSheetSize{256, 224};
 
-void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(write_exchange_file(path, bytes).has_value());
-}
-
-void write_text(const std::filesystem::path& path, std::string_view text) {
-    ASSERT_TRUE(write_exchange_file(path, text).has_value());
-}
-
-// Everything an import may change, to show that a refused one changed nothing.
-struct Snapshot {
-    std::vector<std::uint8_t> image;
-    std::unique_ptr<workspace::Workspace> workspace;
-    bool unsaved_changes = false;
-
-    explicit Snapshot(const EditorState& state)
-        : image(state.image.bytes().begin(), state.image.bytes().end()),
-          workspace(std::make_unique<workspace::Workspace>(state.workspace)),
-          unsaved_changes(state.unsaved_changes) {}
-
-    const workspace::Tileset& tileset(int t) const { return workspace->tileset(TilesetNumber{t}); }
-};
-
-bool same_data(const EditorState& a, const Snapshot& b) {
-    if (!std::ranges::equal(a.image.bytes(), b.image) || a.unsaved_changes != b.unsaved_changes) return false;
-    for (int t = 0; t < workspace::kTilesetCount; ++t) {
-        const workspace::Tileset& x = a.workspace.tileset(TilesetNumber{t});
-        const workspace::Tileset& y = b.tileset(t);
-        if (x.graphics != y.graphics || x.arrangements != y.arrangements || x.properties != y.properties ||
-            x.graphics_modified != y.graphics_modified || x.arrangements_modified != y.arrangements_modified)
-            return false;
-    }
-    return true;
-}
-
-class ImageFolderTest : public ::testing::Test {
+class ImageFolderTest : public ExportedFolderTest {
 protected:
-    testing::TemporaryDirectory temporary;
-    std::filesystem::path folder = temporary / "folder";
-    std::unique_ptr<EditorState> state = std::make_unique<EditorState>();
-
-    // One image and one export for the whole suite (exporting is the slow part); each test
-    // opens the image afresh and works on a copy of the folder.
-    static inline std::unique_ptr<testing::TemporaryDirectory> pristine;
-
     static void SetUpTestSuite() {
-        pristine = std::make_unique<testing::TemporaryDirectory>();
-        const testing::SyntheticRom rom = testing::build_synthetic_rom({.seed = 4, .relocated_tileset = 9});
-        ASSERT_TRUE(rom.write_to(*pristine / "image.smc"));
-        auto opened = std::make_unique<EditorState>();
-        ASSERT_EQ(workspace::open_rom_image(*opened, *pristine / "image.smc").outcome, workspace::OpenOutcome::loaded);
-        const Result<ExportedFolder> exported =
-            export_image_folder(*opened, *pristine / "folder", {.palette_entry = 1, .subpalette = 2});
-        ASSERT_TRUE(exported.has_value()) << exported.error().text();
+        export_pristine({.seed = 4, .relocated_tileset = 9}, {.palette_entry = 1, .subpalette = 2});
     }
-
-    static void TearDownTestSuite() { pristine.reset(); }
 
     void SetUp() override {
-        ASSERT_EQ(workspace::open_rom_image(*state, *pristine / "image.smc").outcome, workspace::OpenOutcome::loaded);
+        ExportedFolderTest::SetUp();
         ASSERT_GE(state->workspace.tileset(TilesetNumber{kEditedTileset}).catalogue.count, 2);
-        std::filesystem::copy(*pristine / "folder", folder, std::filesystem::copy_options::recursive);
-    }
-
-    void restore_folder() const {
-        std::filesystem::remove_all(folder);
-        std::filesystem::copy(*pristine / "folder", folder, std::filesystem::copy_options::recursive);
     }
 
     std::filesystem::path tileset_file(int t, std::string_view name) const {

@@ -53,7 +53,8 @@ private slots:
         QCOMPARE(describe(bar[0]->menu()->actions()),
                  QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=70", "&Save...=5",
                               "Restore &Backup…=72", "S&mallest Streams=46", "-", "Open with &Patch…=61",
-                              "Export Pa&tch…=60", "-", "&Export=", "&Import=", "-", "E&xit=1"}));
+                              "Export Pa&tch…=60", "-", "&Export=", "&Import=", "Lin&k Art Folder…=73",
+                              "U&nlink Art Folder=74", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
                  QStringList({"&Undo=24", "&Redo=25", "-", "Cu&t=31", "&Copy=26", "&Paste=27", "-",
                               "&Merge Duplicate Tiles=28", "&Next Use of Tile=29", "Pre&vious Use of Tile=30", "-",

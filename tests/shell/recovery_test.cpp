@@ -2,6 +2,8 @@
 // when the editor did not close cleanly.
 #include <QTest>
 
+#include <unistd.h>
+
 #include "shell/settings.hpp"
 #include "shell_fixture.hpp"
 #include "support/whole_file.hpp"
@@ -111,6 +113,51 @@ private slots:
         QVERIFY(!later->window().offer_recovery());
         QVERIFY(!fs::exists(kept));
         QVERIFY(!later->window().image_open());
+    }
+
+    // A backup opened without a file of its own: its changes are kept under this editor's name
+    // for an image without a file, and come back under the name the title gave it.
+    void AnImageWithoutAFileIsKeptAndOfferedUnderItsName() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        editor.paint_a_pixel();
+        editor.window().run_command(CommandId::save_to_current_file);
+        editor.dialogs.item_choices.push_back(0);
+        editor.window().run_command(CommandId::restore_backup);
+        QVERIFY(!editor.window().current_file());
+        const QString title = editor.window().windowTitle();
+        QVERIFY(title.startsWith("synthetic.smc as of "));
+        const QString name = title.left(title.indexOf(" (not saved)"));
+        editor.paint_a_pixel();
+        editor.window().recovery().write_now();
+        const fs::path own = editor.window().recovery().folder() / ("unsaved-image-" + std::to_string(::getpid()));
+        QVERIFY(fs::exists(own));
+
+        // The next start finds it under the name another editor gave it.
+        const fs::path other_editors = "unsaved-image-4194303";
+        const auto next = std::make_unique<EditorWindow>([&] {
+            const fs::path folder = tessaloon::shell::Settings::state_folder() / "recovery";
+            fs::create_directories(folder);
+            fs::copy_file(own, folder / other_editors);
+        });
+        next->dialogs.answers.push_back(0);
+        QVERIFY(next->window().offer_recovery());
+        QCOMPARE(next->dialogs.questions.size(), std::size_t{1});
+        QCOMPARE(next->dialogs.questions[0].text,
+                 "Tessaloon Tile Editor quit unexpectedly while " + name + " had unsaved changes. Recover them?");
+        QCOMPARE(next->window().windowTitle(), name + QString(" (not saved)[*] %1 Tessaloon Tile Editor").arg(kEmDash));
+        QVERIFY(next->window().isWindowModified());
+        QVERIFY(!next->window().current_file());
+        QVERIFY(as_saved(*next) == as_saved(editor));
+        const fs::path next_folder = next->window().recovery().folder();
+        QVERIFY(!fs::exists(next_folder / other_editors));
+        QVERIFY(fs::exists(next_folder / own.filename()));
+
+        // Saved to a file, the changes need keeping no more.
+        next->dialogs.files_to_save.push_back(next->folder / "recovered.smc");
+        next->window().run_command(CommandId::save);
+        QCOMPARE(next->window().current_file(), std::optional<fs::path>(next->folder / "recovered.smc"));
+        QVERIFY(!fs::exists(next_folder / own.filename()));
     }
 
     void ARecoveryFileOlderThanItsImageIsNotOffered() {

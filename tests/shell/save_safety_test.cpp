@@ -7,6 +7,7 @@
 
 #include "io/backups.hpp"
 #include "rom/game_tables.hpp"
+#include "shell/settings.hpp"
 #include "shell_fixture.hpp"
 #include "support/whole_file.hpp"
 #include "workspace/foreign_bytes.hpp"
@@ -36,6 +37,26 @@ std::vector<std::vector<std::uint8_t>> save_versions(EditorWindow& editor, int c
         editor.window().run_command(CommandId::save_to_current_file);
     }
     return versions;
+}
+
+// Bytes another tool placed right after the image's own streams, where the next save, which
+// stores one more tileset, will store the edited tileset's; with an edit to store. Returns
+// where they lie as the question says it: "256 bytes at 3A8000–3A80FF".
+QString place_foreign_bytes_before_an_edit(EditorWindow& editor) {
+    const tessaloon::rom::FileOffset own_end = tessaloon::workspace::own_streams(editor.state().image).furthest_end;
+    std::fill_n(editor.state().image.bytes().begin() + own_end.value, 0x100, 0x77);
+    editor.state().workspace.tileset(tessaloon::workspace::TilesetNumber{0}).graphics_modified = true;
+    editor.paint_a_pixel();
+    return QString("256 bytes at %1\u2013%2")
+        .arg(own_end.value, 6, 16, QChar('0'))
+        .arg(own_end.value + 0xFF, 6, 16, QChar('0'))
+        .toUpper()
+        .replace("BYTES AT", "bytes at");
+}
+
+QString foreign_question_text(const QString& place) {
+    return "The save would overwrite " + place +
+           " that no table of this image points to (another tool's data, or streams of an older save?). Save anyway?";
 }
 
 }  // namespace
@@ -108,25 +129,13 @@ private slots:
         EditorWindow editor;
         editor.open_synthetic_image({.relocated_tileset = 4});
         const fs::path image = *editor.window().current_file();
-        // Bytes another tool placed right after the image's own streams, where the next save,
-        // which stores one more tileset, will store the edited tileset's.
-        const tessaloon::rom::FileOffset own_end = tessaloon::workspace::own_streams(editor.state().image).furthest_end;
-        std::fill_n(editor.state().image.bytes().begin() + own_end.value, 0x100, 0x77);
-        const QString place = QString("256 bytes at %1\u2013%2")
-                                  .arg(own_end.value, 6, 16, QChar('0'))
-                                  .arg(own_end.value + 0xFF, 6, 16, QChar('0'))
-                                  .toUpper()
-                                  .replace("BYTES AT", "bytes at");
-        editor.state().workspace.tileset(tessaloon::workspace::TilesetNumber{0}).graphics_modified = true;
-        editor.paint_a_pixel();
+        const QString place = place_foreign_bytes_before_an_edit(editor);
         const std::vector<std::uint8_t> before = file_bytes(image);
 
         editor.window().run_command(CommandId::save_to_current_file);
         QCOMPARE(editor.dialogs.questions.size(), std::size_t{1});
         const tessaloon::shell::Question& question = editor.dialogs.questions[0];
-        QCOMPARE(question.text, "The save would overwrite " + place +
-                                    " that no table of this image points to (another tool's data, or streams of an "
-                                    "older save?). Save anyway?");
+        QCOMPARE(question.text, foreign_question_text(place));
         QCOMPARE(question.answers, QStringList{"Save"});
         QCOMPARE(question.cancel, QString("Cancel"));
         QVERIFY(question.cancel_is_default);
@@ -140,6 +149,42 @@ private slots:
         QCOMPARE(editor.dialogs.messages.size(), std::size_t{1});
         QVERIFY2(editor.dialogs.messages[0].text.contains("\nThe save overwrote " + place),
                  qPrintable(editor.dialogs.messages[0].text));
+    }
+
+    // Export Patch and Run in Emulator write the image as a save would: over foreign bytes they
+    // ask the same first, and Cancel writes nothing.
+    void ExportPatchAndRunInEmulatorAskBeforeTheImageAsSavedOverwritesForeignBytes() {
+        const struct {
+            CommandId command;
+            QString go_ahead;
+        } cases[] = {{CommandId::export_patch, "Export Patch"}, {CommandId::run_in_emulator, "Run"}};
+        for (const auto& c : cases) {
+            EditorWindow editor;
+            set_setting(editor, "run/emulator", "true %f");
+            editor.open_synthetic_image({.relocated_tileset = 4});
+            const fs::path image = *editor.window().current_file();
+            const QString place = place_foreign_bytes_before_an_edit(editor);
+            const fs::path patch = editor.folder / "hack.bps";
+            const fs::path run_file = tessaloon::shell::Settings::state_folder() / "run" / "synthetic.smc";
+            const auto written = [&] { return fs::exists(c.command == CommandId::export_patch ? patch : run_file); };
+            editor.dialogs.originals.push_back(image);
+            editor.dialogs.patches_to_save.push_back(patch);
+
+            editor.window().run_command(c.command);
+            QCOMPARE(editor.dialogs.questions.size(), std::size_t{1});
+            const tessaloon::shell::Question& question = editor.dialogs.questions[0];
+            QCOMPARE(question.text, foreign_question_text(place));
+            QCOMPARE(question.answers, QStringList{c.go_ahead});
+            QVERIFY(question.cancel_is_default);
+            QCOMPARE(editor.dialogs.original_dialogs, 0);
+            QVERIFY(!written());
+
+            editor.dialogs.answers.push_back(0);
+            editor.window().run_command(c.command);
+            QCOMPARE(editor.dialogs.questions.size(), std::size_t{2});
+            QTRY_VERIFY(written());
+            QVERIFY(editor.window().isWindowModified());
+        }
     }
 };
 

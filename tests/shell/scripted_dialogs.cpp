@@ -39,6 +39,8 @@ std::optional<std::filesystem::path> ScriptedDialogs::choose_patch_to_open(QWidg
     return take_front(patches_to_open);
 }
 
+std::optional<std::filesystem::path> ScriptedDialogs::choose_art_folder(QWidget*) { return take_front(art_folders); }
+
 std::optional<std::filesystem::path> ScriptedDialogs::choose_patch_to_save(QWidget*) {
     return take_front(patches_to_save);
 }

@@ -22,6 +22,7 @@ public:
     std::deque<std::filesystem::path> patches_to_open;
     std::deque<std::filesystem::path> patches_to_save;
     std::deque<shell::ExchangeFileChoice> exchange_files;
+    std::deque<std::filesystem::path> art_folders;
     // Answers to ask(), by position among the question's answers; nothing cancels.
     std::deque<std::optional<int>> answers;
     // Positions chosen in item lists; nothing cancels.
@@ -54,6 +55,7 @@ public:
     std::optional<std::filesystem::path> choose_patch_to_save(QWidget* owner) override;
     std::optional<shell::ExchangeFileChoice> choose_exchange_file(QWidget* owner,
                                                                   const shell::ExchangeDialog& dialog) override;
+    std::optional<std::filesystem::path> choose_art_folder(QWidget* owner) override;
     void show_message(QWidget* owner, const shell::Message& message) override;
     shell::CloseAnswer ask_save_before_closing(QWidget* owner) override;
     shell::CloseAnswer ask_save_before_opening(QWidget* owner) override;

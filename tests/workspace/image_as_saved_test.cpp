@@ -39,6 +39,24 @@ TEST_F(ImageAsSavedTest, IsWhatASaveWritesAndLeavesTheEditorAsItWas) {
     EXPECT_TRUE(bytes == file_bytes(folder / "saved.smc"));
 }
 
+// Whoever writes the image as saved asks about the same foreign bytes as the save would.
+TEST_F(ImageAsSavedTest, FindsTheForeignBytesASaveWouldRefuseToOverwrite) {
+    open_sound_rom();
+    edit_tilesets();
+    EXPECT_FALSE(image_as_saved(*state).foreign.found());
+
+    const rom::FileOffset own_end = own_streams(state->image).furthest_end;
+    std::fill_n(state->image.bytes().begin() + own_end.value, 0x40, 0x77);
+    const ImageAsSaved saved = image_as_saved(*state);
+    ASSERT_TRUE(saved.made());
+    const SaveResult refused = save_rom_image(*state, folder / "saved.smc");
+    ASSERT_EQ(refused.outcome, SaveOutcome::foreign_data);
+    EXPECT_EQ(saved.foreign.count, refused.foreign.count);
+    EXPECT_EQ(saved.foreign.first, refused.foreign.first);
+    EXPECT_EQ(saved.foreign.last, refused.foreign.last);
+    EXPECT_EQ(saved.foreign.first, own_end);
+}
+
 TEST_F(ImageAsSavedTest, OfAHeaderlessImageIsWhatASaveWritesWithoutAHeader) {
     const auto& bytes = sound_rom().bytes;
     ASSERT_EQ(open_rom_image(*state, write_file(std::vector<std::uint8_t>(bytes.begin() + 0x200, bytes.end()))).outcome,

@@ -118,6 +118,47 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedRecoveryTest,
                                            DamageCase{"cut_inside_the_image", 100000, 99990, false},
                                            DamageCase{"one_byte_too_many", 0, 99990, true}));
 
+// An image opened with a patch or restored from a backup has no file: its name comes back
+// instead, and the changes as for any other.
+TEST_F(RecoveryFileTest, an_image_without_a_file_comes_back_with_its_name) {
+    open_sound_rom();
+    edit_a_little();
+    const std::vector<std::uint8_t> file =
+        recovery_file_bytes(*state, RecoveredImage::without_file("cave.smc + hack.bps"), kProcess);
+    const std::optional<RecoveryHeader> header = read_recovery_header(file);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_TRUE(header->original.empty());
+    EXPECT_EQ(header->name, "cave.smc + hack.bps");
+    EXPECT_EQ(header->process, kProcess);
+
+    const Status<> restored = restore_recovery(*recovered, file);
+    ASSERT_TRUE(restored.has_value()) << restored.error().message;
+    EXPECT_TRUE(recovered->unsaved_changes);
+    EXPECT_EQ(saved_bytes(*recovered, "recovered.smc"), saved_bytes(*state, "saved.smc"));
+
+    EXPECT_EQ(unsaved_image_recovery_file_name(kProcess), "unsaved-image-4242");
+    EXPECT_NE(unsaved_image_recovery_file_name(kProcess), unsaved_image_recovery_file_name(kProcess + 1));
+}
+
+// A file an editor of the first version wrote has no name field after the path.
+TEST_F(RecoveryFileTest, a_file_of_the_first_version_is_still_read) {
+    open_sound_rom();
+    edit_a_little();
+    std::vector<std::uint8_t> file = recovery_file_bytes(*state, kOriginal, kProcess);
+    constexpr std::string_view kFirstMagic = "Tessaloon recovery 1\n";
+    std::ranges::copy(kFirstMagic, file.begin());
+    const std::size_t name_length_at = kFirstMagic.size() + 4 + 4 + kOriginal.string().size();
+    file.erase(file.begin() + std::ptrdiff_t(name_length_at), file.begin() + std::ptrdiff_t(name_length_at + 4));
+
+    const std::optional<RecoveryHeader> header = read_recovery_header(file);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->original, kOriginal);
+    EXPECT_TRUE(header->name.empty());
+    const Status<> restored = restore_recovery(*recovered, file);
+    ASSERT_TRUE(restored.has_value()) << restored.error().message;
+    EXPECT_EQ(saved_bytes(*recovered, "recovered.smc"), saved_bytes(*state, "saved.smc"));
+}
+
 struct NameCase {
     const char* name;
     std::string path;

@@ -66,6 +66,27 @@ TEST_F(UndoHistoryTest, ARecordOfAnotherKindThanTheOpenActionIsAnActionOfItsOwn)
     EXPECT_EQ(history->next_undo(), ActionKind::colour);
 }
 
+TEST_F(UndoHistoryTest, AnActionKeepsTheNameItWasBegunWithThroughUndoAndRedo) {
+    history->begin_action(ActionKind::import, "Import tileset-06/tiles.png");
+    history->push(ActionKind::import, numbered_record(1), true);
+    history->end_action();
+    push_action(ActionKind::import, 2, 1);  // unnamed: the kind's name
+    EXPECT_EQ(history->next_undo_name(), "Import");
+    undo_items();
+    EXPECT_EQ(history->next_undo_name(), "Import tileset-06/tiles.png");
+    EXPECT_EQ(history->next_redo_name(), "Import");
+    undo_items();
+    EXPECT_EQ(history->next_undo_name(), std::nullopt);
+    EXPECT_EQ(history->next_redo_name(), "Import tileset-06/tiles.png");
+
+    // A name longer than an action keeps is cut, not spilled.
+    const std::string long_name(kLongestActionName + 10, 'x');
+    history->begin_action(ActionKind::import, long_name);
+    history->push(ActionKind::import, numbered_record(3), true);
+    history->end_action();
+    EXPECT_EQ(history->next_undo_name(), long_name.substr(0, kLongestActionName));
+}
+
 TEST_F(UndoHistoryTest, AnActionThatRecordsNothingLeavesTheHistoryAndTheRedoListAlone) {
     push_action(ActionKind::paint, 1, 2);
     push_action(ActionKind::colour, 3, 1);

@@ -62,11 +62,7 @@ threads() {
   done
   labels=$(IFS='|'; echo "^(${thread_suites[*]})\$")
   cmake --build build/threads -j "$jobs" --target "${targets[@]}"
-  # The signal tests end a child with SIGTERM inside a save; the thread sanitizer defers the
-  # handler to a point the child may never reach, so it can hang there. They run in every other stage.
-  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/threads --output-on-failure -j "$jobs" -L "$labels" \
-    -E 'SignalTest'
-
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/threads --output-on-failure -j "$jobs" -L "$labels"
 }
 
 fuzz() {

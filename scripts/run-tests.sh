@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-packages.sh "${test_packages[@]}"
 
-thread_suites=(io rom workspace)
+thread_suites=(io rom workspace demo)
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

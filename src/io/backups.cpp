@@ -159,7 +159,8 @@ KeptBackup keep_backup(const fs::path& file, const fs::path& folder, const Backu
     for (int sequence = first_free; sequence < kSequenceLimit; ++sequence) {
         fs::path backup = folder / backup_name(now, sequence, extension);
         // Moved, not copied: once the link is made, nothing may fail before it is reported.
-        if (link(file.c_str(), backup.c_str()) == 0) return {.path = std::move(backup), .system_error = 0, .copied = false};
+        if (link(file.c_str(), backup.c_str()) == 0)
+            return {.path = std::move(backup), .system_error = 0, .copied = false};
         const int link_error = errno;
         if (link_error == EEXIST) continue;
         if (!link_needs_a_copy(link_error)) return failed(link_error);

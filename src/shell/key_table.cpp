@@ -19,8 +19,7 @@ KeyRow command(QList<QKeySequence> keys, CommandId id, const char* does) {
 // A command the desktops have a standard key for. It keeps its documented keys as well: not
 // every desktop's scheme binds every standard key (X11 has none for Save As or Preferences,
 // Windows none for Quit), and the documented ones are the same everywhere.
-KeyRow standard_command(QKeySequence::StandardKey standard, QList<QKeySequence> keys, CommandId id,
-                        const char* does) {
+KeyRow standard_command(QKeySequence::StandardKey standard, QList<QKeySequence> keys, CommandId id, const char* does) {
     return {std::move(keys), standard, {}, does, id, std::nullopt};
 }
 
@@ -40,7 +39,8 @@ QList<KeyRow> make_key_table() {
         standard_command(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, CommandId::save,
                          "Save to a file you choose"),
         standard_command(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, CommandId::exit, "Quit"),
-        command({QKeySequence(Qt::Key_F5)}, CommandId::run_in_emulator, "Run the image as it would be saved in the emulator"),
+        command({QKeySequence(Qt::Key_F5)}, CommandId::run_in_emulator,
+                "Run the image as it would be saved in the emulator"),
         standard_command(QKeySequence::Preferences, {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, CommandId::preferences,
                          "Show and change every setting"),
         standard_command(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, CommandId::undo,
@@ -69,7 +69,8 @@ QList<KeyRow> make_key_table() {
                 "Shift the tile one pixel left, wrapping round"),
         command({QKeySequence(Qt::CTRL | Qt::Key_Right)}, CommandId::shift_right,
                 "Shift the tile one pixel right, wrapping round"),
-        command({QKeySequence(Qt::CTRL | Qt::Key_Up)}, CommandId::shift_up, "Shift the tile one pixel up, wrapping round"),
+        command({QKeySequence(Qt::CTRL | Qt::Key_Up)}, CommandId::shift_up,
+                "Shift the tile one pixel up, wrapping round"),
         command({QKeySequence(Qt::CTRL | Qt::Key_Down)}, CommandId::shift_down,
                 "Shift the tile one pixel down, wrapping round"),
         command({QKeySequence(Qt::Key_Delete)}, CommandId::clear_tile, "Clear the tile to colour 0"),
@@ -92,8 +93,7 @@ QList<KeyRow> make_key_table() {
         navigation(QKeySequence(Qt::Key_Up), NavigationKey::up, "The tile, arrangement or colour above"),
         navigation(QKeySequence(Qt::Key_Down), NavigationKey::down, "The tile, arrangement or colour below"),
         navigation(QKeySequence(Qt::Key_PageUp), NavigationKey::page_up, "Eight rows of tiles, or a screen, back"),
-        navigation(QKeySequence(Qt::Key_PageDown), NavigationKey::page_down,
-                   "Eight rows of tiles, or a screen, on"),
+        navigation(QKeySequence(Qt::Key_PageDown), NavigationKey::page_down, "Eight rows of tiles, or a screen, on"),
         navigation(QKeySequence(Qt::Key_Home), NavigationKey::home, "The first tile, arrangement or colour"),
         navigation(QKeySequence(Qt::Key_End), NavigationKey::end, "The last tile, arrangement or colour"),
         gesture("Click in Tiles", "Choose the current tile"),

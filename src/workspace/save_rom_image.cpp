@@ -141,7 +141,8 @@ SaveResult save_into(EditorState& state, const Target& target, const SaveOptions
     const io::FileWriteResult created = writer.begin(target);
     if (!created.written()) return write_failed(plan, created);
     if (!keep_backups(writer, target, options.backups)) {
-        return write_failed(plan, {.failed_step = io::WriteStep::create, .system_error = ENOMEM, .target = created.target});
+        return write_failed(plan,
+                            {.failed_step = io::WriteStep::create, .system_error = ENOMEM, .target = created.target});
     }
 
     apply_store(state);

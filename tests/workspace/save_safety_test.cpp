@@ -120,12 +120,14 @@ TEST_F(SaveSafetyTest, a_save_that_runs_out_of_memory_is_refused_whole_or_done_w
     const std::vector<std::uint8_t> old_bytes = file_bytes(image);
     edit(7);
     const std::filesystem::path expected_path = folder / "expected.smc";
-    ASSERT_TRUE(testing::run_in_child([] { return true; },
-                                      [&] {
-                                          const bool saved = save_rom_image(*state, expected_path).outcome ==
-                                                             SaveOutcome::saved;
-                                          return std::vector<std::byte>(saved ? 1 : 0);
-                                      }).value_or(std::vector<std::byte>{}).size() == 1);
+    // Saved in a child, so that this state stays unsaved for the saves below.
+    const auto expected_saved = testing::run_in_child(
+        [] { return true; },
+        [&] {
+            const bool saved = save_rom_image(*state, expected_path).outcome == SaveOutcome::saved;
+            return std::vector<std::byte>(saved ? 1 : 0);
+        });
+    ASSERT_TRUE(expected_saved && expected_saved->size() == 1);
     const std::vector<std::uint8_t> new_bytes = file_bytes(expected_path);
     std::filesystem::remove(expected_path);
     ASSERT_NE(new_bytes, old_bytes);
@@ -143,8 +145,8 @@ TEST_F(SaveSafetyTest, a_save_that_runs_out_of_memory_is_refused_whole_or_done_w
                 const Ballast ballast(spare);
                 result = save(2);
             }
-            const bool written_off = result.outcome == SaveOutcome::cannot_create ||
-                                     result.outcome == SaveOutcome::write_failed;
+            const bool written_off =
+                result.outcome == SaveOutcome::cannot_create || result.outcome == SaveOutcome::write_failed;
             if (result.outcome == SaveOutcome::saved && result.backup_error == 0) return "saved";
             if (result.outcome == SaveOutcome::saved && result.backup_error == ENOMEM) return "saved without a backup";
             if (written_off && result.system_error == ENOMEM) return "not enough memory";
@@ -165,7 +167,8 @@ TEST_F(SaveSafetyTest, a_save_that_runs_out_of_memory_is_refused_whole_or_done_w
             EXPECT_TRUE(backups().empty());
         }
         std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) left.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            left.push_back(entry.path().filename());
         std::erase(left, "cave.smc.backups");
         EXPECT_EQ(left, std::vector<std::string>{"cave.smc"});
     }

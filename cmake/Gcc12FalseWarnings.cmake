@@ -41,7 +41,7 @@ tessaloon_silence_false_warning(free-nonheap-object tessaloon_rom_tests tests/ro
 
 # Comparing two std::vector<std::uint8_t> in a std::set is reported as a memcmp longer than
 # any object can be.
-tessaloon_silence_false_warning(stringop-overread tessaloon_workspace_tests tests/workspace/demo_image_test.cpp)
+tessaloon_silence_false_warning(stringop-overread tessaloon_demo_tests tests/demo/demo_image_test.cpp)
 
 # Appending to a std::vector<std::uint8_t> just cleared is reported as a memmove into a region
 # of size 0, as if the insert did not grow the vector first.

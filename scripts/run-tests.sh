@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-packages.sh "${test_packages[@]}"
 
-thread_suites=(io rom workspace)
+thread_suites=(io rom workspace demo)
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -62,11 +62,7 @@ threads() {
   done
   labels=$(IFS='|'; echo "^(${thread_suites[*]})\$")
   cmake --build build/threads -j "$jobs" --target "${targets[@]}"
-  # The signal tests end a child with SIGTERM inside a save; the thread sanitizer defers the
-  # handler to a point the child may never reach, so it can hang there. They run in every other stage.
-  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/threads --output-on-failure -j "$jobs" -L "$labels" \
-    -E 'SignalTest'
-
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/threads --output-on-failure -j "$jobs" -L "$labels"
 }
 
 fuzz() {

@@ -24,6 +24,12 @@ std::optional<io::FileContents> read_input(const std::filesystem::path& in, std:
 }
 
 std::string output_failure_text(const std::filesystem::path& out, const io::FileWriteResult& result) {
+    // A step that fails for want of memory before the target is replaced leaves it untouched.
+    const bool before_replacing =
+        result.failed_step == io::WriteStep::create || result.failed_step == io::WriteStep::replace;
+    if (result.system_error == ENOMEM && before_replacing) {
+        return "not enough memory to save '" + out.string() + "'; nothing was written";
+    }
     if (names_standard_output(out)) {
         return std::string("Could not write to standard output: ") + std::strerror(result.system_error) + ".";
     }

@@ -1,6 +1,7 @@
 #include "cli/saved_image.hpp"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "cli/command_files.hpp"
@@ -31,6 +32,17 @@ int report_save_failure(const std::filesystem::path& out, const workspace::SaveR
     return kDataRefused;
 }
 
+// The image is saved by now: a report there is no memory to write says so in words that need
+// none, and the save still counts as done.
+void print_save_report(const std::filesystem::path& out, const workspace::SaveResult& result) {
+    std::FILE* const stream = report_stream(out);
+    try {
+        std::fprintf(stream, "%s\n", workspace::save_result_message(result, out).c_str());
+    } catch (const std::bad_alloc&) {
+        std::fputs("Saved; there was not enough memory left to write the save's report.\n", stream);
+    }
+}
+
 }  // namespace
 
 workspace::SaveOptions save_options(const CommandLine& line, workspace::StreamCompression compression) {
@@ -45,7 +57,7 @@ int save_image_and_report(workspace::EditorState& state, const std::filesystem::
                                              ? workspace::save_rom_image(state, io::StandardOutput{}, options)
                                              : workspace::save_rom_image(state, out, options);
     if (result.outcome != workspace::SaveOutcome::saved) return report_save_failure(out, result);
-    std::fprintf(report_stream(out), "%s\n", workspace::save_result_message(result, out).c_str());
+    print_save_report(out, result);
     return kDone;
 }
 

@@ -2,10 +2,14 @@
 
 #include "io/file_read.hpp"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -124,12 +128,18 @@ std::optional<Backup> parse_backup_name(const fs::path& path) {
     return Backup{path, *time, sequence};
 }
 
+// Read with readdir, which allocates nothing: the library's directory iterator builds each
+// entry's path where it may not throw, so that running out of memory there would end the
+// process instead of failing the listing.
 std::vector<Backup> list_backups(const fs::path& folder) {
     std::vector<Backup> backups;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (!entry->is_regular_file(error)) continue;
-        if (auto backup = parse_backup_name(entry->path())) backups.push_back(std::move(*backup));
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), ::closedir);
+    if (!entries) return backups;
+    while (const dirent* entry = ::readdir(entries.get())) {
+        const fs::path path = folder / entry->d_name;
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        if (auto backup = parse_backup_name(path)) backups.push_back(std::move(*backup));
     }
     std::ranges::sort(backups);
     return backups;
@@ -147,8 +157,10 @@ KeptBackup keep_backup(const fs::path& file, const fs::path& folder, const Backu
         if (backup.time == now) first_free = std::max(first_free, backup.sequence + 1);
     }
     for (int sequence = first_free; sequence < kSequenceLimit; ++sequence) {
-        const fs::path backup = folder / backup_name(now, sequence, extension);
-        if (link(file.c_str(), backup.c_str()) == 0) return {.path = backup, .system_error = 0, .copied = false};
+        fs::path backup = folder / backup_name(now, sequence, extension);
+        // Moved, not copied: once the link is made, nothing may fail before it is reported.
+        if (link(file.c_str(), backup.c_str()) == 0)
+            return {.path = std::move(backup), .system_error = 0, .copied = false};
         const int link_error = errno;
         if (link_error == EEXIST) continue;
         if (!link_needs_a_copy(link_error)) return failed(link_error);

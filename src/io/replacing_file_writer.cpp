@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <optional>
 
 #include "io/write_fully.hpp"
@@ -85,14 +86,20 @@ void ReplacingFileWriter::discard() {
     folder_ = -1;
 }
 
+// Finding the target and naming the temporary build paths: a save with no memory left for
+// them is refused (ENOMEM) with the target as it was.
 FileWriteResult ReplacingFileWriter::begin(const std::filesystem::path& target) {
     discard();
     close_in_place_ = true;
     backup_ = {};
-    target_ = find_write_target(target);
-    if (target_.system_error == EAGAIN) target_ = find_write_target(target);
-    if (target_.system_error != 0) return fail(WriteStep::create, target_.system_error);
-    return target_.kind == TargetKind::in_place ? open_in_place() : create_temporary();
+    try {
+        target_ = find_write_target(target);
+        if (target_.system_error == EAGAIN) target_ = find_write_target(target);
+        if (target_.system_error != 0) return fail(WriteStep::create, target_.system_error);
+        return target_.kind == TargetKind::in_place ? open_in_place() : create_temporary();
+    } catch (const std::bad_alloc&) {
+        return fail(WriteStep::create, ENOMEM);
+    }
 }
 
 FileWriteResult ReplacingFileWriter::begin(StandardOutput) {
@@ -160,20 +167,50 @@ FileWriteResult ReplacingFileWriter::replace_with_temporary(std::span<const std:
     const int descriptor = temporary_.descriptor();
     if (!write_fully(descriptor, bytes)) return fail(WriteStep::write, errno);
     if (::fsync(descriptor) != 0) return fail(WriteStep::flush, errno);
-    // A file that already holds the bytes would only push an older version out.
-    if (backups_kept_ > 0 && target_.kind == TargetKind::regular_file && !file_holds(target_.path, bytes)) {
-        backup_ = keep_backup(target_.path, backup_folder_, local_backup_time(std::time(nullptr)));
-    }
-    if (const int error = temporary_.close_and_rename_to(target_.path.filename().string()); error != 0) {
+    keep_backup_of_target(bytes);
+    if (const int error = rename_over_target(); error != 0) {
         withdraw_backup(backup_);
         backup_ = {};
         return fail(WriteStep::replace, error);
     }
     sync_folder(folder_);
-    if (backup_.kept()) remove_old_backups(backup_folder_, backups_kept_);
+    remove_old_backups_after_save();
     const TargetKind kind = target_.kind;
     discard();
     return {.target = kind};
+}
+
+// A backup that cannot be kept, for want of memory as for any other reason, does not stop
+// the save; the result says why there is none.
+void ReplacingFileWriter::keep_backup_of_target(std::span<const std::uint8_t> bytes) {
+    // A file that already holds the bytes would only push an older version out.
+    if (backups_kept_ <= 0 || target_.kind != TargetKind::regular_file) return;
+    try {
+        if (!file_holds(target_.path, bytes)) {
+            backup_ = keep_backup(target_.path, backup_folder_, local_backup_time(std::time(nullptr)));
+        }
+    } catch (const std::bad_alloc&) {
+        backup_ = {.path = {}, .system_error = ENOMEM, .copied = false};
+    }
+}
+
+// Returns 0 or errno; the temporary's name is built, so with no memory for it the target
+// stays as it was (ENOMEM).
+int ReplacingFileWriter::rename_over_target() {
+    try {
+        return temporary_.close_and_rename_to(target_.path.filename().string());
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
+}
+
+// The new file is in place: old backups left for want of memory go with the next save.
+void ReplacingFileWriter::remove_old_backups_after_save() {
+    if (!backup_.kept()) return;
+    try {
+        remove_old_backups(backup_folder_, backups_kept_);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void ReplacingFileWriter::keep_backups(const std::filesystem::path& folder, int keep) {

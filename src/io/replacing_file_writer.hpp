@@ -36,7 +36,8 @@ struct FileWriteResult {
 // forced to the disk and renamed over the target, which keeps its permissions and, where the
 // process may, its owner and group. Until commit() succeeds a replaced file is as it was,
 // and a temporary that is not committed is removed. Callers may change the bytes between
-// the two calls, so that a target that cannot be written leaves them untouched.
+// the two calls, so that a target that cannot be written leaves them untouched. Neither call
+// throws: a path or name there is no memory to build fails the step with ENOMEM.
 // The process's standard output, written in place as it stands and left open.
 struct StandardOutput {};
 
@@ -65,6 +66,9 @@ private:
     FileWriteResult create_temporary();
     FileWriteResult write_in_place(std::span<const std::uint8_t> bytes);
     FileWriteResult replace_with_temporary(std::span<const std::uint8_t> bytes);
+    void keep_backup_of_target(std::span<const std::uint8_t> bytes);
+    int rename_over_target();
+    void remove_old_backups_after_save();
     void keep_owner_and_group();
     void discard();
 

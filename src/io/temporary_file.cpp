@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace tessaloon::io {
 
@@ -71,14 +72,15 @@ std::string temporary_name(int attempt) {
 
 // Puts a file under the first free one of the names a save gives, as `place` does with a name
 // (false, with errno set, when it could not); the name is armed for the signal handlers
-// before the file bears it. Returns 0 or errno.
+// before the file bears it, and handed over without allocating once it does, so that a file
+// placed is never left without the name that removes it.
 template <typename Place>
 int place_under_free_name(int folder, std::string& placed, Place place) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = temporary_name(attempt);
+        std::string name = temporary_name(attempt);
         arm(folder, name);
         if (place(name)) {
-            placed = name;
+            placed = std::move(name);
             return 0;
         }
         const int error = errno;

@@ -24,15 +24,6 @@ const QString kTileSheetItem = QString::fromUtf8("Tile Sheet (PNG)\u2026");
 const QString kPaletteItem = QString::fromUtf8("Palette\u2026");
 const QString kArrangementsItem = QString::fromUtf8("Arrangements (JSON)\u2026");
 
-QKeySequence undo_shortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
-
-// Spelled out: not every desktop's key scheme gives the standard Save As key a binding.
-QKeySequence save_as_shortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S); }
-
-QList<QKeySequence> redo_shortcuts() {
-    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
-}
-
 FileMenuItems build_menu_bar(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     FileMenuItems items;
     QMenu* file = bar.addMenu("&File");

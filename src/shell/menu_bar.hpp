@@ -2,9 +2,6 @@
 
 #include <functional>
 
-#include <QKeySequence>
-#include <QList>
-
 #include "shell/command_ids.hpp"
 
 class QAction;
@@ -12,14 +9,6 @@ class QMenu;
 class QMenuBar;
 
 namespace tessaloon::shell {
-
-// Ctrl+Z: Undo from every widget of the window. The property boxes pass it on rather than
-// undoing their own typing.
-QKeySequence undo_shortcut();
-// Ctrl+Shift+Z and Ctrl+Y: Redo, passed on by the property boxes alike.
-QList<QKeySequence> redo_shortcuts();
-// Ctrl+Shift+S: "&Save...", the save that asks for a file.
-QKeySequence save_as_shortcut();
 
 // The items whose text or content follows the open file.
 struct FileMenuItems {

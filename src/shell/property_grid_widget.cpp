@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 
 #include "shell/command_ids.hpp"
-#include "shell/menu_bar.hpp"
+#include "shell/key_table.hpp"
 #include "shell/refused_entry.hpp"
 
 namespace tessaloon::shell {
@@ -16,7 +16,7 @@ bool is_history_key(const QEvent* event) {
         return false;
     }
     const QKeySequence pressed(static_cast<const QKeyEvent*>(event)->keyCombination());
-    return pressed == undo_shortcut() || redo_shortcuts().contains(pressed);
+    return command_keys(CommandId::undo).contains(pressed) || command_keys(CommandId::redo).contains(pressed);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void PropertyGridWidget::read_back() {
 }
 
 bool PropertyGridWidget::eventFilter(QObject* watched, QEvent* event) {
-    // An unaccepted override lets Ctrl+Z and the Redo keys reach the window's Undo and Redo;
+    // An unaccepted override lets the Undo and Redo keys reach the window's Undo and Redo;
     // a key press that still arrives must not undo the box's own text behind the editor's back.
     if (is_history_key(event)) {
         event->setAccepted(event->type() == QEvent::KeyPress);

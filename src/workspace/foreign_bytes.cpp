@@ -1,10 +1,10 @@
 #include "workspace/foreign_bytes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <span>
-#include <vector>
 
 #include "rom/decoder.hpp"
 #include "rom/game_tables.hpp"
@@ -54,7 +54,10 @@ std::string six_digits(rom::FileOffset offset) {
 
 OwnStreams own_streams(const rom::RomImage& image) {
     OwnStreams own;
-    std::vector<std::uint8_t> output(kArrangementStreamLimit);
+    // On the stack: the save looks for its own streams before and after it stores the
+    // workspace, and nothing between the store's first change and the written file may fail
+    // for want of memory.
+    std::array<std::uint8_t, kArrangementStreamLimit> output;
     for (const StreamTable& streams : kStreamTables) {
         for (int t = 0; t < kTilesetCount; ++t) {
             const rom::FileOffset start = rom::to_file_offset(image.pointer(streams.table, t));

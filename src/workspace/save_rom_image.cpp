@@ -1,8 +1,10 @@
 #include "workspace/save_rom_image.hpp"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "rom/game_tables.hpp"
 #include "workspace/image_as_saved.hpp"
@@ -111,12 +113,20 @@ std::string streams_do_not_fit_message(const SaveResult& result) {
     return text + " Nothing was saved.";
 }
 
-void keep_backups(io::ReplacingFileWriter& writer, const std::filesystem::path& path,
+// The backups' folder is a path to build: with no memory for it the save is refused before
+// the image changes, and the writer's temporary goes with it.
+bool keep_backups(io::ReplacingFileWriter& writer, const std::filesystem::path& path,
                   const io::BackupSettings& backups) {
-    if (backups.keep > 0) writer.keep_backups(io::backup_folder(path, backups), backups.keep);
+    if (backups.keep <= 0) return true;
+    try {
+        writer.keep_backups(io::backup_folder(path, backups), backups.keep);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
-void keep_backups(io::ReplacingFileWriter&, io::StandardOutput, const io::BackupSettings&) {}
+bool keep_backups(io::ReplacingFileWriter&, io::StandardOutput, const io::BackupSettings&) { return true; }
 
 // Where the image goes: a path or standard output.
 template <typename Target>
@@ -129,8 +139,12 @@ SaveResult save_into(EditorState& state, const Target& target, const SaveOptions
     // The file is created before the image changes, so a folder that cannot be written leaves
     // the image as it was.
     io::ReplacingFileWriter writer;
-    if (const auto created = writer.begin(target); !created.written()) return write_failed(plan, created);
-    keep_backups(writer, target, options.backups);
+    const io::FileWriteResult created = writer.begin(target);
+    if (!created.written()) return write_failed(plan, created);
+    if (!keep_backups(writer, target, options.backups)) {
+        return write_failed(plan,
+                            {.failed_step = io::WriteStep::create, .system_error = ENOMEM, .target = created.target});
+    }
 
     apply_store(state);
     if (const auto written = writer.commit(state.image.file_bytes(state.image_form)); !written.written())

@@ -106,6 +106,11 @@ class SignalTest : public IoTest, public ::testing::WithParamInterface<int> {};
 // A child process holds a named temporary, as a save on a file system without unnamed files
 // does, and is ended by the signal: the handler removes the file, then the signal ends the
 // process as it would have.
+//
+// The child keeps the signal blocked until it waits in sigsuspend, so the signal lands only
+// there. The thread sanitizer's runtime (clang 14) sets up a thread's signal state on first
+// need, after the child's first write, and loses a signal that lands during that set-up; a
+// child waiting in pause() would then wait for ever.
 TEST_P(SignalTest, ANamedTemporaryIsRemovedWhenTheSignalEndsTheProcess) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -113,11 +118,17 @@ TEST_P(SignalTest, ANamedTemporaryIsRemovedWhenTheSignalEndsTheProcess) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         remove_temporary_files_on_signals();
+        sigset_t blocked;
+        sigset_t waiting;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, GetParam());
+        ::sigprocmask(SIG_BLOCK, &blocked, &waiting);
+        sigdelset(&waiting, GetParam());
         const Folder where(folder.path());
         TemporaryFile temporary;
         const char answer = temporary.create_in(where.get(), TemporaryNaming::named) == 0 ? 'y' : 'n';
         if (::write(ready[1], &answer, 1) != 1) ::_exit(1);
-        for (;;) ::pause();
+        for (;;) ::sigsuspend(&waiting);
     }
     ::close(ready[1]);
     char answer = 0;

@@ -366,9 +366,18 @@ private slots:
             const tessaloon::shell::KeyRow& row = tessaloon::shell::key_table()[i];
             QCOMPARE(lines[i], tessaloon::shell::row_input(row) + "\t" + row.does);
             if (row.command) {
-                QCOMPARE(tessaloon::shell::menu_action(*editor.window().menuBar(), *row.command).shortcuts(), row.keys);
+                // The line shows the keys the menu item carries, as this platform spells them.
+                const QList<QKeySequence> bound =
+                    tessaloon::shell::menu_action(*editor.window().menuBar(), *row.command).shortcuts();
+                QCOMPARE(bound, tessaloon::shell::bound_keys(row));
+                QStringList spelled;
+                for (const QKeySequence& key : bound) spelled.append(key.toString(QKeySequence::NativeText));
+                QVERIFY2(lines[i].startsWith(spelled.join(" or ") + "\t"), qPrintable(lines[i]));
             }
         }
+        const QStringList redo = lines.filter("\tRedo what Undo took back");
+        QCOMPARE(redo.size(), 1);
+        QVERIFY(redo[0].contains("Ctrl+Shift+Z") && redo[0].contains("Ctrl+Y"));
         QVERIFY(editor.dialogs.messages[0].text.contains("Shift+U\tFilled Rectangle"));
         QVERIFY(editor.dialogs.messages[0].text.contains("Ctrl+Shift+R\tRotate the tile 90° counter-clockwise"));
     }

@@ -76,8 +76,8 @@ private slots:
     void UndoAndRedoTakeBackAndReplayAWholeStrokeAndSaySo() {
         EditorWindow editor;
         editor.open_synthetic_image();
-        QCOMPARE(item(editor, CommandId::redo).shortcuts(),
-                 (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+        QVERIFY(item(editor, CommandId::redo).shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+        QVERIFY(item(editor, CommandId::redo).shortcuts().contains(QKeySequence("Ctrl+Y")));
         QVERIFY(!item(editor, CommandId::redo).isEnabled());
         QVERIFY(!item(editor, CommandId::undo).isEnabled());
         QCOMPARE(item(editor, CommandId::undo).statusTip(), QString("Undo"));

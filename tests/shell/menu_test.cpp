@@ -4,7 +4,10 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <optional>
+
 #include "shell/command_ids.hpp"
+#include "shell/key_table.hpp"
 #include "shell_fixture.hpp"
 #include "version.hpp"
 
@@ -83,6 +86,74 @@ private slots:
         QCOMPARE(shortcut(CommandId::undo), QString("Ctrl+Z"));
         QCOMPARE(shortcut(CommandId::preferences), QString("Ctrl+,"));
         QCOMPARE(shortcut(CommandId::run_in_emulator), QString("F5"));
+    }
+
+    // A command the desktops have a standard key for binds this platform's keys for it first,
+    // as the desktop lists them (the menu shows the first), then the documented keys they leave
+    // out; the others bind their documented keys alone.
+    void CommandsBindTheDesktopsStandardKeysAndKeepTheDocumentedOnes() {
+        EditorWindow editor;
+        using tessaloon::shell::CommandId;
+        const struct {
+            CommandId id;
+            std::optional<QKeySequence::StandardKey> standard;
+            QStringList documented;
+        } cases[] = {
+            {CommandId::open, QKeySequence::Open, {"Ctrl+O"}},
+            {CommandId::save_to_current_file, QKeySequence::Save, {"Ctrl+S"}},
+            {CommandId::save, QKeySequence::SaveAs, {"Ctrl+Shift+S"}},
+            {CommandId::exit, QKeySequence::Quit, {"Ctrl+Q"}},
+            {CommandId::preferences, QKeySequence::Preferences, {"Ctrl+,"}},
+            {CommandId::undo, QKeySequence::Undo, {"Ctrl+Z"}},
+            {CommandId::redo, QKeySequence::Redo, {"Ctrl+Shift+Z", "Ctrl+Y"}},
+            {CommandId::cut, QKeySequence::Cut, {"Ctrl+X"}},
+            {CommandId::copy, QKeySequence::Copy, {"Ctrl+C"}},
+            {CommandId::paste, QKeySequence::Paste, {"Ctrl+V"}},
+            {CommandId::zoom_in, QKeySequence::ZoomIn, {"Ctrl++", "Ctrl+="}},
+            {CommandId::zoom_out, QKeySequence::ZoomOut, {"Ctrl+-"}},
+            {CommandId::run_in_emulator, std::nullopt, {"F5"}},
+            {CommandId::actual_size, std::nullopt, {"Ctrl+0"}},
+        };
+        int standard_beyond_documented = 0;
+        for (const auto& c : cases) {
+            const QList<QKeySequence> bound = action_with_id(editor.window(), c.id)->shortcuts();
+            const QString name = QString::number(static_cast<int>(c.id));
+            const QList<QKeySequence> standard =
+                c.standard ? QKeySequence::keyBindings(*c.standard) : QList<QKeySequence>{};
+            QList<QKeySequence> documented;
+            for (const QString& key : c.documented) documented.append(QKeySequence(key, QKeySequence::PortableText));
+            QVERIFY2(bound.mid(0, standard.size()) == standard, qPrintable(name));
+            for (const QKeySequence& key : documented) QVERIFY2(bound.contains(key), qPrintable(name));
+            for (const QKeySequence& key : bound) {
+                QVERIFY2(standard.contains(key) || documented.contains(key), qPrintable(name));
+                QVERIFY2(bound.count(key) == 1, qPrintable(name));
+                if (!documented.contains(key)) ++standard_beyond_documented;
+            }
+        }
+        // The platform under test gives standard keys beyond the documented ones (Shift+Del for
+        // Cut, say), so the checks above see them bound.
+        QVERIFY(standard_beyond_documented > 0);
+    }
+
+    // A key bound twice would trigger neither binding.
+    void NoKeyIsBoundToTwoThings() {
+        EditorWindow editor;
+        QList<QKeySequence> seen;
+        for (const QAction* action : editor.window().menuBar()->findChildren<QAction*>()) {
+            for (const QKeySequence& key : action->shortcuts()) {
+                QVERIFY2(!seen.contains(key), qPrintable(key.toString()));
+                seen.append(key);
+            }
+        }
+        for (const tessaloon::shell::KeyRow& row : tessaloon::shell::key_table()) {
+            if (!row.navigation) continue;
+            for (const QKeySequence& key : row.keys) {
+                QVERIFY2(!seen.contains(key), qPrintable(key.toString()));
+                seen.append(key);
+            }
+        }
+        QVERIFY(seen.contains(QKeySequence("Ctrl+Y")));
+        QVERIFY(seen.contains(QKeySequence("Home")));
     }
 
     void AboutShowsItsBoxWithItsOwnCaption() {

@@ -1,13 +1,16 @@
 // The property boxes: typing stores at once, a refresh rewrites all 16 boxes before anything
-// is read back, and Ctrl+Z in a box is the editor's Undo.
+// is read back, and Ctrl+Z, and every other Undo and Redo key, in a box is the editor's.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
+#include "shell/command_ids.hpp"
+#include "shell/key_table.hpp"
 #include "shell_fixture.hpp"
 #include "views/tile_editor.hpp"
 #include "workspace/edit_operations.hpp"
 
+using tessaloon::shell::CommandId;
 using tessaloon::testing::EditorWindow;
 using tessaloon::testing::press;
 using tessaloon::testing::release;
@@ -138,6 +141,37 @@ private slots:
         QVERIFY(editor.dialogs.messages.empty());
         QCOMPARE(box.text(), shown);
         QCOMPARE(block_of(editor, 0)[2], stored);
+    }
+
+    // Each key this platform binds to Undo or Redo, the desktop's standard ones and the
+    // documented ones alike, is the editor's in a focused box, never the box's own.
+    void EveryUndoAndRedoKeyInAFocusedBoxIsTheEditors() {
+        EditorWindow editor;
+        editor.open_synthetic_image();
+        editor.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor.window()));
+        auto& box = editor.window().views().property_grid().box(2);
+        const std::uint8_t stored = block_of(editor, 0)[2];
+        const QList<QKeySequence> undo_keys = tessaloon::shell::command_keys(CommandId::undo);
+        const QList<QKeySequence> redo_keys = tessaloon::shell::command_keys(CommandId::redo);
+        QVERIFY(undo_keys.contains(QKeySequence("Ctrl+Z")));
+        QVERIFY(redo_keys.contains(QKeySequence("Ctrl+Y")));
+        for (const QKeySequence& undo : undo_keys) {
+            for (const QKeySequence& redo : redo_keys) {
+                const QString pair = undo.toString() + " then " + redo.toString();
+                retype(box, "7");
+                QCOMPARE(block_of(editor, 0)[2], std::uint8_t{0x07});
+                QTest::keySequence(&box, undo);
+                QVERIFY2(block_of(editor, 0)[2] == stored, qPrintable(pair));
+                QVERIFY2(editor.state().undo_history.empty(), qPrintable(pair));
+                QTest::keySequence(&box, redo);
+                QVERIFY2(block_of(editor, 0)[2] == 0x07, qPrintable(pair));
+                QCOMPARE(box.text(), QString("07"));
+                QTest::keySequence(&box, undo);
+                QVERIFY2(block_of(editor, 0)[2] == stored, qPrintable(pair));
+            }
+        }
+        QVERIFY(editor.dialogs.messages.empty());
     }
 
     void TabAndShiftTabGoRoundTheBoxesInReadingOrderSelectingEachText() {

@@ -12,6 +12,8 @@ namespace {
 
 // The child's exit status when prepare failed.
 constexpr int kNotPrepared = 3;
+// The child's exit status when work let an exception out.
+constexpr int kThrew = 4;
 
 bool write_all(int fd, std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
@@ -34,10 +36,17 @@ std::vector<std::byte> read_all(int fd) {
     }
 }
 
+// An exception must end the child here: let out, it would reach the test framework, which
+// would report it and go on running the other tests in the child.
 [[noreturn]] void run_child(const std::function<bool()>& prepare, const std::function<std::vector<std::byte>()>& work,
                             int result_fd) {
     if (!prepare()) ::_exit(kNotPrepared);
-    const bool reported = write_all(result_fd, work());
+    bool reported = false;
+    try {
+        reported = write_all(result_fd, work());
+    } catch (...) {
+        ::_exit(kThrew);
+    }
     // No exit handlers: they belong to the test runner in the parent.
     ::_exit(reported ? 0 : 1);
 }

@@ -9,7 +9,7 @@ namespace tessaloon::testing {
 
 // Runs `work` in a child process after `prepare` has succeeded there, and returns the bytes
 // work gave, through a pipe; nothing when the child could not be started, prepare failed or
-// the child did not finish normally (an exception it did not catch ends it with SIGABRT).
+// the child did not finish normally, as when work let an exception out.
 std::optional<std::vector<std::byte>> run_in_child(const std::function<bool()>& prepare,
                                                    const std::function<std::vector<std::byte>()>& work);
 

@@ -1,0 +1,154 @@
+#include "support/reference_arrangements_reader.hpp"
+
+#include <optional>
+#include <string>
+
+#include "exchange/arrangements_json_format.hpp"
+#include "exchange/json_text.hpp"
+
+namespace tessaloon::testing {
+
+using namespace exchange;
+using namespace exchange::arrangements_file;
+
+namespace {
+
+using workspace::kEntriesPerArrangement;
+using workspace::TilemapEntry;
+
+std::string arrangement_place(int a) { return "arrangement " + std::to_string(a); }
+std::string cell_place(int a, int cell) { return arrangement_place(a) + ", cell " + std::to_string(cell); }
+
+// Reads one member into `out`; the problem names the member and where it is.
+std::optional<std::string> read_number(const Json& object, std::string_view name, std::string_view owner, int largest,
+                                       int& out) {
+    const auto member = object.find(name);
+    if (member == object.end()) return "lacks " + member_text(name, owner);
+    if (!member->is_number_integer()) return member_text(name, owner) + " is not a whole number";
+    const auto value = member->get<std::int64_t>();
+    if (value < 0 || value > largest) {
+        return member_text(name, owner) + " is " + std::to_string(value) + "; it takes 0.." + std::to_string(largest);
+    }
+    out = static_cast<int>(value);
+    return std::nullopt;
+}
+
+std::optional<std::string> read_flag(const Json& object, std::string_view name, std::string_view owner, bool& out) {
+    const auto member = object.find(name);
+    if (member == object.end()) return "lacks " + member_text(name, owner);
+    if (!member->is_boolean()) return member_text(name, owner) + " is not true or false";
+    out = member->get<bool>();
+    return std::nullopt;
+}
+
+std::optional<std::string> read_entry(const Json& json, int a, int cell, std::string_view palette_field,
+                                      TilemapEntry& out) {
+    const std::string owner = cell_place(a, cell);
+    if (!json.is_object()) return owner + " is not an object";
+    if (palette_field == kPaletteField && !json.contains(kPaletteField) && json.contains(kFirstVersionPaletteField))
+        return member_text(kFirstVersionPaletteField, owner) +
+               " is the field of version 1; version 2 names the palette number 0..7 \"palette\" "
+               "(subpalette = palette − 2)";
+    int tile = 0;
+    int palette = 0;
+    bool priority = false;
+    bool flip_x = false;
+    bool flip_y = false;
+    if (auto problem = read_number(json, "tile", owner, kTileBits, tile)) return problem;
+    if (auto problem = read_number(json, palette_field, owner, kPaletteBits, palette)) return problem;
+    if (auto problem = read_flag(json, "priority", owner, priority)) return problem;
+    if (auto problem = read_flag(json, "flip_x", owner, flip_x)) return problem;
+    if (auto problem = read_flag(json, "flip_y", owner, flip_y)) return problem;
+    out = TilemapEntry{static_cast<std::uint16_t>(tile | palette << kPaletteShift | (priority ? kPriorityBit : 0) |
+                                                  (flip_x ? kFlipXBit : 0) | (flip_y ? kFlipYBit : 0))};
+    return std::nullopt;
+}
+
+std::optional<int> hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+std::optional<std::string> read_properties(const Json& object, int a, workspace::PropertyBlock& out) {
+    const std::string owner = arrangement_place(a);
+    const auto member = object.find("properties");
+    if (member == object.end()) return "lacks " + member_text("properties", owner);
+    const std::string problem =
+        member_text("properties", owner) + " must be 32 hexadecimal digits, two for each of the 16 property bytes";
+    if (!member->is_string()) return problem;
+    const auto& digits = member->get_ref<const std::string&>();
+    if (digits.size() != kPropertyDigits) return problem;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto high = hex_digit(digits[2 * i]);
+        const auto low = hex_digit(digits[2 * i + 1]);
+        if (!high || !low) return problem;
+        out[i] = static_cast<std::uint8_t>(*high << 4 | *low);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_arrangement(const Json& json, int a, std::string_view palette_field,
+                                            ArrangementTable& table) {
+    const std::string owner = arrangement_place(a);
+    if (!json.is_object()) return "item " + std::to_string(a) + " of \"arrangements\" is not an object";
+    int number = 0;
+    if (auto problem = read_number(json, "number", owner, workspace::kArrangementsPerTileset - 1, number))
+        return problem;
+    if (number != a)
+        return "item " + std::to_string(a) + " of \"arrangements\" is numbered " + std::to_string(number) +
+               "; arrangements are listed in order from 0";
+    const auto entries = json.find("entries");
+    if (entries == json.end()) return "lacks " + member_text("entries", owner);
+    if (!entries->is_array() || entries->size() != kEntriesPerArrangement)
+        return member_text("entries", owner) + " must list 16 entries";
+    for (int cell = 0; cell < kEntriesPerArrangement; ++cell) {
+        TilemapEntry entry;
+        if (auto problem = read_entry((*entries)[std::size_t(cell)], a, cell, palette_field, entry)) return problem;
+        const std::size_t at = (std::size_t(a) * kEntriesPerArrangement + std::size_t(cell)) * 2;
+        table.entries[at] = static_cast<std::uint8_t>(entry.value & 0xFF);
+        table.entries[at + 1] = static_cast<std::uint8_t>(entry.value >> 8);
+    }
+    workspace::PropertyBlock block{};
+    if (auto problem = read_properties(json, a, block)) return problem;
+    table.properties.push_back(block);
+    return std::nullopt;
+}
+
+// The name of the palette number's field in the file's version.
+ReadResult<std::string_view> palette_field_of(const Json& root) {
+    const auto version = root.find("version");
+    if (version == root.end()) return {kPaletteField, {}};
+    if (*version == kFirstVersion) return {kFirstVersionPaletteField, {}};
+    if (*version == kFormatVersion) return {kPaletteField, {}};
+    return ReadResult<std::string_view>::refused("\"version\" is " + version->dump() +
+                                                 "; this program reads arrangements files of version 1 and 2");
+}
+
+}  // namespace
+
+ReadResult<ArrangementTable> read_arrangements_document(std::string_view text) {
+    using Result = ReadResult<ArrangementTable>;
+    const auto parsed = parse_json(text);
+    if (!parsed.read()) return Result::refused(parsed.problem);
+    const Json& root = parsed.value;
+    if (!root.is_object()) return Result::refused("is not a JSON object");
+    const auto arrangements = root.find("arrangements");
+    if (arrangements == root.end() || !arrangements->is_array())
+        return Result::refused("lacks the list \"arrangements\"");
+    if (arrangements->size() > std::size_t{workspace::kArrangementsPerTileset})
+        return Result::refused("lists " + std::to_string(arrangements->size()) + " arrangements; a tileset has 1024");
+    const auto palette_field = palette_field_of(root);
+    if (!palette_field.read()) return Result::refused(palette_field.problem);
+    Result result;
+    ArrangementTable& table = result.value;
+    table.count = static_cast<int>(arrangements->size());
+    for (int a = 0; a < table.count; ++a) {
+        if (auto problem = read_arrangement((*arrangements)[std::size_t(a)], a, palette_field.value, table))
+            return Result::refused(*problem);
+    }
+    return result;
+}
+
+}  // namespace tessaloon::testing

@@ -12,6 +12,7 @@
 #include "exchange/exchange_files.hpp"
 #include "exchange/folder_layout.hpp"
 #include "exchange/image_folder.hpp"
+#include "exchange/image_palettes.hpp"
 #include "exchange/json_events.hpp"
 #include "exchange/png_picture.hpp"
 #include "support/synthetic_rom.hpp"
@@ -67,12 +68,19 @@ void BM_ExportFloorArrangementsText(benchmark::State& run) {
 }
 BENCHMARK(BM_ExportFloorArrangementsText)->Unit(benchmark::kMillisecond);
 
+// Each tileset drawn in the colours the export draws it with, its first palette entry: the
+// colours decide how many there are in a picture and how well it deflates.
 void BM_ExportFloorArrangementsPictures(benchmark::State& run) {
     FullImage& image = full_image();
+    std::vector<workspace::WorkingPalette> palettes;
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const auto colours = exchange::palette_entry_colours(*image.state, workspace::TilesetNumber{t}, 0);
+        palettes.push_back(colours ? exchange::working_palette_of(*colours) : workspace::WorkingPalette{});
+    }
     for (auto _ : run) {
         for (int t = 0; t < workspace::kTilesetCount; ++t) {
             const workspace::Tileset& tileset = image.state->workspace.tileset(workspace::TilesetNumber{t});
-            benchmark::DoNotOptimize(exchange::encode_arrangements_picture(tileset, image.state->working_palette));
+            benchmark::DoNotOptimize(exchange::encode_arrangements_picture(tileset, palettes[std::size_t(t)]));
         }
     }
 }

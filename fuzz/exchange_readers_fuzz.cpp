@@ -1,6 +1,6 @@
 // Arbitrary tile sheets, palette files and arrangements files: the readers must refuse what
 // they cannot read with a reason, and what they accept must come back unchanged through the
-// matching writer. The first byte picks the reader. Sheets are read against the grey ramp, or
+// matching writer; the arrangements reader must say what reading the file's document says. The first byte picks the reader. Sheets are read against the grey ramp, or
 // against a subpalette that holds one colour twice with the tiles as they are now, whose
 // indices a sheet read by colour keeps.
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "exchange/palette_file.hpp"
 #include "exchange/tile_sheet.hpp"
 #include "support/generated_bytes.hpp"
+#include "support/reference_arrangements_reader.hpp"
 #include "workspace/tile.hpp"
 
 namespace {
@@ -66,7 +67,13 @@ void check_palette(std::span<const std::uint8_t> file) {
 void check_arrangements(std::span<const std::uint8_t> file) {
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     const auto table = exchange::read_arrangements_json(text);
+    // The reader checks the parser's events as they come; reading the whole document says the
+    // same, to the byte.
+    const auto document = testing::read_arrangements_document(text);
+    require(table.problem == document.problem);
     if (!table.read()) return require(!table.problem.empty());
+    require(table.value.count == document.value.count && table.value.entries == document.value.entries &&
+            table.value.properties == document.value.properties);
     require(table.value.count <= workspace::kArrangementsPerTileset);
     require(table.value.properties.size() == std::size_t(table.value.count));
 

@@ -1,5 +1,8 @@
 #include "support/reference_arrangements_reader.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -64,11 +67,10 @@ std::optional<std::string> read_entry(const Json& json, int a, int cell, std::st
     return std::nullopt;
 }
 
-std::optional<int> hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
+// Each pair of digits as a number in base 16; the digits checked one by one first, since the
+// conversion would take a sign or stop short.
+bool all_hexadecimal_digits(std::string_view digits) {
+    return std::ranges::all_of(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::optional<std::string> read_properties(const Json& object, int a, workspace::PropertyBlock& out) {
@@ -80,12 +82,8 @@ std::optional<std::string> read_properties(const Json& object, int a, workspace:
     if (!member->is_string()) return problem;
     const auto& digits = member->get_ref<const std::string&>();
     if (digits.size() != kPropertyDigits) return problem;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto high = hex_digit(digits[2 * i]);
-        const auto low = hex_digit(digits[2 * i + 1]);
-        if (!high || !low) return problem;
-        out[i] = static_cast<std::uint8_t>(*high << 4 | *low);
-    }
+    if (!all_hexadecimal_digits(digits)) return problem;
+    for (std::size_t i = 0; i < out.size(); ++i) std::from_chars(&digits[2 * i], &digits[2 * i + 2], out[i], 16);
     return std::nullopt;
 }
 

@@ -12,6 +12,8 @@
 #include "exchange/exchange_files.hpp"
 #include "exchange/folder_layout.hpp"
 #include "exchange/image_folder.hpp"
+#include "exchange/image_palettes.hpp"
+#include "exchange/json_events.hpp"
 #include "exchange/png_picture.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
@@ -66,12 +68,19 @@ void BM_ExportFloorArrangementsText(benchmark::State& run) {
 }
 BENCHMARK(BM_ExportFloorArrangementsText)->Unit(benchmark::kMillisecond);
 
+// Each tileset drawn in the colours the export draws it with, its first palette entry: the
+// colours decide how many there are in a picture and how well it deflates.
 void BM_ExportFloorArrangementsPictures(benchmark::State& run) {
     FullImage& image = full_image();
+    std::vector<workspace::WorkingPalette> palettes;
+    for (int t = 0; t < workspace::kTilesetCount; ++t) {
+        const auto colours = exchange::palette_entry_colours(*image.state, workspace::TilesetNumber{t}, 0);
+        palettes.push_back(colours ? exchange::working_palette_of(*colours) : workspace::WorkingPalette{});
+    }
     for (auto _ : run) {
         for (int t = 0; t < workspace::kTilesetCount; ++t) {
             const workspace::Tileset& tileset = image.state->workspace.tileset(workspace::TilesetNumber{t});
-            benchmark::DoNotOptimize(exchange::encode_arrangements_picture(tileset, image.state->working_palette));
+            benchmark::DoNotOptimize(exchange::encode_arrangements_picture(tileset, palettes[std::size_t(t)]));
         }
     }
 }
@@ -115,6 +124,59 @@ void BM_ImportAllTilesets(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_ImportAllTilesets)->Unit(benchmark::kMillisecond);
+
+// The import's floor: every file of the folder read, and every value of its JSON files
+// scanned within the readers' limits, each whole number held against the widest range a file
+// takes, with nothing built and nothing else checked.
+class WholeNumbersInRange {
+public:
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(exchange::Json::number_integer_t number) { return count(number >= 0 && number <= kLargest); }
+    bool number_unsigned(exchange::Json::number_unsigned_t number) { return count(number <= kLargest); }
+    bool number_float(exchange::Json::number_float_t, const exchange::Json::string_t&) { return count(false); }
+    bool string(exchange::Json::string_t&) { return true; }
+    bool binary(exchange::Json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(exchange::Json::string_t&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+
+    std::size_t out_of_range = 0;
+
+private:
+    static constexpr int kLargest = workspace::kArrangementsPerTileset - 1;
+    bool count(bool in_range) {
+        out_of_range += in_range ? 0 : 1;
+        return true;
+    }
+};
+
+void BM_ImportFloorReadAndScanJson(benchmark::State& run) {
+    FullImage& image = full_image();
+    const std::filesystem::path folder = image.folder / "import-floor";
+    if (!exchange::export_image_folder(*image.state, folder, {}).has_value()) std::abort();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    for (auto _ : run) {
+        std::size_t out_of_range = 0;
+        for (const auto& path : files) {
+            const auto file = exchange::read_exchange_file(path, exchange::ExchangeFile::tile_sheet);
+            if (path.extension() != ".json") continue;
+            WholeNumbersInRange numbers;
+            if (!file) std::abort();
+            const std::string_view text(reinterpret_cast<const char*>(file->data()), file->size());
+            if (!exchange::read_json_events(text, numbers)) std::abort();
+            out_of_range += numbers.out_of_range;
+        }
+        benchmark::DoNotOptimize(out_of_range);
+    }
+    run.counters["files"] = double(files.size());
+}
+BENCHMARK(BM_ImportFloorReadAndScanJson)->Unit(benchmark::kMillisecond);
 
 // The same with every sheet re-saved as RGB, as a paint program may: each pixel is read by
 // colour against the tileset's current indices.

@@ -1,6 +1,6 @@
 // Arbitrary tile sheets, palette files and arrangements files: the readers must refuse what
 // they cannot read with a reason, and what they accept must come back unchanged through the
-// matching writer. The first byte picks the reader. Sheets are read against the grey ramp, or
+// matching writer; the arrangements reader must say what reading the file's document says. The first byte picks the reader. Sheets are read against the grey ramp, or
 // against a subpalette that holds one colour twice with the tiles as they are now, whose
 // indices a sheet read by colour keeps.
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "exchange/palette_file.hpp"
 #include "exchange/tile_sheet.hpp"
 #include "support/generated_bytes.hpp"
+#include "support/reference_arrangements_reader.hpp"
 #include "workspace/tile.hpp"
 
 namespace {
@@ -67,9 +68,16 @@ void check_palette(std::span<const std::uint8_t> file) {
 void check_arrangements(std::span<const std::uint8_t> file) {
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     const auto table = exchange::read_arrangements_json(text);
-    if (!table.has_value()) return require(!table.error().message.empty());
-    require(table.value().count <= workspace::kArrangementsPerTileset);
-    require(table.value().properties.size() == std::size_t(table.value().count));
+    // The reader checks the parser's events as they come; reading the whole document says the
+    // same, to the byte.
+    const auto document = testing::read_arrangements_document(text);
+    require(table.has_value() == document.has_value());
+    if (!table.has_value()) return require(table.error().message == document.error().message &&
+                                           !table.error().message.empty());
+    require(table->count == document->count && table->entries == document->entries &&
+            table->properties == document->properties);
+    require(table->count <= workspace::kArrangementsPerTileset);
+    require(table->properties.size() == std::size_t(table->count));
 
     auto state = std::make_unique<workspace::EditorState>();
     exchange::apply_arrangements(*state, workspace::TilesetNumber{0}, table.value());

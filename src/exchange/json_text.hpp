@@ -15,6 +15,10 @@ using Json = nlohmann::ordered_json;
 
 // Far deeper, wider and larger than any file this program reads: its files nest 5 levels,
 // their objects have at most 8 members, and a full tileset's arrangements are 103,000 values.
+// A document takes some 50 bytes a value, and freeing one takes memory in proportion to its
+// largest list, so the number of values bounds the memory one needs; the library adds each
+// member after comparing its name with every one before it, so an object of many members
+// takes time in their square.
 inline constexpr int kDeepestJson = 16;
 inline constexpr int kMostJsonMembers = 64;
 inline constexpr std::size_t kMostJsonValues = std::size_t{1} << 18;

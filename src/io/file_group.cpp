@@ -62,7 +62,9 @@ FileWriteResult FileGroup::add(const std::filesystem::path& given, std::span<con
     if (fault_) {
         if (const int error = fault_(files_.size()); error != 0) return fail(WriteStep::write, error, target.kind);
     }
-    if (::fsync(descriptor) != 0) return fail(WriteStep::flush, errno, target.kind);
+    // Only a start: the disk writes this file while the caller makes the next one, and
+    // commit() waits for it. A file system that cannot start early is synced there all the same.
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
     files_.push_back(std::move(file));
     return {.target = target.kind};
 }
@@ -86,6 +88,9 @@ FileWriteResult FileGroup::add_in_place(const WriteTarget& target, std::span<con
 // Once the renames are done the new files are in place; syncing the folders only makes the
 // renames themselves survive a crash, so a failure there is not a failed write.
 FileWriteResult FileGroup::commit() {
+    for (const PendingFile& file : files_) {
+        if (file.temporary && ::fsync(file.temporary->descriptor()) != 0) return fail(WriteStep::flush, errno, file.kind);
+    }
     for (const std::filesystem::path& path : removed_) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(WriteStep::replace, errno, TargetKind::regular_file);
     }

@@ -19,9 +19,10 @@ namespace tessaloon::io {
 using WriteFault = std::function<int(std::size_t file)>;
 
 // Files written as one, as an export writes a folder: add() writes each whole into a temporary
-// file beside its target and forces it to the disk; commit() then removes the files asked to
-// go, renames every temporary over its target in the order they were added (so that the file
-// added last, which names the others, comes last) and syncs each folder once. Until commit()
+// file beside its target and starts writing it to the disk; commit() forces every temporary to
+// the disk, then removes the files asked to go, renames every temporary over its target in the
+// order they were added (so that the file added last, which names the others, comes last) and
+// syncs each folder once. Until commit()
 // every target is as it was, and a group that fails or is not committed removes its
 // temporaries. A target that is a regular file keeps its permissions; a device, FIFO or
 // socket is written in place by commit() (ReplacingFileWriter), and a FIFO that no program

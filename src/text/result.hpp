@@ -22,6 +22,8 @@ template <typename E>
 struct Failure {
     E error;
 };
+template <typename E>
+Failure(E) -> Failure<E>;
 
 inline Failure<Error> fail(std::string message, std::string place = {}) {
     return {Error{.message = std::move(message), .place = std::move(place)}};

@@ -125,14 +125,15 @@ TEST_F(ImageFolderTest, AnExportThatFailsPartWayLeavesTheFolderAsItWas) {
         std::string says;
     } failures[] = {
         {0, "tileset-00/tiles.png" + no_space}, {files / 2, no_space}, {files - 1, "manifest.json" + no_space}};
-    for (const auto& [failing, says] : failures) {
+    for (const auto& failure : failures) {
+        const std::size_t failing = failure.failing;
         SCOPED_TRACE("file " + std::to_string(failing) + " of " + std::to_string(files) + " fails");
         const auto out_of_space = [failing](std::size_t file) { return file == failing ? ENOSPC : 0; };
         for (const std::filesystem::path& target : {folder, empty, missing / "deeper"}) {
             io::FileGroup group(out_of_space);
             const Result<ExportedFolder> result = export_image_folder(*state, target, options, group);
             ASSERT_FALSE(result.has_value()) << target;
-            EXPECT_THAT(result.error().text(), HasSubstr(says));
+            EXPECT_THAT(result.error().text(), HasSubstr(failure.says));
         }
         EXPECT_EQ(folder_contents(folder), before);
         EXPECT_TRUE(std::filesystem::is_empty(empty));

@@ -8,8 +8,8 @@
 
 #include "patch/bps_apply.hpp"
 #include "patch/bps_make.hpp"
-#include "patch/ips_make.hpp"
 #include "patch/either_format.hpp"
+#include "patch/ips_make.hpp"
 #include "support/synthetic_rom.hpp"
 #include "support/temporary_directory.hpp"
 #include "workspace/editor_state.hpp"

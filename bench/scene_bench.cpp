@@ -66,8 +66,7 @@ scene::BlockPicture picture_of_arrangements(const OpenedImage& image) {
             for (int i = 0; i < scene::kTilePixels; ++i) {
                 const std::uint8_t index = pixels[std::size_t(i)];
                 picture.pixels[std::size_t((cy * 8 + i / 8) * 256 + cx * 8 + i % 8)] =
-                    index == 0 ? scene::PicturePixel{{}, true}
-                               : scene::PicturePixel{palette[index], false};
+                    index == 0 ? scene::PicturePixel{{}, true} : scene::PicturePixel{palette[index], false};
             }
         }
     }

@@ -1,8 +1,8 @@
 // Arbitrary tile sheets, palette files and arrangements files: the readers must refuse what
 // they cannot read with a reason, and what they accept must come back unchanged through the
-// matching writer; the arrangements reader must say what reading the file's document says. The first byte picks the reader. Sheets are read against the grey ramp, or
-// against a subpalette that holds one colour twice with the tiles as they are now, whose
-// indices a sheet read by colour keeps.
+// matching writer; the arrangements reader must say what reading the file's document says. The first byte picks the
+// reader. Sheets are read against the grey ramp, or against a subpalette that holds one colour twice with the tiles as
+// they are now, whose indices a sheet read by colour keeps.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -72,8 +72,8 @@ void check_arrangements(std::span<const std::uint8_t> file) {
     // same, to the byte.
     const auto document = testing::read_arrangements_document(text);
     require(table.has_value() == document.has_value());
-    if (!table.has_value()) return require(table.error().message == document.error().message &&
-                                           !table.error().message.empty());
+    if (!table.has_value())
+        return require(table.error().message == document.error().message && !table.error().message.empty());
     require(table->count == document->count && table->entries == document->entries &&
             table->properties == document->properties);
     require(table->count <= workspace::kArrangementsPerTileset);

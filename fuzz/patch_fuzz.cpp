@@ -14,8 +14,8 @@
 #include "patch/bps_apply.hpp"
 #include "patch/bps_layout.hpp"
 #include "patch/checksum.hpp"
-#include "patch/ips_apply.hpp"
 #include "patch/either_format.hpp"
+#include "patch/ips_apply.hpp"
 #include "patch/patch_info.hpp"
 
 namespace {

@@ -18,8 +18,8 @@ ImageWithUsage open_image_with_usage(const std::filesystem::path& path) {
 
 std::optional<std::uint32_t> required_number(std::string_view command, const CommandLine& line, const Option& option) {
     const std::optional<std::uint32_t> number = line.number(option);
-    if (!number) usage_error(command, std::string("expects ") + std::string(option.name) + " " +
-                                          std::string(option.value_name));
+    if (!number)
+        usage_error(command, std::string("expects ") + std::string(option.name) + " " + std::string(option.value_name));
     return number;
 }
 
@@ -29,8 +29,8 @@ bool select_palette(std::string_view command, workspace::EditorState& state, wor
     const int entry = static_cast<int>(line.number(kPaletteEntryOption).value_or(0));
     const int count = state.workspace.tileset(t).catalogue.count;
     if (entry >= count) {
-        usage_error(command, "--palette " + std::to_string(entry) + ": tileset " + std::to_string(t.value) +
-                                 " has " + std::to_string(count) + (count == 1 ? " palette entry" : " palette entries"));
+        usage_error(command, "--palette " + std::to_string(entry) + ": tileset " + std::to_string(t.value) + " has " +
+                                 std::to_string(count) + (count == 1 ? " palette entry" : " palette entries"));
         return false;
     }
     workspace::select_palette_entry(state, entry);

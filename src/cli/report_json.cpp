@@ -34,7 +34,6 @@ Json json_area(std::uint32_t used, std::uint32_t size) {
     return {{"used_bytes", used}, {"size_bytes", size}, {"left_bytes", used > size ? 0 : size - used}};
 }
 
-
 }  // namespace
 
 std::string report_json(const ImageReport& report) {

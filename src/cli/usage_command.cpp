@@ -65,8 +65,8 @@ std::string tiles_text(const ImageWithUsage& image, TilesetNumber t) {
             continue;
         }
         const std::vector<int> arrangements = arrangements_using(*image.usage, t, unit);
-        text += std::to_string(image.usage->cells_using(t, unit)) + " cells in " +
-                std::to_string(arrangements.size()) + (arrangements.size() == 1 ? " arrangement:" : " arrangements:");
+        text += std::to_string(image.usage->cells_using(t, unit)) + " cells in " + std::to_string(arrangements.size()) +
+                (arrangements.size() == 1 ? " arrangement:" : " arrangements:");
         for (const int a : arrangements) text += " " + std::to_string(a);
         text += "\n";
     }

@@ -60,8 +60,8 @@ void append_arrangement(std::string& text, const workspace::Tileset& tileset, in
     text += ",\"entries\":[";
     for (int cell = 0; cell < kEntriesPerArrangement; ++cell) {
         if (cell != 0) text += ',';
-        append_entry(text, tileset.entry(workspace::ArrangementNumber{a},
-                                         {cell / kArrangementSide, cell % kArrangementSide}));
+        append_entry(
+            text, tileset.entry(workspace::ArrangementNumber{a}, {cell / kArrangementSide, cell % kArrangementSide}));
     }
     text += "],\"properties\":\"";
     append_property_digits(text, tileset.properties[std::size_t(a)]);
@@ -93,8 +93,9 @@ int arrangements_with_other_properties(const workspace::Tileset& tileset, const 
 std::string write_arrangements_json(const workspace::Tileset& tileset, workspace::TilesetNumber t) {
     const int count = workspace::arrangement_count(tileset);
     constexpr std::size_t kArrangementLineBytes = 1400;
-    std::string text = "{\n  \"format\": \"" + std::string(kFormatName) + "\",\n  \"version\": " + std::to_string(kFormatVersion) +
-           ",\n  \"tileset\": " + std::to_string(t.value) + ",\n  \"arrangements\": [";
+    std::string text = "{\n  \"format\": \"" + std::string(kFormatName) +
+                       "\",\n  \"version\": " + std::to_string(kFormatVersion) +
+                       ",\n  \"tileset\": " + std::to_string(t.value) + ",\n  \"arrangements\": [";
     text.reserve(text.size() + std::size_t(count) * kArrangementLineBytes);
     for (int a = 0; a < count; ++a) {
         text += a == 0 ? "\n    " : ",\n    ";

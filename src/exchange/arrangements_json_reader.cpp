@@ -48,7 +48,20 @@ struct Member {
 };
 
 // The members whose names the checks know, at the places they are read.
-enum class Field { other, arrangements, version, number, entries, properties, tile, palette, subpalette, priority, flip_x, flip_y };
+enum class Field {
+    other,
+    arrangements,
+    version,
+    number,
+    entries,
+    properties,
+    tile,
+    palette,
+    subpalette,
+    priority,
+    flip_x,
+    flip_y
+};
 
 // How deep among the containers that are read the next value lies.
 enum Level { kOutside, kFile, kList, kArrangement, kEntries, kEntry };
@@ -124,10 +137,10 @@ Status<> read_entry(const EntryMembers& members, int a, int cell, std::string_vi
     if (Status<> checked = check_flag(members.priority, "priority", owner); !checked) return checked;
     if (Status<> checked = check_flag(members.flip_x, "flip_x", owner); !checked) return checked;
     if (Status<> checked = check_flag(members.flip_y, "flip_y", owner); !checked) return checked;
-    out = TilemapEntry{static_cast<std::uint16_t>(
-        members.tile.value.number | palette.value.number << kPaletteShift |
-        (members.priority.value.flag ? kPriorityBit : 0) | (members.flip_x.value.flag ? kFlipXBit : 0) |
-        (members.flip_y.value.flag ? kFlipYBit : 0))};
+    out = TilemapEntry{static_cast<std::uint16_t>(members.tile.value.number | palette.value.number << kPaletteShift |
+                                                  (members.priority.value.flag ? kPriorityBit : 0) |
+                                                  (members.flip_x.value.flag ? kFlipXBit : 0) |
+                                                  (members.flip_y.value.flag ? kFlipYBit : 0))};
     return {};
 }
 
@@ -185,7 +198,9 @@ public:
     // `palette_field`, when given, is the one every entry is read with, whatever the version.
     explicit ArrangementsReader(std::optional<std::string_view> palette_field) : chosen_field_(palette_field) {}
 
-    bool null() { return value({}, [](Builder& builder) { return builder.null(); }); }
+    bool null() {
+        return value({}, [](Builder& builder) { return builder.null(); });
+    }
     bool boolean(bool flag) {
         return value({.shape = Shape::flag, .flag = flag}, [flag](Builder& builder) { return builder.boolean(flag); });
     }
@@ -290,9 +305,7 @@ private:
     // Puts a value in its place; true when it is a container whose values are read next.
     bool take(const Value& v) {
         switch (level_) {
-        case kOutside:
-            file_is_object_ = v.shape == Shape::object;
-            return file_is_object_ && enter();
+        case kOutside: file_is_object_ = v.shape == Shape::object; return file_is_object_ && enter();
         case kFile: return field_ == Field::arrangements && take_list(v);
         case kList: return take_item(v);
         case kArrangement: return take_arrangement_member(v);

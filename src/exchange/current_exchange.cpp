@@ -94,8 +94,9 @@ Report import_current_palette(workspace::EditorState& state, std::span<const std
 }
 
 Report import_current_arrangements(workspace::EditorState& state, std::span<const std::uint8_t> file) {
-    const auto table = refused_when_out_of_memory(
-        [file] { return read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()}); });
+    const auto table = refused_when_out_of_memory([file] {
+        return read_arrangements_json({reinterpret_cast<const char*>(file.data()), file.size()});
+    });
     if (!table) return Failure{table.error()};
     return as_one_action(
         state, [&] { return arrangement_changes_text(apply_arrangements(state, state.selection.tileset, *table)); });

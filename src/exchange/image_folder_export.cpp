@@ -53,7 +53,8 @@ public:
     Status<> make(const std::filesystem::path& folder) {
         std::vector<std::filesystem::path> missing;
         std::error_code error;
-        for (auto above = folder; !above.empty() && !std::filesystem::exists(above, error); above = above.parent_path()) {
+        for (auto above = folder; !above.empty() && !std::filesystem::exists(above, error);
+             above = above.parent_path()) {
             missing.push_back(above);
             if (above == above.parent_path()) break;
         }
@@ -203,7 +204,8 @@ Result<ExportedFolder> export_image_folder(const workspace::EditorState& state, 
         {"pictures", options.pictures},
         {"tilesets", std::move(tilesets)}};
     const std::string manifest_text = manifest.dump(2) + "\n";
-    const auto manifest_bytes = std::span(reinterpret_cast<const std::uint8_t*>(manifest_text.data()), manifest_text.size());
+    const auto manifest_bytes =
+        std::span(reinterpret_cast<const std::uint8_t*>(manifest_text.data()), manifest_text.size());
     if (const io::FileWriteResult written = group.add(folder / kManifestName, manifest_bytes); !written.written())
         return fail("cannot be written: " + io::write_failure_reason(written), std::string(kManifestName));
     if (Status<> committed = commit(group, folder, created); !committed) return Failure{committed.error()};

@@ -58,9 +58,7 @@ public:
     bool null() { return limits_.value() && receiver_.null(); }
     bool boolean(bool value) { return limits_.value() && receiver_.boolean(value); }
     bool number_integer(Json::number_integer_t value) { return limits_.value() && receiver_.number_integer(value); }
-    bool number_unsigned(Json::number_unsigned_t value) {
-        return limits_.value() && receiver_.number_unsigned(value);
-    }
+    bool number_unsigned(Json::number_unsigned_t value) { return limits_.value() && receiver_.number_unsigned(value); }
     bool number_float(Json::number_float_t value, const Json::string_t& text) {
         return limits_.value() && receiver_.number_float(value, text);
     }

@@ -89,10 +89,12 @@ FileWriteResult FileGroup::add_in_place(const WriteTarget& target, std::span<con
 // renames themselves survive a crash, so a failure there is not a failed write.
 FileWriteResult FileGroup::commit() {
     for (const PendingFile& file : files_) {
-        if (file.temporary && ::fsync(file.temporary->descriptor()) != 0) return fail(WriteStep::flush, errno, file.kind);
+        if (file.temporary && ::fsync(file.temporary->descriptor()) != 0)
+            return fail(WriteStep::flush, errno, file.kind);
     }
     for (const std::filesystem::path& path : removed_) {
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(WriteStep::replace, errno, TargetKind::regular_file);
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            return fail(WriteStep::replace, errno, TargetKind::regular_file);
     }
     for (PendingFile& file : files_) {
         if (!file.temporary) {

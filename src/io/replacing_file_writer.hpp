@@ -32,13 +32,12 @@ struct FileWriteResult {
 
 // A file being written whole. begin() looks at the target: a regular file, or a name where
 // none is yet, gets a temporary file in the same folder; a device, FIFO or socket is opened
-// to be written in place (a FIFO only while a program reads it), and a folder is refused. commit() writes the bytes; a temporary is
-// forced to the disk and renamed over the target, which keeps its permissions and, where the
-// process may, its owner and group. Until commit() succeeds a replaced file is as it was,
-// and a temporary that is not committed is removed. Callers may change the bytes between
-// the two calls, so that a target that cannot be written leaves them untouched. Neither call
-// throws: a path or name there is no memory to build fails the step with ENOMEM.
-// The process's standard output, written in place as it stands and left open.
+// to be written in place (a FIFO only while a program reads it), and a folder is refused. commit() writes the bytes; a
+// temporary is forced to the disk and renamed over the target, which keeps its permissions and, where the process may,
+// its owner and group. Until commit() succeeds a replaced file is as it was, and a temporary that is not committed is
+// removed. Callers may change the bytes between the two calls, so that a target that cannot be written leaves them
+// untouched. Neither call throws: a path or name there is no memory to build fails the step with ENOMEM. The process's
+// standard output, written in place as it stands and left open.
 struct StandardOutput {};
 
 class ReplacingFileWriter {

@@ -48,7 +48,8 @@ void move_to_copy(workspace::EditorState& state, TileUnit unit, TileUnit slot) {
     const workspace::Tileset& tileset = state.workspace.tileset(state.selection.tileset);
     std::array<std::uint8_t, kCellsPerBlock * workspace::kTilemapEntryBytes> entries{};
     for (int i = 0; i < kCellsPerBlock; ++i) {
-        const TilemapEntry entry = tileset.entry(state.selection.arrangement, {i / kArrangementSide, i % kArrangementSide});
+        const TilemapEntry entry =
+            tileset.entry(state.selection.arrangement, {i / kArrangementSide, i % kArrangementSide});
         put_entry(entries, i, TileUnit::named_by(entry) == unit ? with_tile(entry, slot) : entry);
     }
     replace_entries(state, workspace::ActionKind::paint, state.selection.tileset, state.selection.arrangement, entries);

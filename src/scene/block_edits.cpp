@@ -17,8 +17,8 @@ void put_entry(std::span<std::uint8_t> entries, int index, workspace::TilemapEnt
 
 void replace_tile(workspace::EditorState& state, workspace::ActionKind kind, workspace::TilesetNumber t,
                   workspace::TileNumber n, std::span<const std::uint8_t, workspace::kTileBytes> bytes) {
-    workspace::replace_bytes(state, kind,
-                             {workspace::ByteStore::graphics, t, std::uint32_t(n.value) * kTileBytes, kTileBytes}, bytes);
+    workspace::replace_bytes(
+        state, kind, {workspace::ByteStore::graphics, t, std::uint32_t(n.value) * kTileBytes, kTileBytes}, bytes);
 }
 
 void replace_entries(workspace::EditorState& state, workspace::ActionKind kind, workspace::TilesetNumber t,

@@ -21,8 +21,7 @@ BlockPicture picture_from_rgba(int width, int height, std::span<const std::uint8
 }
 
 Status<> block_picture_problem(const BlockPicture& picture) {
-    if (picture.width > 0 && picture.height > 0 && picture.width % kBlockSide == 0 &&
-        picture.height % kBlockSide == 0)
+    if (picture.width > 0 && picture.height > 0 && picture.width % kBlockSide == 0 && picture.height % kBlockSide == 0)
         return {};
     return fail("is " + std::to_string(picture.width) + " × " + std::to_string(picture.height) +
                 " pixels; a picture of blocks is a whole number of 32 × 32 blocks across and down");

@@ -21,7 +21,8 @@ namespace {
 // units equal under a flip share it.
 std::uint64_t flip_free_hash(const UnitPixels& pixels) {
     std::uint64_t least = UINT64_MAX;
-    for (const Flip flip : kFlipsInOrder) least = std::min<std::uint64_t>(least, UnitPixelsHash{}(flipped(pixels, flip)));
+    for (const Flip flip : kFlipsInOrder)
+        least = std::min<std::uint64_t>(least, UnitPixelsHash{}(flipped(pixels, flip)));
     return least;
 }
 
@@ -45,7 +46,8 @@ MergePlan plan_duplicate_merge(const workspace::Tileset& tileset, const TileUsag
     plan.tileset = t;
     // Units by the hash their flips share, lowest unit first within each hash.
     std::array<std::pair<std::uint64_t, int>, kUnitCount> by_hash{};
-    for (int u = 0; u < kUnitCount; ++u) by_hash[std::size_t(u)] = {flip_free_hash(unit_pixels(tileset, TileUnit{u})), u};
+    for (int u = 0; u < kUnitCount; ++u)
+        by_hash[std::size_t(u)] = {flip_free_hash(unit_pixels(tileset, TileUnit{u})), u};
     std::ranges::sort(by_hash);
 
     std::array<bool, kUnitCount> keeps{};

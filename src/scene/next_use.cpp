@@ -9,7 +9,8 @@ namespace tessaloon::scene {
 std::optional<workspace::ArrangementNumber> go_to_next_use(workspace::EditorState& state, const TileUsage& usage,
                                                            SearchDirection direction) {
     workspace::Selection& selection = state.selection;
-    const auto next = usage.next_use(selection.tileset, TileUnit{selection.tile.value}, selection.arrangement, direction);
+    const auto next =
+        usage.next_use(selection.tileset, TileUnit{selection.tile.value}, selection.arrangement, direction);
     if (!next) return std::nullopt;
     selection.arrangement = *next;
     const int column = next->value / views::kArrangementsStripRows;

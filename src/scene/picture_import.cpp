@@ -100,18 +100,17 @@ std::string missing_colours_refusal(const PictureImportRequest& request, const P
         if (index_of(request.palette, closest, colour)) continue;
         missing += (missing.empty() ? "" : ", ") + colour_text(colour);
     }
-    return "block " + std::to_string(cell.block) + " (arrangement " +
-           std::to_string(request.first.value + cell.block) + "), cell row " + std::to_string(cell.in_block.row) +
-           ", column " + std::to_string(cell.in_block.column) + ", at x " + std::to_string(cell.x * kTileSide) +
-           ", y " + std::to_string(cell.y * kTileSide) +
+    return "block " + std::to_string(cell.block) + " (arrangement " + std::to_string(request.first.value + cell.block) +
+           "), cell row " + std::to_string(cell.in_block.row) + ", column " + std::to_string(cell.in_block.column) +
+           ", at x " + std::to_string(cell.x * kTileSide) + ", y " + std::to_string(cell.y * kTileSide) +
            ": no subpalette holds all its colours; the closest, subpalette " + std::to_string(closest) + ", lacks " +
            missing;
 }
 
 TilemapEntry entry_for(TileUnit unit, Flip flip, int s) {
     const auto palette_number = unsigned(s + workspace::kFirstDrawnPaletteNumber);
-    return with_flip(TilemapEntry{static_cast<std::uint16_t>((palette_number << kPaletteNumberShift) | unsigned(unit.value))},
-                     flip);
+    return with_flip(
+        TilemapEntry{static_cast<std::uint16_t>((palette_number << kPaletteNumberShift) | unsigned(unit.value))}, flip);
 }
 
 struct Match {
@@ -314,15 +313,15 @@ std::string import_summary(const PictureImportPlan& plan) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
     const int last = plan.first.value + t.blocks - 1;
-    const std::string arrangements = t.blocks == 1 ? "arrangement " + std::to_string(plan.first.value)
-                                                   : "arrangements " + std::to_string(plan.first.value) + "–" +
-                                                         std::to_string(last);
+    const std::string arrangements =
+        t.blocks == 1 ? "arrangement " + std::to_string(plan.first.value)
+                      : "arrangements " + std::to_string(plan.first.value) + "–" + std::to_string(last);
     return counted(t.blocks, "block", "blocks") + "; " + counted(t.cells, "cell", "cells") + ": " +
            std::to_string(t.reused) + " reuse existing tiles (" + std::to_string(t.reused_flipped) + " flipped), " +
            counted(t.new_tiles, "new tile", "new tiles") + ", " +
            counted(t.repeated, "repeat new tile", "repeat new tiles") + "; " +
-           counted(t.free_before, "free slot", "free slots") + " before, " + std::to_string(t.free_after) +
-           " after; " + arrangements;
+           counted(t.free_before, "free slot", "free slots") + " before, " + std::to_string(t.free_after) + " after; " +
+           arrangements;
 }
 
 void apply_picture_import(workspace::EditorState& state, const PictureImportPlan& plan) {

@@ -64,7 +64,9 @@ TilePixels flipped(const TilePixels& pixels, Flip flip) {
     return out;
 }
 
-UnitPixels flipped(const UnitPixels& pixels, Flip flip) { return {flipped(pixels.first, flip), flipped(pixels.second, flip)}; }
+UnitPixels flipped(const UnitPixels& pixels, Flip flip) {
+    return {flipped(pixels.first, flip), flipped(pixels.second, flip)};
+}
 
 bool blank(const TilePixels& pixels) {
     return std::ranges::all_of(pixels, [](std::uint8_t index) { return index == 0; });

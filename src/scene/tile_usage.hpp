@@ -36,9 +36,7 @@ public:
     void count(const workspace::Workspace& workspace);
 
     int cells_using(workspace::TilesetNumber t, TileUnit unit) const { return of(t).cells[index(unit)]; }
-    int arrangements_using(workspace::TilesetNumber t, TileUnit unit) const {
-        return of(t).arrangements[index(unit)];
-    }
+    int arrangements_using(workspace::TilesetNumber t, TileUnit unit) const { return of(t).arrangements[index(unit)]; }
     bool used(workspace::TilesetNumber t, TileUnit unit) const { return cells_using(t, unit) != 0; }
     // The tileset's arrangement count as this knows it.
     int stored_arrangements(workspace::TilesetNumber t) const { return of(t).stored; }

@@ -16,7 +16,8 @@ namespace {
 const QStringList kPictureFilters = {"PNG Picture (*.png)", "All Files (*)"};
 
 ExchangeDialog picture_dialog(const QString& title) {
-    return {.title = title, .filters = kPictureFilters, .suffixes = {"png", ""}, .saving = false, .folder = {}, .name = {}};
+    return {
+        .title = title, .filters = kPictureFilters, .suffixes = {"png", ""}, .saving = false, .folder = {}, .name = {}};
 }
 
 Message refusal(const std::filesystem::path& path, const std::string& problem) {

@@ -35,8 +35,8 @@ bool is_flip(TileTransform transform) {
 
 }  // namespace
 
-DrawingCommands::DrawingCommands(workspace::EditorState& state, Settings& settings, QMenuBar& bar,
-                                 EditorViews& views, TilesChanged tiles_changed)
+DrawingCommands::DrawingCommands(workspace::EditorState& state, Settings& settings, QMenuBar& bar, EditorViews& views,
+                                 TilesChanged tiles_changed)
     : state_(state), settings_(settings), bar_(bar), views_(views), tiles_changed_(std::move(tiles_changed)) {
     state_.drawing.tool = settings_.tool();
     menu_action(bar_, tool_command(state_.drawing.tool)).setChecked(true);

@@ -11,10 +11,10 @@ class QMenuBar;
 
 namespace tessaloon::shell {
 
-// The Tools menu's and the Tile submenu's commands, and View → Show All Subpalettes. The tool is read from the settings at
-// start-up, shown checked, and written back when the user chooses another. The Tile commands
-// act on the tile of the layer editor clicked last (Layer 1 unless it was Layer 2); the flips
-// act on the whole marked block when Tiles or Layer 1 was.
+// The Tools menu's and the Tile submenu's commands, and View → Show All Subpalettes. The tool is read from the settings
+// at start-up, shown checked, and written back when the user chooses another. The Tile commands act on the tile of the
+// layer editor clicked last (Layer 1 unless it was Layer 2); the flips act on the whole marked block when Tiles or
+// Layer 1 was.
 class DrawingCommands {
 public:
     // `tiles_changed` hears of every Tile command that changed tiles, with the tiles it changed.

@@ -5,10 +5,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QIcon>
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
@@ -39,9 +39,7 @@ QIcon tool_icon(workspace::DrawingTool tool) {
     QPainter painter(&picture);
     painter.setPen(QPen(Qt::black, 2));
     switch (tool) {
-    case workspace::DrawingTool::pencil:
-        painter.drawPolyline(QPolygon({{2, 13}, {5, 8}, {9, 10}, {13, 3}}));
-        break;
+    case workspace::DrawingTool::pencil: painter.drawPolyline(QPolygon({{2, 13}, {5, 8}, {9, 10}, {13, 3}})); break;
     case workspace::DrawingTool::line: painter.drawLine(2, 13, 13, 2); break;
     case workspace::DrawingTool::rectangle: painter.drawRect(2, 3, 11, 10); break;
     case workspace::DrawingTool::filled_rectangle: painter.fillRect(2, 3, 12, 11, Qt::black); break;
@@ -65,9 +63,7 @@ QAction* add_item(QMenu& menu, const QString& text, CommandId id, const std::fun
     return action;
 }
 
-QMenu* menu_of(QMenuBar& bar, CommandId member) {
-    return qobject_cast<QMenu*>(menu_action(bar, member).parent());
-}
+QMenu* menu_of(QMenuBar& bar, CommandId member) { return qobject_cast<QMenu*>(menu_action(bar, member).parent()); }
 
 void add_tile_items(QMenuBar& bar, const std::function<void(CommandId)>& run_command) {
     QMenu& edit = *menu_of(bar, CommandId::copy);
@@ -102,8 +98,9 @@ void add_tools(QMainWindow& window, const std::function<void(CommandId)>& run_co
     tool_bar->setObjectName("tools");
     tool_bar->setMovable(false);
     for (const auto& [tool, id] : kToolCommands) {
-        QAction* item = add_item(*tools, QString::fromLatin1(workspace::tool_name(tool).data(),
-                                                             static_cast<qsizetype>(workspace::tool_name(tool).size())),
+        QAction* item = add_item(*tools,
+                                 QString::fromLatin1(workspace::tool_name(tool).data(),
+                                                     static_cast<qsizetype>(workspace::tool_name(tool).size())),
                                  id, run_command);
         item->setCheckable(true);
         item->setIcon(tool_icon(tool));
@@ -128,8 +125,7 @@ void add_all_subpalettes(QMenuBar& bar, const std::function<void(CommandId)>& ru
     auto* item = new QAction("Show All Su&bpalettes", &view);
     item->setData(static_cast<int>(CommandId::show_all_subpalettes));
     item->setCheckable(true);
-    QObject::connect(item, &QAction::triggered, &view,
-                     [run_command] { run_command(CommandId::show_all_subpalettes); });
+    QObject::connect(item, &QAction::triggered, &view, [run_command] { run_command(CommandId::show_all_subpalettes); });
     const QList<QAction*> items = view.actions();
     const qsizetype after_grid = items.indexOf(&menu_action(bar, CommandId::show_grid)) + 1;
     view.insertAction(after_grid < items.size() ? items[after_grid] : nullptr, item);

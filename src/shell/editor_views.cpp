@@ -113,7 +113,8 @@ EditorViews::EditorViews(workspace::EditorState& state, QWidget& client_area, co
         },
         left_drag);
     map_left_presses(*palette_strip_, apply_update_, [this](views::ClientPoint point) {
-        return all_subpalettes_ ? views::all_subpalettes_press(state_, point) : views::palette_strip_press(state_, point);
+        return all_subpalettes_ ? views::all_subpalettes_press(state_, point)
+                                : views::palette_strip_press(state_, point);
     });
 
     colour_editor_ = new ColourEditorWidget(state, apply_update);
@@ -187,7 +188,8 @@ void EditorViews::add_navigation_keys() {
             return true;
         });
     };
-    keys(*tile_sheet_, [this](views::NavigationKey key) { return views::tile_sheet_key(state_, key); }, apply_update_);
+    keys(
+        *tile_sheet_, [this](views::NavigationKey key) { return views::tile_sheet_key(state_, key); }, apply_update_);
     keys(
         *palette_strip_,
         [this](views::NavigationKey key) {
@@ -240,7 +242,8 @@ void EditorViews::add_pointer_status() {
     hover(*layer_two_,
           [this](views::ClientPoint point) { return views::tile_editor_status(state_, views::Layer::two, point); });
     hover(*palette_strip_, [this](views::ClientPoint point) {
-        return all_subpalettes_ ? views::all_subpalettes_status(state_, point) : views::palette_strip_status(state_, point);
+        return all_subpalettes_ ? views::all_subpalettes_status(state_, point)
+                                : views::palette_strip_status(state_, point);
     });
     hover(arrangements_strip_->picture(),
           [this](views::ClientPoint point) { return views::arrangements_strip_status(state_, point); });
@@ -273,9 +276,9 @@ void EditorViews::add_overlays() {
     palette_strip_->set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
         if (!marks_.selection) return;
         draw_selection_mark(painter,
-                            all_subpalettes_ ? views::all_subpalettes_swatch({state_.selection.subpalette,
-                                                                               state_.selection.colour})
-                                             : views::palette_strip_swatch(state_.selection.colour),
+                            all_subpalettes_
+                                ? views::all_subpalettes_swatch({state_.selection.subpalette, state_.selection.colour})
+                                : views::palette_strip_swatch(state_.selection.colour),
                             zoom);
     });
     arrangements_strip_->picture().set_overlay([this](QPainter& painter, views::ZoomFactor zoom) {
@@ -342,14 +345,15 @@ void EditorViews::drag_over(QWidget& client_area, QPointF global) {
     const QWidget* under = client_area.childAt(local.x, local.y);
     if (marking_block_) {
         if (under == tile_sheet_) {
-            apply_update_(views::tile_sheet_mark_block(
-                state_, tile_sheet_->picture_point(tile_sheet_->mapFromGlobal(global))));
+            apply_update_(
+                views::tile_sheet_mark_block(state_, tile_sheet_->picture_point(tile_sheet_->mapFromGlobal(global))));
         }
         return;
     }
     if (under == arrange_editor_ && arrange_painter_) {
         const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-        apply_update_(arrange_painter_(arrange_editor_->picture_point(arrange_editor_->mapFromGlobal(global)), false, shift));
+        apply_update_(
+            arrange_painter_(arrange_editor_->picture_point(arrange_editor_->mapFromGlobal(global)), false, shift));
         return;
     }
     for (const auto& [view, layer] :

@@ -102,8 +102,9 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     lists_ = std::make_unique<SelectionLists>(*client_area_,
                                               [this](ListId list, int position) { list_chosen(list, position); });
 
-    drawing_commands_ = std::make_unique<DrawingCommands>(
-        state_, settings_, *menuBar(), *views_, [this](workspace::TileBlock block) { report_changed_tiles(block, {}); });
+    drawing_commands_ =
+        std::make_unique<DrawingCommands>(state_, settings_, *menuBar(), *views_,
+                                          [this](workspace::TileBlock block) { report_changed_tiles(block, {}); });
     views_->property_grid().on_stored([this](const QString& text) { status_line_->show_report(text); });
     views_->on_unused_tile([this](workspace::TileNumber tile) { return block_commands_->unused(tile); });
     views_->on_tile_usage_text([this](workspace::TileNumber tile) { return block_commands_->tile_usage(tile); });
@@ -442,8 +443,8 @@ void MainWindow::block_command(CommandId id) {
     case CommandId::merge_duplicates: changed = image_open() && block_commands_->merge_duplicates(this); break;
     case CommandId::next_use_of_tile:
     case CommandId::previous_use_of_tile: {
-        const auto direction = id == CommandId::next_use_of_tile ? scene::SearchDirection::forward
-                                                                 : scene::SearchDirection::backward;
+        const auto direction =
+            id == CommandId::next_use_of_tile ? scene::SearchDirection::forward : scene::SearchDirection::backward;
         changed = block_commands_->go_to_use(direction);
         if (changed) {
             views_->arrangements_strip().show_scroll_position();

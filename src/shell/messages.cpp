@@ -47,8 +47,8 @@ Message save_report(const workspace::SaveResult& result, const std::filesystem::
 }
 
 bool save_needs_a_box(const workspace::SaveResult& result) {
-    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest || result.in_place.count > 0 ||
-           result.foreign.found() || result.backup_error != 0;
+    return result.outcome != workspace::SaveOutcome::saved || result.fell_back_to_smallest ||
+           result.in_place.count > 0 || result.foreign.found() || result.backup_error != 0;
 }
 
 Question overwrite_foreign_question(const workspace::ForeignBytes& foreign, const QString& go_ahead) {
@@ -110,9 +110,7 @@ Message paste_refused_colour(workspace::CellPosition pixel, int subpalette) {
                 .arg(subpalette)};
 }
 
-QString paste_clipped_status() {
-    return "Pasted what fits: the tiles past the edge of the sheet were left out";
-}
+QString paste_clipped_status() { return "Pasted what fits: the tiles past the edge of the sheet were left out"; }
 
 Message about_box() {
     return {kAboutCaption, QString("%1\nVersion %2\n%3").arg(kAboutTitleLine, kVersion, kAboutDescriptionLine)};

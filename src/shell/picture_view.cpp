@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include <QImage>
-#include <QMouseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 

@@ -78,9 +78,9 @@ void PropertyGridWidget::mark_box(int index) {
     QLineEdit& edit = box(index);
     const QByteArray text = edit.text().toLatin1();
     const std::string_view typed(text.constData(), static_cast<std::size_t>(text.size()));
-    mark_refused_entry(edit, !views::property_text_is_byte(typed),
-                       QString::fromLatin1(views::kPropertyTextTip.data(),
-                                           static_cast<qsizetype>(views::kPropertyTextTip.size())));
+    mark_refused_entry(
+        edit, !views::property_text_is_byte(typed),
+        QString::fromLatin1(views::kPropertyTextTip.data(), static_cast<qsizetype>(views::kPropertyTextTip.size())));
     if (stored_ && edit.hasFocus()) {
         stored_(QString("Property %1 stores %2").arg(index).arg(views::property_byte(typed), 2, 16, QChar('0')));
     }

@@ -17,9 +17,10 @@ bool recover(const RecoveryOffer& offer, workspace::EditorState& state, Dialogs&
     const Status<> restored =
         contents ? workspace::restore_recovery(state, contents->bytes) : Status<>(Failure{contents.error()});
     if (!restored) {
-        dialogs.show_message(owner, {{},
-                                     QString::fromStdString("The unsaved changes could not be recovered from " +
-                                                            offer.file.string() + ": " + restored.error().message + ".")});
+        dialogs.show_message(
+            owner, {{},
+                    QString::fromStdString("The unsaved changes could not be recovered from " + offer.file.string() +
+                                           ": " + restored.error().message + ".")});
     }
     return restored.has_value();
 }

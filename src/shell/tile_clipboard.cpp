@@ -57,7 +57,8 @@ Result<workspace::TileBlockCopy, Message> tiles_of_image(const QImage& image, vi
     tiles.rows = image.height() / kSide;
     for (int row = 0; row < tiles.rows; ++row) {
         for (int column = 0; column < tiles.columns; ++column) {
-            const workspace::TileFromPicture found = workspace::tile_from_picture(picture_at(rgb, row, column), colours);
+            const workspace::TileFromPicture found =
+                workspace::tile_from_picture(picture_at(rgb, row, column), colours);
             if (!found.tile) {
                 return Failure{paste_refused_colour(
                     {row * kSide + found.unmatched.row, column * kSide + found.unmatched.column}, subpalette)};

@@ -79,9 +79,8 @@ ViewUpdate all_subpalettes_key(workspace::EditorState& state, NavigationKey key)
 
 ViewUpdate arrangements_strip_key(workspace::EditorState& state, NavigationKey key) {
     // Down a column the arrangements count up one by one; across, a column holds four.
-    const int arrangement =
-        moved(state.selection.arrangement.value, workspace::kArrangementsPerTileset, key,
-              {kArrangementsStripRows, 1, kArrangementsStripRows * kArrangementsStripColumns});
+    const int arrangement = moved(state.selection.arrangement.value, workspace::kArrangementsPerTileset, key,
+                                  {kArrangementsStripRows, 1, kArrangementsStripRows * kArrangementsStripColumns});
     if (arrangement == state.selection.arrangement.value) return ViewUpdate::nothing;
     state.selection.arrangement = workspace::ArrangementNumber{arrangement};
     const int column = arrangement / kArrangementsStripRows;

@@ -40,10 +40,10 @@ StatusText selection_status(const workspace::EditorState& state) {
     const std::string_view tool = workspace::tool_name(state.drawing.tool);
     const workspace::TileBlock block = workspace::current_block(s);
     if (block.columns * block.rows > 1) {
-        return StatusText::formatted("Current: tiles %d by %d from 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s",
-                                     block.columns, block.rows, block.first.value, block.first.value, s.colour,
-                                     s.arrangement.value, s.arrangement.value, static_cast<int>(tool.size()),
-                                     tool.data());
+        return StatusText::formatted(
+            "Current: tiles %d by %d from 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s", block.columns,
+            block.rows, block.first.value, block.first.value, s.colour, s.arrangement.value, s.arrangement.value,
+            static_cast<int>(tool.size()), tool.data());
     }
     return StatusText::formatted("Current: tile 0x%03X (%d), colour %d, arrangement 0x%03X (%d), %.*s", s.tile.value,
                                  s.tile.value, s.colour, s.arrangement.value, s.arrangement.value,
@@ -74,11 +74,12 @@ StatusText swatch_status(const workspace::EditorState& state, int subpalette, in
     const std::uint32_t rgb = state.working_palette.at(subpalette, colour).value;
     const std::optional<rom::FileOffset> palette = workspace::current_palette_offset(state);
     if (!palette) {
-        return StatusText::formatted("Palette: %.*scolour %d, no palette, RGB #%06X", length, which.data(), colour, rgb);
+        return StatusText::formatted("Palette: %.*scolour %d, no palette, RGB #%06X", length, which.data(), colour,
+                                     rgb);
     }
     const std::uint16_t word = state.image.word(workspace::colour_offset(*palette, subpalette, colour));
-    return StatusText::formatted("Palette: %.*scolour %d, BGR555 0x%04X, RGB #%06X", length, which.data(), colour,
-                                 word, rgb);
+    return StatusText::formatted("Palette: %.*scolour %d, BGR555 0x%04X, RGB #%06X", length, which.data(), colour, word,
+                                 rgb);
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ PixelMask shape_pixels(DrawingTool tool, CellPosition from, CellPosition to) {
     switch (tool) {
     case DrawingTool::line: return workspace::line_pixels(from, to);
     case DrawingTool::rectangle: return workspace::rectangle_pixels(from, to, workspace::RectangleFill::outline);
-    case DrawingTool::filled_rectangle:
-        return workspace::rectangle_pixels(from, to, workspace::RectangleFill::filled);
+    case DrawingTool::filled_rectangle: return workspace::rectangle_pixels(from, to, workspace::RectangleFill::filled);
     default: return {};
     }
 }
@@ -97,7 +96,9 @@ ViewUpdate tile_editor_press(workspace::EditorState& state, Layer layer, ClientP
     switch (tool) {
     case DrawingTool::pencil: return pencil_to(state, tile, *pixel);
     case DrawingTool::fill: return refresh_if(workspace::fill_area(state, tile, *pixel));
-    default: state.drawing.stroke = {.tile = tile, .anchor = *pixel, .last = *pixel, .block_last = {}}; return ViewUpdate::refresh_views;
+    default:
+        state.drawing.stroke = {.tile = tile, .anchor = *pixel, .last = *pixel, .block_last = {}};
+        return ViewUpdate::refresh_views;
     }
 }
 

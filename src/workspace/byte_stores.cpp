@@ -45,8 +45,8 @@ bool* modified_flag(EditorState& state, ByteStore store, TilesetNumber tileset) 
 ArrangementChange arrangement_change(EditorState& state, const ByteRegion& region) {
     const bool entries = region.store == ByteStore::arrangements;
     const TilesetNumber tileset = entries ? region.tileset : TilesetNumber{0};
-    return ArrangementChange(entries ? state.arrangement_observer : nullptr, tileset,
-                             state.workspace.tileset(tileset), arrangements_touched(region.offset, region.length));
+    return ArrangementChange(entries ? state.arrangement_observer : nullptr, tileset, state.workspace.tileset(tileset),
+                             arrangements_touched(region.offset, region.length));
 }
 
 }  // namespace tessaloon::workspace

@@ -41,7 +41,8 @@ bool paste_arrangement(EditorState& state, const ArrangementCopy& arrangement) {
     const TilesetNumber t = state.selection.tileset;
     const ArrangementNumber a = state.selection.arrangement;
     state.undo_history.begin_action(ActionKind::paste);
-    const bool entries = was_written(replace_bytes(state, ActionKind::paste, entries_region(t, a), arrangement.entries));
+    const bool entries =
+        was_written(replace_bytes(state, ActionKind::paste, entries_region(t, a), arrangement.entries));
     const bool properties =
         was_written(replace_bytes(state, ActionKind::paste, properties_region(t, a), arrangement.properties));
     state.undo_history.end_action();

@@ -27,8 +27,8 @@ struct TileBlockCopy {
 
     // Tile `column` of block row `row`, and the `count` tiles from it on, back to back.
     std::span<const std::uint8_t> tiles_from(int row, int column, int count) const {
-        return std::span<const std::uint8_t>(bytes).subspan(
-            std::size_t(row * columns + column) * kTileBytes, std::size_t(count) * kTileBytes);
+        return std::span<const std::uint8_t>(bytes).subspan(std::size_t(row * columns + column) * kTileBytes,
+                                                            std::size_t(count) * kTileBytes);
     }
     MutableTileBytes tile(int row, int column) {
         return MutableTileBytes(bytes.data() + std::size_t(row * columns + column) * kTileBytes, kTileBytes);

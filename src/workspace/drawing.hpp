@@ -11,9 +11,8 @@ namespace tessaloon::workspace {
 // What a left press in a tile editor does.
 enum class DrawingTool { pencil, line, rectangle, filled_rectangle, fill, eyedropper };
 
-inline constexpr std::array kDrawingTools = {DrawingTool::pencil,           DrawingTool::line,
-                                             DrawingTool::rectangle,        DrawingTool::filled_rectangle,
-                                             DrawingTool::fill,             DrawingTool::eyedropper};
+inline constexpr std::array kDrawingTools = {DrawingTool::pencil,           DrawingTool::line, DrawingTool::rectangle,
+                                             DrawingTool::filled_rectangle, DrawingTool::fill, DrawingTool::eyedropper};
 
 // "Pencil", "Filled Rectangle": as the tool bar, the Tools menu and the status bar name them.
 constexpr std::string_view tool_name(DrawingTool tool) {

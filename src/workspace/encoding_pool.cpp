@@ -96,7 +96,8 @@ void EncodingPool::help(Encoders& encoders) {
     // A helper that could not make its smallest encoder sits out the rest of that run.
     std::uint64_t sat_out = 0;
     while (true) {
-        work_arrived_.wait(lock, [this, sat_out] { return stopping_ || (next_job_ < jobs_.size() && run_ != sat_out); });
+        work_arrived_.wait(lock,
+                           [this, sat_out] { return stopping_ || (next_job_ < jobs_.size() && run_ != sat_out); });
         if (stopping_) return;
         take_jobs(encoders, lock);
         if (next_job_ < jobs_.size()) sat_out = run_;
@@ -126,8 +127,8 @@ void EncodingPool::take_jobs(Encoders& encoders, std::unique_lock<std::mutex>& l
         EncodingJob& job = jobs_[next_job_++];
         const bool smallest = compression_ == StreamCompression::smallest && smallest_made;
         lock.unlock();
-        job.written = smallest ? encoders.smallest->encode(job.input, job.output)
-                               : encoders.greedy.encode(job.input, job.output);
+        job.written =
+            smallest ? encoders.smallest->encode(job.input, job.output) : encoders.greedy.encode(job.input, job.output);
         lock.lock();
         if (++finished_jobs_ == jobs_.size()) work_done_.notify_all();
     }

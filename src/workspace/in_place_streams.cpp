@@ -54,11 +54,10 @@ OldExtents old_extents(const rom::RomImage& image, std::span<std::uint8_t> outpu
 // What the save rewrites whatever it stores.
 constexpr std::array kRewrittenAreas = {
     Extent{rom::kPropertyBankStart.value, rom::kPropertyBankStart.value + rom::kPropertyBankSize},
-    Extent{rom::kGraphicsPointerTable.value, rom::kGraphicsPointerTable.value + rom::kPointerSize * kTilesetCount},
-    Extent{rom::kArrangementPointerTable.value,
-           rom::kArrangementPointerTable.value + rom::kPointerSize * kTilesetCount},
+    Extent{rom::kGraphicsPointerTable.value, rom::kGraphicsPointerTable.value + rom::kPointerSize* kTilesetCount},
+    Extent{rom::kArrangementPointerTable.value, rom::kArrangementPointerTable.value + rom::kPointerSize* kTilesetCount},
     Extent{rom::kPropertyListPointerTable.value,
-           rom::kPropertyListPointerTable.value + rom::kPointerSize * kTilesetCount},
+           rom::kPropertyListPointerTable.value + rom::kPointerSize* kTilesetCount},
 };
 
 bool may_write_in_place(const PlannedStream& stream, const OldExtents& extents) {

@@ -26,7 +26,8 @@ void list_flagged_streams(const Workspace& workspace, const ArrangementCounts& c
 void encode_on_pool(std::span<const std::size_t> which, StreamCompression compression, StreamEncoders& encoders,
                     PlannedStreams& planned) {
     auto& rooms = compression == StreamCompression::greedy ? encoders.greedy_rooms : encoders.smallest_rooms;
-    for (std::size_t j = 0; j < which.size(); ++j) encoders.jobs[j] = {planned.streams[which[j]].input, rooms[which[j]]};
+    for (std::size_t j = 0; j < which.size(); ++j)
+        encoders.jobs[j] = {planned.streams[which[j]].input, rooms[which[j]]};
     encoders.pool.run(std::span(encoders.jobs).first(which.size()), compression);
     for (std::size_t j = 0; j < which.size(); ++j) {
         PlannedStream& stream = planned.streams[which[j]];
@@ -131,8 +132,8 @@ rom::HiromAddress to_address(std::uint32_t start_in_area) {
 }  // namespace
 
 StreamSizes encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
-                                   StreamCompression compression, SmallestFallback fallback,
-                                   StreamEncoders& encoders, PlannedStreams& planned, RelocatedStreams& streams) {
+                                   StreamCompression compression, SmallestFallback fallback, StreamEncoders& encoders,
+                                   PlannedStreams& planned, RelocatedStreams& streams) {
     list_flagged_streams(workspace, counts, planned);
     planned.compression = compression;
     planned.fallback = fallback;

@@ -97,15 +97,15 @@ struct StreamSizes {
 
 // Lists the flagged streams, encodes them and lays them out (lay_out_relocated_streams).
 StreamSizes encode_flagged_streams(const Workspace& workspace, const ArrangementCounts& counts,
-                                   StreamCompression compression, SmallestFallback fallback,
-                                   StreamEncoders& encoders, PlannedStreams& planned, RelocatedStreams& streams);
+                                   StreamCompression compression, SmallestFallback fallback, StreamEncoders& encoders,
+                                   PlannedStreams& planned, RelocatedStreams& streams);
 
 // Lays out the planned streams that are not in place, as a save of only those streams would.
 // Asked for the smallest, every stream is in its smallest form. Otherwise each is in its greedy
 // form, unless those do not fit the relocation area: then the longest greedy streams, longest
 // first, are put in their smallest form one by one until the streams fit (or all of them are,
-// and still do not), unless the plan's fallback is `never`. Which streams those are depends on the data alone, never on how many
-// threads encode them. Smallest forms not yet known are encoded.
+// and still do not), unless the plan's fallback is `never`. Which streams those are depends on the data alone, never on
+// how many threads encode them. Smallest forms not yet known are encoded.
 StreamSizes lay_out_relocated_streams(StreamEncoders& encoders, PlannedStreams& planned, RelocatedStreams& streams);
 
 // Copies streams that fit into the relocation area and points their tilesets at them.

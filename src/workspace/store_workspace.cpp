@@ -8,11 +8,10 @@ namespace tessaloon::workspace {
 
 namespace {
 
-void encode_streams(EditorState& state, StreamCompression compression, SmallestFallback fallback,
-                    StorePlan& plan) {
+void encode_streams(EditorState& state, StreamCompression compression, SmallestFallback fallback, StorePlan& plan) {
     StoreScratch& scratch = state.store_scratch;
-    StreamSizes sizes = encode_flagged_streams(state.workspace, scratch.counts, compression, fallback,
-                                               scratch.encoders, scratch.planned, scratch.streams);
+    StreamSizes sizes = encode_flagged_streams(state.workspace, scratch.counts, compression, fallback, scratch.encoders,
+                                               scratch.planned, scratch.streams);
     scratch.in_place.count = 0;
     if (!scratch.streams.fit() && fallback == SmallestFallback::when_greedy_does_not_fit) {
         sizes = place_streams_in_place(state.image, scratch.encoders, scratch.planned, scratch.streams,

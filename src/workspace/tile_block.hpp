@@ -27,9 +27,7 @@ struct TileBlock {
         return tile.value >= 0 && row >= 0 && row < rows && column >= 0 && column < columns;
     }
     // The same block among the tiles `offset` places further on (Layer 2's: 512).
-    constexpr TileBlock moved_by(int offset) const {
-        return {TileNumber{first.value + offset}, columns, rows};
-    }
+    constexpr TileBlock moved_by(int offset) const { return {TileNumber{first.value + offset}, columns, rows}; }
 };
 
 // The block with opposite corners `a` and `b`, two tiles of the sheet.

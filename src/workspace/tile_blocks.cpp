@@ -28,8 +28,8 @@ PasteTilesResult write_tiles(EditorState& state, ActionKind kind, TileNumber at,
     // The tiles of one block row lie back to back in the graphics as in the copy.
     for (int row = 0; row < fit.rows; ++row) {
         const ByteRegion region = tiles_region(t, fit.at(row, 0), fit.columns);
-        result.changed = was_written(replace_bytes(state, kind, region, tiles.tiles_from(row, 0, fit.columns))) ||
-                         result.changed;
+        result.changed =
+            was_written(replace_bytes(state, kind, region, tiles.tiles_from(row, 0, fit.columns))) || result.changed;
     }
     if (own_action) state.undo_history.end_action();
     return result;

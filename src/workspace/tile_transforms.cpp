@@ -71,8 +71,8 @@ bool flip_block(EditorState& state, TileBlock block, TileTransform flip) {
     const Tileset& tileset = state.workspace.tileset(state.selection.tileset);
     for (int row = 0; row < block.rows; ++row) {
         for (int column = 0; column < block.columns; ++column) {
-            const TileNumber source = horizontal ? block.at(row, block.columns - 1 - column)
-                                                 : block.at(block.rows - 1 - row, column);
+            const TileNumber source =
+                horizontal ? block.at(row, block.columns - 1 - column) : block.at(block.rows - 1 - row, column);
             const TileCopy tile = transformed_tile(tileset.tile(source), flip);
             std::ranges::copy(tile, flipped.tile(row, column).begin());
         }

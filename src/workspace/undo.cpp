@@ -57,7 +57,8 @@ void swap_entry(EditorState& state, UndoRecord& record) {
 
 void swap_bytes(EditorState& state, UndoRecord& record) {
     const TilesetNumber tileset{record.tileset};
-    const ByteRegion region{.store = record.store, .tileset = tileset, .offset = record.offset, .length = record.length};
+    const ByteRegion region{
+        .store = record.store, .tileset = tileset, .offset = record.offset, .length = record.length};
     const std::span<std::uint8_t> data = region_bytes(state, region);
     if (data.size() != record.length) return;
     const auto [first_run, second_run] = state.undo_history.kept_bytes(record);

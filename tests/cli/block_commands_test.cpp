@@ -45,9 +45,9 @@ TEST_F(BlockCommandsTest, UsageCountsEachTilesetAndListsATilesetsTilesAsTheCoreC
 
     const ProgramRun text = run_tiles({"usage", path("in.smc")});
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_THAT(text.out, HasSubstr("Tileset 2 - Kestrey: " + std::to_string(tally.used) + " used, " +
-                                    std::to_string(tally.unused) + " unused (" + std::to_string(tally.free) +
-                                    " free)\n"));
+    EXPECT_THAT(text.out,
+                HasSubstr("Tileset 2 - Kestrey: " + std::to_string(tally.used) + " used, " +
+                          std::to_string(tally.unused) + " unused (" + std::to_string(tally.free) + " free)\n"));
 
     const ProgramRun json = run_tiles({"usage", path("in.smc"), "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
@@ -67,19 +67,24 @@ TEST_F(BlockCommandsTest, UsageCountsEachTilesetAndListsATilesetsTilesAsTheCoreC
         const JsonValue& tile = (*one)["tiles"][std::size_t(u)];
         ASSERT_EQ(tile["cells"].number(), usage->cells_using(kTileset, unit)) << "tile " << u;
         ASSERT_EQ(tile["arrangements"].array().size(), std::size_t(usage->arrangements_using(kTileset, unit)));
-        ASSERT_EQ(tile["state"].string(), usage->used(kTileset, unit) ? "used" : (scene::free_slot(*usage, state->workspace.tileset(kTileset), kTileset, unit) ? "free" : "unused"));
+        ASSERT_EQ(
+            tile["state"].string(),
+            usage->used(kTileset, unit)
+                ? "used"
+                : (scene::free_slot(*usage, state->workspace.tileset(kTileset), kTileset, unit) ? "free" : "unused"));
     }
 }
 
 TEST_F(BlockCommandsTest, APictureExportedAndImportedBackShowsTheSameBlocks) {
-    const ProgramRun exported = run_tiles({"export-picture", path("in.smc"), path("blocks.png"), "--tileset", "2",
-                                           "--from", "4", "--count", "4", "--across", "2", "--layer2",
-                                           path("blocks2.png")});
+    const ProgramRun exported =
+        run_tiles({"export-picture", path("in.smc"), path("blocks.png"), "--tileset", "2", "--from", "4", "--count",
+                   "4", "--across", "2", "--layer2", path("blocks2.png")});
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(exported.out, "4 blocks, 64 × 64 pixels\n");
 
-    const std::vector<std::string> import = {"import-picture", path("in.smc"), path("blocks.png"), path("out.smc"),
-                                             "--tileset", "2", "--at", "600", "--layer2", path("blocks2.png")};
+    const std::vector<std::string> import = {
+        "import-picture", path("in.smc"), path("blocks.png"), path("out.smc"),    "--tileset", "2",
+        "--at",           "600",          "--layer2",         path("blocks2.png")};
     std::vector<std::string> dry_run = import;
     dry_run.push_back("--dry-run");
     const ProgramRun planned = run_tiles(dry_run);
@@ -95,8 +100,9 @@ TEST_F(BlockCommandsTest, APictureExportedAndImportedBackShowsTheSameBlocks) {
     const auto state = opened("out.smc");
     const workspace::Tileset& tileset = state->workspace.tileset(kTileset);
     for (const auto layer : {scene::PictureLayer::layer1, scene::PictureLayer::layer2}) {
-        EXPECT_EQ(scene::render_blocks(tileset, state->working_palette, {workspace::ArrangementNumber{600}, 4, 2}, layer),
-                  scene::render_blocks(tileset, state->working_palette, {workspace::ArrangementNumber{4}, 4, 2}, layer));
+        EXPECT_EQ(
+            scene::render_blocks(tileset, state->working_palette, {workspace::ArrangementNumber{600}, 4, 2}, layer),
+            scene::render_blocks(tileset, state->working_palette, {workspace::ArrangementNumber{4}, 4, 2}, layer));
     }
 }
 
@@ -118,7 +124,8 @@ TEST_F(BlockCommandsTest, ARefusedImportNamesTheCellAndWritesNothing) {
     const ProgramRun indexed = run_tiles(
         {"import-picture", path("in.smc"), path("indexed.png"), path("out.smc"), "--tileset", "2", "--at", "0"});
     EXPECT_EQ(indexed.status, 1);
-    EXPECT_THAT(indexed.err, HasSubstr("block 0 (arrangement 0), cell row 0, column 0, at x 0, y 0: no subpalette holds"));
+    EXPECT_THAT(indexed.err,
+                HasSubstr("block 0 (arrangement 0), cell row 0, column 0, at x 0, y 0: no subpalette holds"));
 
     const ProgramRun without_tileset =
         run_tiles({"import-picture", path("in.smc"), path("white.png"), path("out.smc"), "--at", "0"});
@@ -137,7 +144,8 @@ TEST_F(BlockCommandsTest, MergeDuplicatesReportsEachTilesetAndLeavesNoDuplicates
     const scene::MergePlan plan = scene::plan_duplicate_merge(state->workspace.tileset(kTileset), *usage, kTileset);
     ASSERT_GT(plan.merged, 0);
 
-    const ProgramRun dry = run_tiles({"merge-duplicates", path("in.smc"), path("out.smc"), "--tileset", "2", "--dry-run"});
+    const ProgramRun dry =
+        run_tiles({"merge-duplicates", path("in.smc"), path("out.smc"), "--tileset", "2", "--dry-run"});
     ASSERT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(dry.out, "Tileset 2 - Kestrey: " + scene::merge_summary(plan) + "\n");
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"in.smc"}));

@@ -505,7 +505,8 @@ TEST_F(ImageFolderTest, FilesTooLargeOrTooDeepForTheirKindAreRefusedUnderAMemory
         const auto refusals = testing::run_with_memory_headroom(c.headroom, [&] {
             const Snapshot before(*state);
             std::string text;
-            for (const Refusal& refusal : import_image_folder(*state, folder).refusals) text += refusal.message() + "\n";
+            for (const Refusal& refusal : import_image_folder(*state, folder).refusals)
+                text += refusal.message() + "\n";
             return same_data(*state, before) ? text : text + "and something was applied\n";
         });
         ASSERT_TRUE(refusals) << "the import ended the process";

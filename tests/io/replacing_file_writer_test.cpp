@@ -63,8 +63,8 @@ TEST_F(IoTest, AFifoThatNoProgramReadsIsRefusedAtOnceAndKept) {
 
         EXPECT_EQ(result.failed_step, WriteStep::no_reader) << name;
         EXPECT_EQ(result.target, TargetKind::in_place) << name;
-        EXPECT_EQ(write_failure_text(target, result), "Could not save " + target.string() +
-                                                          ": no program is reading " + target.string() +
+        EXPECT_EQ(write_failure_text(target, result), "Could not save " + target.string() + ": no program is reading " +
+                                                          target.string() +
                                                           ". Start the program that reads it, then save again.");
         EXPECT_EQ(write_failure_reason(result), "no program is reading it");
     }

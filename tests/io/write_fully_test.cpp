@@ -46,8 +46,8 @@ struct WriteCase {
     const char* name;
     std::vector<ScriptedWrites::Result> script;
     bool written;
-    int error;           // errno when not written
-    std::size_t taken;   // bytes the target took
+    int error;          // errno when not written
+    std::size_t taken;  // bytes the target took
     int calls;
 };
 
@@ -74,19 +74,19 @@ TEST_P(WriteFullyTest, TakesShortWritesAndInterruptionsAndFailsOnAWriteThatTakes
     if (!written) {
         EXPECT_EQ(error, GetParam().error) << std::strerror(error);
     }
-    EXPECT_EQ(ScriptedWrites::taken, std::vector<std::uint8_t>(kBytes.begin(), kBytes.begin() + std::ptrdiff_t(GetParam().taken)));
+    EXPECT_EQ(ScriptedWrites::taken,
+              std::vector<std::uint8_t>(kBytes.begin(), kBytes.begin() + std::ptrdiff_t(GetParam().taken)));
     EXPECT_EQ(ScriptedWrites::calls, GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, WriteFullyTest,
-    ::testing::Values(WriteCase{"all_at_once", {{10}}, true, 0, 10, 1},
-                      WriteCase{"in_short_writes", {{3}, {3}, {4}}, true, 0, 10, 3},
-                      WriteCase{"after_an_interruption", {{4}, {-1, EINTR}, {6}}, true, 0, 10, 3},
-                      WriteCase{"a_write_that_takes_nothing", {{0}}, false, EIO, 0, 1},
-                      WriteCase{"nothing_after_a_short_write", {{6}, {0}}, false, EIO, 6, 2},
-                      WriteCase{"a_failed_write", {{2}, {-1, ENOSPC}}, false, ENOSPC, 2, 2}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(Results, WriteFullyTest,
+                         ::testing::Values(WriteCase{"all_at_once", {{10}}, true, 0, 10, 1},
+                                           WriteCase{"in_short_writes", {{3}, {3}, {4}}, true, 0, 10, 3},
+                                           WriteCase{"after_an_interruption", {{4}, {-1, EINTR}, {6}}, true, 0, 10, 3},
+                                           WriteCase{"a_write_that_takes_nothing", {{0}}, false, EIO, 0, 1},
+                                           WriteCase{"nothing_after_a_short_write", {{6}, {0}}, false, EIO, 6, 2},
+                                           WriteCase{"a_failed_write", {{2}, {-1, ENOSPC}}, false, ENOSPC, 2, 2}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST(WriteFully, WritesNothingAndSucceedsForNoBytes) {
     ScriptedWrites::script = {};

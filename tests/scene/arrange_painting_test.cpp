@@ -140,8 +140,8 @@ TEST(ArrangeEditorPoints, MapToTheBlockPixelTheyShowAndGapLinesToNone) {
         std::optional<std::pair<int, int>> pixel;
     };
     for (const Case& test : {Case{{0, 0}, std::pair{0, 0}}, Case{{15, 1}, std::pair{7, 0}}, Case{{16, 0}, std::nullopt},
-                            Case{{17, 34}, std::pair{8, 16}}, Case{{66, 66}, std::pair{31, 31}},
-                            Case{{67, 0}, std::nullopt}, Case{{-1, 3}, std::nullopt}}) {
+                             Case{{17, 34}, std::pair{8, 16}}, Case{{66, 66}, std::pair{31, 31}},
+                             Case{{67, 0}, std::nullopt}, Case{{-1, 3}, std::nullopt}}) {
         const auto pixel = arrange_editor_block_pixel(test.point);
         ASSERT_EQ(pixel.has_value(), test.pixel.has_value()) << test.point.x << ", " << test.point.y;
         if (pixel) {
@@ -174,7 +174,9 @@ protected:
         for (int k = 0; k < 4; ++k) {
             set_tile(TileNumber{40 + k}, asymmetric_tile(40 + k));
             set_entry(3, {k, k},
-                      with_flip(workspace::TilemapEntry{static_cast<std::uint16_t>(0x0C00 | (40 + k))}, kFlipsInOrder[std::size_t(k)]).value);
+                      with_flip(workspace::TilemapEntry{static_cast<std::uint16_t>(0x0C00 | (40 + k))},
+                                kFlipsInOrder[std::size_t(k)])
+                          .value);
         }
     }
     // How many of the 32 pixels of the diagonal show the painted colour.
@@ -182,7 +184,8 @@ protected:
         int painted = 0;
         for (int i = 0; i < 32; ++i) {
             const int k = i / 8;
-            const TilePixels shown = flipped(tile_pixels(tileset().tile(TileNumber{40 + k})), kFlipsInOrder[std::size_t(k)]);
+            const TilePixels shown =
+                flipped(tile_pixels(tileset().tile(TileNumber{40 + k})), kFlipsInOrder[std::size_t(k)]);
             if (shown[std::size_t((i % 8) * 8 + i % 8)] == kColour) ++painted;
         }
         return painted;

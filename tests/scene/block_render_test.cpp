@@ -23,8 +23,8 @@ BlockPicture picture_of(const std::vector<std::uint32_t>& pixels, views::ClientS
 TEST_F(SceneTest, BlocksDrawnOutComeBackAsTheSameEntriesThroughAPictureImport) {
     // Six subpalettes of colours no other holds.
     for (int i = 0; i < workspace::kWorkingPaletteSize; ++i) {
-        state->working_palette.colours[std::size_t(i)] =
-            workspace::to_display(workspace::Bgr555{static_cast<std::uint16_t>(0x0400 * (i / 16) + 0x21 * (i % 16) + 1)});
+        state->working_palette.colours[std::size_t(i)] = workspace::to_display(
+            workspace::Bgr555{static_cast<std::uint16_t>(0x0400 * (i / 16) + 0x21 * (i % 16) + 1)});
     }
     for (int u = 1; u < 40; ++u) set_unit(TileUnit{u}, {asymmetric_tile(u), asymmetric_tile(u + 1000)});
     set_tile(workspace::TileNumber{450}, asymmetric_tile(450));
@@ -39,8 +39,10 @@ TEST_F(SceneTest, BlocksDrawnOutComeBackAsTheSameEntriesThroughAPictureImport) {
     const BlockRange range{ArrangementNumber{0}, 4, 2};
     const views::ClientSize size = block_picture_size(range);
     ASSERT_EQ(size, (views::ClientSize{64, 64}));
-    const BlockPicture layer1 = picture_of(render_blocks(tileset(), state->working_palette, range, PictureLayer::layer1), size);
-    const BlockPicture layer2 = picture_of(render_blocks(tileset(), state->working_palette, range, PictureLayer::layer2), size);
+    const BlockPicture layer1 =
+        picture_of(render_blocks(tileset(), state->working_palette, range, PictureLayer::layer1), size);
+    const BlockPicture layer2 =
+        picture_of(render_blocks(tileset(), state->working_palette, range, PictureLayer::layer2), size);
 
     const Result<PictureImportPlan> back = plan_picture_import(
         *state, *usage, {kTileset, ArrangementNumber{100}, &layer1, &layer2, palette_colours(state->working_palette)});
@@ -61,7 +63,8 @@ TEST_F(SceneTest, TheRoomAfterTheLastBlockIsBlack) {
         for (int i = 0; i < 16; ++i) set_entry(a, {i / 4, i % 4}, 0x0800);
     }
     const BlockRange range{ArrangementNumber{0}, 3, 2};
-    const std::vector<std::uint32_t> pixels = render_blocks(tileset(), state->working_palette, range, PictureLayer::layer1);
+    const std::vector<std::uint32_t> pixels =
+        render_blocks(tileset(), state->working_palette, range, PictureLayer::layer1);
     ASSERT_EQ(pixels.size(), 64u * 64u);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {

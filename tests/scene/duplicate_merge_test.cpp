@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Flips, MergeFlips,
 TEST_F(SceneTest, MergeKeepsTheLowestEqualUnitAndTheFirstFlipThatMakesThemEqual) {
     // A tile symmetric left to right: flips none and x both make it itself.
     TilePixels symmetric = asymmetric_tile(3);
-    for (int i = 0; i < kTilePixels; ++i) symmetric[std::size_t(i)] = symmetric[std::size_t(i / 8 * 8 + std::min(i % 8, 7 - i % 8))];
+    for (int i = 0; i < kTilePixels; ++i)
+        symmetric[std::size_t(i)] = symmetric[std::size_t(i / 8 * 8 + std::min(i % 8, 7 - i % 8))];
     set_unit(TileUnit{20}, {symmetric, {}});
     set_unit(TileUnit{40}, {symmetric, {}});
     set_unit(TileUnit{60}, {flipped(symmetric, Flip::vertical), {}});
@@ -73,9 +74,9 @@ TEST_F(SceneTest, MergeKeepsTheLowestEqualUnitAndTheFirstFlipThatMakesThemEqual)
 TEST_F(SceneTest, MergeLeavesUnusedDuplicatesAndUnitsWhosePartnersDiffer) {
     const UnitPixels unit{asymmetric_tile(4), asymmetric_tile(5)};
     set_unit(TileUnit{10}, unit);
-    set_unit(TileUnit{11}, unit);                                  // unused: left alone
-    set_unit(TileUnit{12}, {unit.first, asymmetric_tile(6)});      // another Layer 2 half
-    set_tile(TileNumber{400}, unit.first);                          // no partner: blank second half
+    set_unit(TileUnit{11}, unit);                              // unused: left alone
+    set_unit(TileUnit{12}, {unit.first, asymmetric_tile(6)});  // another Layer 2 half
+    set_tile(TileNumber{400}, unit.first);                     // no partner: blank second half
     set_entry(0, {0, 0}, 0x080A);
     set_entry(0, {0, 1}, 0x080C);
     set_entry(0, {0, 2}, 0x0800 | 400);

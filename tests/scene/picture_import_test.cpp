@@ -27,7 +27,8 @@ constexpr int kFirst = 40;
 PaletteColours test_palette() {
     PaletteColours palette{};
     for (int s = 0; s < 6; ++s) {
-        for (int i = 0; i < 16; ++i) palette[std::size_t(s * 16 + i)] = Bgr555{static_cast<std::uint16_t>(0x0400 * s + 0x21 * i)};
+        for (int i = 0; i < 16; ++i)
+            palette[std::size_t(s * 16 + i)] = Bgr555{static_cast<std::uint16_t>(0x0400 * s + 0x21 * i)};
     }
     for (int i = 0; i < 16; ++i) palette[std::size_t(3 * 16 + i)] = palette[std::size_t(2 * 16 + i)];
     palette[16 + 9] = palette[16 + 4];
@@ -75,10 +76,10 @@ protected:
 // One cell of the picture against tiles the tileset holds.
 struct MatchCase {
     std::string name;
-    Flip drawn_flip;        // the cell shows tile 30 with this flip...
-    int drawn_subpalette;   // ...in these colours
-    bool layer2_matches;    // the Layer 2 picture shows tile 30's partner with the same flip
-    std::uint16_t expected; // the entry written
+    Flip drawn_flip;         // the cell shows tile 30 with this flip...
+    int drawn_subpalette;    // ...in these colours
+    bool layer2_matches;     // the Layer 2 picture shows tile 30's partner with the same flip
+    std::uint16_t expected;  // the entry written
 };
 
 void PrintTo(const MatchCase& test, std::ostream* out) { *out << test.name; }
@@ -104,20 +105,20 @@ TEST_P(CellMatching, TakesTheExistingTileUnderTheFirstFlipThenLowestTileThenSubp
     EXPECT_EQ(entry_at(0, {2, 1}).value, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, CellMatching,
-    ::testing::Values(
-        // Subpalettes 2 and 3 both hold the colours: the lower one is taken.
-        MatchCase{"unflipped", Flip::none, 2, true, 0x1000 | 30},
-        // Unflipped, 31 matches; 30 would need a flip, which comes later in the order.
-        MatchCase{"mirrored_prefers_no_flip_over_a_lower_tile", Flip::horizontal, 2, true, 0x1000 | 31},
-        MatchCase{"flipped_vertically", Flip::vertical, 2, true, 0x9000 | 30},
-        // 31 flipped y comes before 30 flipped both ways.
-        MatchCase{"flipped_both_ways", Flip::both, 2, true, 0x9000 | 31},
-        MatchCase{"in_a_subpalette_only_it_holds", Flip::none, 4, true, 0x1800 | 30},
-        // Layer 1 alone matches; both halves must, so the cell is a new tile. The blank cells
-        // before it took the lowest blank tile, slot 20, so it lands in 21.
-        MatchCase{"partner_differs", Flip::none, 2, false, 0x1000 | 21}));
+INSTANTIATE_TEST_SUITE_P(Cells, CellMatching,
+                         ::testing::Values(
+                             // Subpalettes 2 and 3 both hold the colours: the lower one is taken.
+                             MatchCase{"unflipped", Flip::none, 2, true, 0x1000 | 30},
+                             // Unflipped, 31 matches; 30 would need a flip, which comes later in the order.
+                             MatchCase{"mirrored_prefers_no_flip_over_a_lower_tile", Flip::horizontal, 2, true,
+                                       0x1000 | 31},
+                             MatchCase{"flipped_vertically", Flip::vertical, 2, true, 0x9000 | 30},
+                             // 31 flipped y comes before 30 flipped both ways.
+                             MatchCase{"flipped_both_ways", Flip::both, 2, true, 0x9000 | 31},
+                             MatchCase{"in_a_subpalette_only_it_holds", Flip::none, 4, true, 0x1800 | 30},
+                             // Layer 1 alone matches; both halves must, so the cell is a new tile. The blank cells
+                             // before it took the lowest blank tile, slot 20, so it lands in 21.
+                             MatchCase{"partner_differs", Flip::none, 2, false, 0x1000 | 21}));
 
 TEST_F(PictureImportTest, AnUnpairedTileMatchesOnlyCellsWhoseLayer2IsBlank) {
     use_first_tiles();
@@ -222,8 +223,9 @@ TEST_F(Refusal, AColourNoSubpaletteHoldsNamesTheCell) {
     draw_cell(picture, 6, 5, asymmetric_tile(3), 5);
     picture.pixels[std::size_t((5 * 8 + 2) * picture.width + 6 * 8 + 1)] = PicturePixel{Bgr555{0x001F}, false};
     expect_refused_and_nothing_changed(
-        plan(picture), "block 3 (arrangement 43), cell row 1, column 2, at x 48, y 40: no subpalette holds all its "
-                       "colours; the closest, subpalette 5, lacks #F80000");
+        plan(picture),
+        "block 3 (arrangement 43), cell row 1, column 2, at x 48, y 40: no subpalette holds all its "
+        "colours; the closest, subpalette 5, lacks #F80000");
 }
 
 TEST_F(Refusal, TooFewFreeSlotsSaysHowManyAreNeeded) {
@@ -251,16 +253,19 @@ TEST_F(Refusal, APictureThatIsNotWholeBlocksOrRunsPastTheLastArrangement) {
     BlockPicture ragged = empty_picture(1);
     ragged.width = 40;
     expect_refused_and_nothing_changed(
-        plan(ragged), "the picture is 40 × 32 pixels; a picture of blocks is a whole number of 32 × 32 blocks "
-                      "across and down");
+        plan(ragged),
+        "the picture is 40 × 32 pixels; a picture of blocks is a whole number of 32 × 32 blocks "
+        "across and down");
     const BlockPicture picture = empty_picture(2);
     const BlockPicture taller = empty_picture(2, 2);
     expect_refused_and_nothing_changed(
-        plan(picture, &taller), "the Layer 2 picture is 64 × 64 pixels, the picture 64 × 32; both must be the same size");
+        plan(picture, &taller),
+        "the Layer 2 picture is 64 × 64 pixels, the picture 64 × 32; both must be the same size");
     PictureImportRequest late = request(picture);
     late.first = ArrangementNumber{1023};
-    expect_refused_and_nothing_changed(plan_picture_import(*state, *usage, late),
-                                       "the picture's 2 blocks would need arrangements 1023–1024, past the last one, 1023");
+    expect_refused_and_nothing_changed(
+        plan_picture_import(*state, *usage, late),
+        "the picture's 2 blocks would need arrangements 1023–1024, past the last one, 1023");
 }
 
 TEST_F(PictureImportTest, SummaryCountsWhatTheImportDoesAndOneUndoTakesItBack) {

@@ -157,19 +157,19 @@ class UsageText : public SceneTest, public ::testing::WithParamInterface<UsageTe
 TEST_P(UsageText, SaysWhichArrangementsUseTheTileOrWhetherItIsFree) {
     set_tile(TileNumber{37}, asymmetric_tile(1));
     set_tile(TileNumber{39 + kPartnerDistance}, asymmetric_tile(2));
-    for (const int a : GetParam().arrangements) set_entry(a, {0, 2}, static_cast<std::uint16_t>(0x0800 | GetParam().tile));
+    for (const int a : GetParam().arrangements)
+        set_entry(a, {0, 2}, static_cast<std::uint16_t>(0x0800 | GetParam().tile));
     EXPECT_EQ(usage_text(*usage, tileset(), kTileset, TileUnit{GetParam().tile}), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tiles, UsageText,
-    ::testing::Values(UsageTextCase{"one_arrangement", {12}, 37, "used by 1 arrangement (12)"},
-                      UsageTextCase{"three_arrangements", {41, 12, 40}, 37, "used by 3 arrangements (12, 40, 41)"},
-                      UsageTextCase{"five_listed_then_more", {1, 2, 3, 4, 5, 6, 9}, 38,
-                                    "used by 7 arrangements (1, 2, 3, 4, 5, …)"},
-                      UsageTextCase{"drawn_and_unused", {}, 37, "unused"},
-                      UsageTextCase{"blank_and_unused", {}, 38, "free"},
-                      UsageTextCase{"blank_with_a_drawn_partner", {}, 39, "unused"}));
+    ::testing::Values(
+        UsageTextCase{"one_arrangement", {12}, 37, "used by 1 arrangement (12)"},
+        UsageTextCase{"three_arrangements", {41, 12, 40}, 37, "used by 3 arrangements (12, 40, 41)"},
+        UsageTextCase{"five_listed_then_more", {1, 2, 3, 4, 5, 6, 9}, 38, "used by 7 arrangements (1, 2, 3, 4, 5, …)"},
+        UsageTextCase{"drawn_and_unused", {}, 37, "unused"}, UsageTextCase{"blank_and_unused", {}, 38, "free"},
+        UsageTextCase{"blank_with_a_drawn_partner", {}, 39, "unused"}));
 
 TEST_F(SceneTest, TallyCountsUsedUnusedAndFreeUnits) {
     set_tile(TileNumber{37}, asymmetric_tile(1));

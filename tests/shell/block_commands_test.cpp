@@ -42,8 +42,8 @@ std::array<std::filesystem::path, 2> write_first_blocks(EditorWindow& editor) {
     const auto size = scene::block_picture_size(range);
     std::array<std::filesystem::path, 2> paths = {editor.folder / "blocks.png", editor.folder / "blocks-layer2.png"};
     for (const auto layer : {scene::PictureLayer::layer1, scene::PictureLayer::layer2}) {
-        const auto pixels = scene::render_blocks(state.workspace.tileset(state.selection.tileset),
-                                                 state.working_palette, range, layer);
+        const auto pixels =
+            scene::render_blocks(state.workspace.tileset(state.selection.tileset), state.working_palette, range, layer);
         const auto png = exchange::encode_rgb_png({size.width, size.height}, pixels);
         if (!exchange::write_exchange_file(paths[layer == scene::PictureLayer::layer1 ? 0 : 1], png)) return {};
     }
@@ -98,8 +98,10 @@ private slots:
         const auto& state = editor.state();
         const auto& tileset = state.workspace.tileset(state.selection.tileset);
         for (const auto layer : {scene::PictureLayer::layer1, scene::PictureLayer::layer2}) {
-            QVERIFY(scene::render_blocks(tileset, state.working_palette, {workspace::ArrangementNumber{300}, 2, 2}, layer) ==
-                    scene::render_blocks(tileset, state.working_palette, {workspace::ArrangementNumber{0}, 2, 2}, layer));
+            QVERIFY(scene::render_blocks(tileset, state.working_palette, {workspace::ArrangementNumber{300}, 2, 2},
+                                         layer) == scene::render_blocks(tileset, state.working_palette,
+                                                                        {workspace::ArrangementNumber{0}, 2, 2},
+                                                                        layer));
         }
         QCOMPARE(undo_text(editor), QString("&Undo Import Picture"));
         editor.window().run_command(CommandId::undo);
@@ -140,8 +142,8 @@ private slots:
 
         QTest::keyClick(&editor.window(), Qt::Key_F3);
         QCOMPARE(state.selection.arrangement.value, next->value);
-        QVERIFY(editor.window().status_line().tile_usage_text().startsWith(
-            QString("tile %1: used by ").arg(unit.value)));
+        QVERIFY(
+            editor.window().status_line().tile_usage_text().startsWith(QString("tile %1: used by ").arg(unit.value)));
         QTest::keyClick(&editor.window(), Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(state.selection.arrangement.value, 0);
 

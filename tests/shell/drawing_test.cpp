@@ -2,9 +2,9 @@
 // marked in Tiles, the keys that move through the views, and the key table behind Help.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
@@ -39,7 +39,8 @@ workspace::Tileset& tileset(EditorWindow& editor) {
 
 // Layer 1's tile filled with colour 2, and colour 14 to paint with.
 void blank_layer_one(EditorWindow& editor) {
-    const workspace::MutableTileBytes tile = tileset(editor).tile(views::edited_tile(editor.state(), views::Layer::one));
+    const workspace::MutableTileBytes tile =
+        tileset(editor).tile(views::edited_tile(editor.state(), views::Layer::one));
     for (int n = 0; n < 64; ++n) workspace::write_pixel(tile, {n / 8, n % 8}, 2);
     editor.state().selection.colour = kPaint;
 }
@@ -144,14 +145,18 @@ private slots:
                 .setValue("draw/tool", "filled_rectangle");
         });
         QCOMPARE(editor.state().drawing.tool, workspace::DrawingTool::filled_rectangle);
-        QVERIFY(tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::tool_filled_rectangle).isChecked());
+        QVERIFY(
+            tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::tool_filled_rectangle).isChecked());
         editor.window().run_command(CommandId::tool_fill);
         QSettings file(QString::fromStdString(editor.settings_file().string()), QSettings::IniFormat);
         QCOMPARE(file.value("draw/tool").toString(), QString("fill"));
-        QVERIFY(!tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::tool_filled_rectangle).isChecked());
+        QVERIFY(
+            !tessaloon::shell::menu_action(*editor.window().menuBar(), CommandId::tool_filled_rectangle).isChecked());
 
-        EditorWindow unknown(
-            [] { QSettings(QSettings::IniFormat, QSettings::UserScope, "tessaloon", "tile-editor").setValue("draw/tool", "brush"); });
+        EditorWindow unknown([] {
+            QSettings(QSettings::IniFormat, QSettings::UserScope, "tessaloon", "tile-editor")
+                .setValue("draw/tool", "brush");
+        });
         QCOMPARE(unknown.state().drawing.tool, workspace::DrawingTool::pencil);
     }
 
@@ -182,7 +187,8 @@ private slots:
         press(sheet, {16 * 2 + 3, 3}, Qt::LeftButton, Qt::ShiftModifier);  // tile 2
         move_over(sheet, sheet, {16 * 4 + 3, 16 + 3});                     // tile 36
         release(sheet, {16 * 4 + 3, 16 + 3});
-        QCOMPARE(workspace::current_block(editor.state().selection), (workspace::TileBlock{workspace::TileNumber{2}, 3, 2}));
+        QCOMPARE(workspace::current_block(editor.state().selection),
+                 (workspace::TileBlock{workspace::TileNumber{2}, 3, 2}));
         QVERIFY(editor.window().status_line().selection_text().startsWith("Current: tiles 3 by 2 from 0x002 (2)"));
 
         const std::vector<std::uint8_t> left = tile_bytes(editor, 2);
@@ -229,7 +235,8 @@ private slots:
             if (users > 0) used_tile = n;
         }
         QVERIFY(used_tile >= 0);
-        QTest::mouseClick(&editor.view("tiles"), Qt::LeftButton, {}, {16 * (used_tile % 32) + 3, 16 * (used_tile / 32) + 3});
+        QTest::mouseClick(&editor.view("tiles"), Qt::LeftButton, {},
+                          {16 * (used_tile % 32) + 3, 16 * (used_tile / 32) + 3});
         window.run_command(CommandId::rotate_clockwise);
         window.run_command(CommandId::clear_tile);
         QCOMPARE(window.status_line().report_text(),

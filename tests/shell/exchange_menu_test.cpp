@@ -77,10 +77,9 @@ private slots:
         const QStringList exports = {QString::fromUtf8("Tile Sheet (PNG)\u2026=50"),
                                      QString::fromUtf8("Palette\u2026=51"),
                                      QString::fromUtf8("Arrangements (JSON)\u2026=52")};
-        const QStringList imports = {QString::fromUtf8("Tile Sheet (PNG)\u2026=53"),
-                                     QString::fromUtf8("Palette\u2026=54"),
-                                     QString::fromUtf8("Arrangements (JSON)\u2026=55"),
-                                     QString::fromUtf8("Picture into Arrangements\u2026=56")};
+        const QStringList imports = {
+            QString::fromUtf8("Tile Sheet (PNG)\u2026=53"), QString::fromUtf8("Palette\u2026=54"),
+            QString::fromUtf8("Arrangements (JSON)\u2026=55"), QString::fromUtf8("Picture into Arrangements\u2026=56")};
         QCOMPARE(item_texts(*file_submenu(editor, "&Export")), exports);
         QCOMPARE(item_texts(*file_submenu(editor, "&Import")), imports);
     }

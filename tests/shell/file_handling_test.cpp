@@ -273,9 +273,8 @@ private slots:
         editor.dialogs.files_to_save.push_back(fifo);
         editor.window().run_command(CommandId::save);
         const QString path = QString::fromStdString(fifo.string());
-        QCOMPARE(editor.dialogs.messages.back().text,
-                 "Could not save " + path + ": no program is reading " + path +
-                     ". Start the program that reads it, then save again.");
+        QCOMPARE(editor.dialogs.messages.back().text, "Could not save " + path + ": no program is reading " + path +
+                                                          ". Start the program that reads it, then save again.");
         QCOMPARE(editor.window().current_file(), std::optional(image));
         QVERIFY(editor.window().isWindowModified());
     }

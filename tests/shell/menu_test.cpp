@@ -53,11 +53,11 @@ private slots:
         QVERIFY(bar[6]->menu() == nullptr);  // a command on the bar itself, not a drop-down
         QCOMPARE(bar[6]->data().toInt(), 2);
 
-        QCOMPARE(describe(bar[0]->menu()->actions()),
-                 QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=70", "&Save...=5",
-                              "Restore &Backup…=72", "S&mallest Streams=46", "-", "Open with &Patch…=61",
-                              "Export Pa&tch…=60", "-", "&Export=", "&Import=", "Lin&k Art Folder…=73",
-                              "U&nlink Art Folder=74", "-", "E&xit=1"}));
+        QCOMPARE(
+            describe(bar[0]->menu()->actions()),
+            QStringList({"&Open...=4", "Open &Recent=", "Save to Current File=70", "&Save...=5", "Restore &Backup…=72",
+                         "S&mallest Streams=46", "-", "Open with &Patch…=61", "Export Pa&tch…=60", "-",
+                         "&Export=", "&Import=", "Lin&k Art Folder…=73", "U&nlink Art Folder=74", "-", "E&xit=1"}));
         QCOMPARE(describe(bar[1]->menu()->actions()),
                  QStringList({"&Undo=24", "&Redo=25", "-", "Cu&t=31", "&Copy=26", "&Paste=27", "-",
                               "&Merge Duplicate Tiles=28", "&Next Use of Tile=29", "Pre&vious Use of Tile=30", "-",
@@ -67,9 +67,8 @@ private slots:
                               "R&otate 90° Counter-clockwise=93", "-", "Shift &Left=94", "Shift Ri&ght=95",
                               "Shift &Up=96", "Shift &Down=97", "-", "&Clear=98"}));
         QCOMPARE(describe(bar[3]->menu()->actions()), QStringList({"Run in &Emulator=110"}));
-        QCOMPARE(describe(bar[4]->menu()->actions()),
-                 QStringList({"Pencil=80", "Line=81", "Rectangle=82", "Filled Rectangle=83", "Fill=84",
-                              "Eyedropper=85"}));
+        QCOMPARE(describe(bar[4]->menu()->actions()), QStringList({"Pencil=80", "Line=81", "Rectangle=82",
+                                                                   "Filled Rectangle=83", "Fill=84", "Eyedropper=85"}));
         QCOMPARE(describe(bar[5]->menu()->actions()), QStringList({"&Keys and Mouse=100"}));
     }
 

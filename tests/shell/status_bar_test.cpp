@@ -58,7 +58,8 @@ private slots:
         release(editor.view("pal"), {127, 31});
         press(editor.view("arrange"), {33, 0});
         release(editor.view("arrange"), {33, 0});
-        QCOMPARE(status.selection_text(), QString("Current: tile 0x022 (34), colour 15, arrangement 0x004 (4), Pencil"));
+        QCOMPARE(status.selection_text(),
+                 QString("Current: tile 0x022 (34), colour 15, arrangement 0x004 (4), Pencil"));
     }
 
     void EachViewSaysWhatLiesUnderThePointer_data() {

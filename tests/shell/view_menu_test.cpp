@@ -82,8 +82,8 @@ private slots:
         }
         QCOMPARE(items, QStringList({"Zoom &In [Ctrl++ Ctrl+=]", "Zoom &Out [Ctrl+-]", "&Actual Size [Ctrl+0]", "-",
                                      "Show &Selection []", "Show &Grid []", "Show All Su&bpalettes []",
-                                     "Show &Unused Tiles []", "&Paint in Arrange []", "-",
-                                     "&Reset View Positions []", "-", "Import &Messages []"}));
+                                     "Show &Unused Tiles []", "&Paint in Arrange []", "-", "&Reset View Positions []",
+                                     "-", "Import &Messages []"}));
         QVERIFY(action(editor, CommandId::show_selection).isCheckable());
         QVERIFY(action(editor, CommandId::show_grid).isCheckable());
     }

@@ -27,15 +27,15 @@ TEST_F(AllSubpalettesTest, APressChoosesSubpaletteAndColourAtOnce) {
         ClientPoint point;
         PaletteSwatch swatch;
     };
-    for (const Case& c : {Case{{0, 0}, {0, 0}}, Case{{127, 4}, {0, 15}}, Case{{8, 5}, {1, 1}},
-                          Case{{70, 27}, {5, 8}}, Case{{127, 31}, {5, 15}}, Case{{40, 24}, {4, 5}}}) {
+    for (const Case& c : {Case{{0, 0}, {0, 0}}, Case{{127, 4}, {0, 15}}, Case{{8, 5}, {1, 1}}, Case{{70, 27}, {5, 8}},
+                          Case{{127, 31}, {5, 15}}, Case{{40, 24}, {4, 5}}}) {
         EXPECT_EQ(all_subpalettes_press(*state, c.point), ViewUpdate::show_subpalette_and_sync_sliders);
         EXPECT_EQ(state->selection.subpalette, c.swatch.subpalette) << c.point.x << "," << c.point.y;
         EXPECT_EQ(state->selection.colour, c.swatch.colour) << c.point.x << "," << c.point.y;
         const ClientRect swatch = all_subpalettes_swatch(c.swatch);
         EXPECT_EQ(all_subpalettes_swatch_at(swatch.top_left), c.swatch);
-        EXPECT_EQ(all_subpalettes_swatch_at({swatch.top_left.x + swatch.size.width - 1,
-                                             swatch.top_left.y + swatch.size.height - 1}),
+        EXPECT_EQ(all_subpalettes_swatch_at(
+                      {swatch.top_left.x + swatch.size.width - 1, swatch.top_left.y + swatch.size.height - 1}),
                   c.swatch);
     }
     for (const ClientPoint outside : {ClientPoint{-1, 0}, ClientPoint{128, 3}, ClientPoint{3, 32}}) {

@@ -49,12 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         ColourTextCase{"word_short", "$3e0", ColourComponents{0, 31, 0}},
         ColourTextCase{"word_zero", "$0", ColourComponents{0, 0, 0}},
         ColourTextCase{"word_mixed", "0x2D6B", ColourComponents{11, 11, 11}},
-        ColourTextCase{"word_with_bit_15", "$8000", std::nullopt},
-        ColourTextCase{"word_ffff", "0xFFFF", std::nullopt},
+        ColourTextCase{"word_with_bit_15", "$8000", std::nullopt}, ColourTextCase{"word_ffff", "0xFFFF", std::nullopt},
         ColourTextCase{"word_of_five_digits", "$07FFF", std::nullopt},
         ColourTextCase{"word_without_digits", "$", std::nullopt},
-        ColourTextCase{"0x_without_digits", "0x", std::nullopt},
-        ColourTextCase{"word_negative", "$-1", std::nullopt},
+        ColourTextCase{"0x_without_digits", "0x", std::nullopt}, ColourTextCase{"word_negative", "$-1", std::nullopt},
         ColourTextCase{"word_with_sign", "0x+12", std::nullopt},
         ColourTextCase{"word_with_trailing_text", "$7FFF!", std::nullopt},
         ColourTextCase{"word_without_prefix", "7FFF", std::nullopt},
@@ -62,19 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
         ColourTextCase{"rgb_of_seven_digits", "#1234567", std::nullopt},
         ColourTextCase{"rgb_not_hex", "#12G456", std::nullopt},
         ColourTextCase{"rgb_with_sign", "#-12345", std::nullopt},
-        ColourTextCase{"rgb_with_inner_blank", "#12 456", std::nullopt},
-        ColourTextCase{"empty", "", std::nullopt},
-        ColourTextCase{"blanks_only", "   ", std::nullopt},
-        ColourTextCase{"a_name", "red", std::nullopt}),
+        ColourTextCase{"rgb_with_inner_blank", "#12 456", std::nullopt}, ColourTextCase{"empty", "", std::nullopt},
+        ColourTextCase{"blanks_only", "   ", std::nullopt}, ColourTextCase{"a_name", "red", std::nullopt}),
     [](const auto& test) { return test.param.name; });
 
 TEST(ColourText, ShowsEachComponentAsItsByteAndReadsBackTheSameColour) {
     EXPECT_EQ(colour_text({31, 0, 16}).view(), "#F80080");
     EXPECT_EQ(colour_text({0, 0, 0}).view(), "#000000");
     for (int component = 0; component <= workspace::kComponentMax; ++component) {
-        for (const ColourComponents colour : {ColourComponents{component, 0, 0}, ColourComponents{0, component, 0},
-                                              ColourComponents{0, 0, component},
-                                              ColourComponents{component, 31 - component, component / 2}}) {
+        for (const ColourComponents colour :
+             {ColourComponents{component, 0, 0}, ColourComponents{0, component, 0}, ColourComponents{0, 0, component},
+              ColourComponents{component, 31 - component, component / 2}}) {
             const std::optional<ColourComponents> back = parse_colour_text(colour_text(colour).view());
             ASSERT_TRUE(back.has_value()) << colour_text(colour).view();
             EXPECT_EQ(*back, colour) << colour_text(colour).view();

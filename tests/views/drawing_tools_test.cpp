@@ -72,8 +72,8 @@ TEST_P(EachTool, PaintsItsShapeAsOneNamedAction) {
     const ToolCase& c = GetParam();
     state->drawing.tool = c.tool;
     drag(c.drag);
-    const bool previews = c.tool == DrawingTool::line || c.tool == DrawingTool::rectangle ||
-                          c.tool == DrawingTool::filled_rectangle;
+    const bool previews =
+        c.tool == DrawingTool::line || c.tool == DrawingTool::rectangle || c.tool == DrawingTool::filled_rectangle;
     if (previews) {
         EXPECT_TRUE(painted().empty()) << "a line or rectangle paints only at the release";
         EXPECT_EQ(stroke_preview(*state, Layer::one), c.painted);
@@ -216,7 +216,7 @@ TEST_F(DrawingToolTest, NoToolDrawsBeforeAnImageIsOpened) {
 }
 
 TEST_F(DrawingToolTest, ShiftDragInTheSheetMarksABlockAndAPlainPressOneTile) {
-    EXPECT_EQ(tile_sheet_press(*state, {16 * 5 + 3, 16 * 2 + 3}), ViewUpdate::refresh_views);  // tile 69
+    EXPECT_EQ(tile_sheet_press(*state, {16 * 5 + 3, 16 * 2 + 3}), ViewUpdate::refresh_views);       // tile 69
     EXPECT_EQ(tile_sheet_mark_block(*state, {16 * 2 + 3, 16 * 4 + 3}), ViewUpdate::refresh_views);  // tile 130
     EXPECT_EQ(state->selection.tile, TileNumber{69});
     EXPECT_EQ(workspace::current_block(state->selection), (workspace::TileBlock{TileNumber{66}, 4, 3}));

@@ -49,21 +49,19 @@ TEST_P(LineRule, PaintsOnePixelPerStepNearestTheStraightLine) {
 // axis and one along the shorter, where no pixel lies halfway between two.
 INSTANTIATE_TEST_SUITE_P(
     EveryOctant, LineRule,
-    ::testing::Values(LineCase{"east_by_south", {4, 4}, {5, 7}, {{4, 4}, {4, 5}, {5, 6}, {5, 7}}},
-                      LineCase{"east_by_north", {4, 4}, {3, 7}, {{4, 4}, {4, 5}, {3, 6}, {3, 7}}},
-                      LineCase{"west_by_south", {4, 4}, {5, 1}, {{4, 4}, {4, 3}, {5, 2}, {5, 1}}},
-                      LineCase{"west_by_north", {4, 4}, {3, 1}, {{4, 4}, {4, 3}, {3, 2}, {3, 1}}},
-                      LineCase{"south_by_east", {4, 4}, {7, 5}, {{4, 4}, {5, 4}, {6, 5}, {7, 5}}},
-                      LineCase{"south_by_west", {4, 4}, {7, 3}, {{4, 4}, {5, 4}, {6, 3}, {7, 3}}},
-                      LineCase{"north_by_east", {4, 4}, {1, 5}, {{4, 4}, {3, 4}, {2, 5}, {1, 5}}},
-                      LineCase{"north_by_west", {4, 4}, {1, 3}, {{4, 4}, {3, 4}, {2, 3}, {1, 3}}},
-                      LineCase{"single_point", {2, 6}, {2, 6}, {{2, 6}}},
-                      LineCase{"corner_to_corner",
-                               {7, 0},
-                               {0, 7},
-                               {{7, 0}, {6, 1}, {5, 2}, {4, 3}, {3, 4}, {2, 5}, {1, 6}, {0, 7}}},
-                      LineCase{"along_a_row", {3, 6}, {3, 2}, {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}},
-                      LineCase{"down_a_column", {0, 1}, {2, 1}, {{0, 1}, {1, 1}, {2, 1}}}),
+    ::testing::Values(
+        LineCase{"east_by_south", {4, 4}, {5, 7}, {{4, 4}, {4, 5}, {5, 6}, {5, 7}}},
+        LineCase{"east_by_north", {4, 4}, {3, 7}, {{4, 4}, {4, 5}, {3, 6}, {3, 7}}},
+        LineCase{"west_by_south", {4, 4}, {5, 1}, {{4, 4}, {4, 3}, {5, 2}, {5, 1}}},
+        LineCase{"west_by_north", {4, 4}, {3, 1}, {{4, 4}, {4, 3}, {3, 2}, {3, 1}}},
+        LineCase{"south_by_east", {4, 4}, {7, 5}, {{4, 4}, {5, 4}, {6, 5}, {7, 5}}},
+        LineCase{"south_by_west", {4, 4}, {7, 3}, {{4, 4}, {5, 4}, {6, 3}, {7, 3}}},
+        LineCase{"north_by_east", {4, 4}, {1, 5}, {{4, 4}, {3, 4}, {2, 5}, {1, 5}}},
+        LineCase{"north_by_west", {4, 4}, {1, 3}, {{4, 4}, {3, 4}, {2, 3}, {1, 3}}},
+        LineCase{"single_point", {2, 6}, {2, 6}, {{2, 6}}},
+        LineCase{"corner_to_corner", {7, 0}, {0, 7}, {{7, 0}, {6, 1}, {5, 2}, {4, 3}, {3, 4}, {2, 5}, {1, 6}, {0, 7}}},
+        LineCase{"along_a_row", {3, 6}, {3, 2}, {{3, 2}, {3, 3}, {3, 4}, {3, 5}, {3, 6}}},
+        LineCase{"down_a_column", {0, 1}, {2, 1}, {{0, 1}, {1, 1}, {2, 1}}}),
     [](const auto& test) { return test.param.name; });
 
 // The plain definition, for every pair of pixels of a tile: one pixel for each place along the

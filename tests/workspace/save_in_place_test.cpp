@@ -111,8 +111,7 @@ TEST_F(InPlaceSaveTest, AStreamThatFitsItsOldPlaceIsWrittenThereAndKeepsItsPoint
     const std::string message = save_result_message(result, folder / "saved.smc");
     EXPECT_NE(message.find("\nTileset 6's graphics were written back in place at E80000, " +
                            with_thousands(std::uint32_t(new_stream.size())) + " of its " +
-                           with_thousands(std::uint32_t(old_stream.size())) +
-                           " bytes.\n"),
+                           with_thousands(std::uint32_t(old_stream.size())) + " bytes.\n"),
               std::string::npos)
         << message;
 }

@@ -133,8 +133,8 @@ TEST_F(SmallestStreamsSaveTest, SavesTheSmallestStreamsOfTheLongestWhenOnlyThenT
     EXPECT_EQ(result.store_end, rom::kRelocationAreaStart + std::uint32_t(expected_area.size()));
     const auto saved = file_bytes(folder / "saved.smc");
     ASSERT_EQ(saved.size(), rom::kRomImageSize);
-    EXPECT_TRUE(std::ranges::equal(
-        std::span(saved).subspan(rom::kRelocationAreaStart.value, expected_area.size()), expected_area));
+    EXPECT_TRUE(std::ranges::equal(std::span(saved).subspan(rom::kRelocationAreaStart.value, expected_area.size()),
+                                   expected_area));
     EXPECT_EQ(save_result_message(result, folder / "saved.smc"),
               stored_to(result.store_end) + "\nThe longest " + std::to_string(smallest_count) +
                   " of the 40 streams were compressed to their smallest: as usual they would have taken " +

@@ -94,16 +94,15 @@ TEST_P(PasteClipping, WritesWhatFitsOnTheSheetAndSaysWhetherItClipped) {
     EXPECT_EQ(graphics(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, PasteClipping,
-    ::testing::Values(ClipCase{"whole_block_fits", TileNumber{200}, 3, 2},
-                      ClipCase{"right_edge_leaves_one_column", TileNumber{31}, 1, 2},
-                      ClipCase{"right_edge_leaves_two_columns", TileNumber{62}, 2, 2},
-                      ClipCase{"last_row_of_the_sheet", TileNumber{15 * 32 + 4}, 3, 1},
-                      ClipCase{"bottom_right_corner", TileNumber{511}, 1, 1},
-                      ClipCase{"last_row_of_layer_two", TileNumber{512 + 15 * 32}, 3, 1},
-                      ClipCase{"layer_two_fits", TileNumber{512 + 40}, 3, 2}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Places, PasteClipping,
+                         ::testing::Values(ClipCase{"whole_block_fits", TileNumber{200}, 3, 2},
+                                           ClipCase{"right_edge_leaves_one_column", TileNumber{31}, 1, 2},
+                                           ClipCase{"right_edge_leaves_two_columns", TileNumber{62}, 2, 2},
+                                           ClipCase{"last_row_of_the_sheet", TileNumber{15 * 32 + 4}, 3, 1},
+                                           ClipCase{"bottom_right_corner", TileNumber{511}, 1, 1},
+                                           ClipCase{"last_row_of_layer_two", TileNumber{512 + 15 * 32}, 3, 1},
+                                           ClipCase{"layer_two_fits", TileNumber{512 + 40}, 3, 2}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(TileBlocks, CutCopiesTheBlockThenClearsItAsOneAction) {
     const TileBlock block{TileNumber{66}, 2, 3};
@@ -114,7 +113,8 @@ TEST_F(TileBlocks, CutCopiesTheBlockThenClearsItAsOneAction) {
     EXPECT_EQ(state->clipboard.tiles->rows, 3);
     for (int n = 0; n < kTilesPerTileset; ++n) {
         const TileNumber tile{n};
-        EXPECT_EQ(bytes_of(tile), block.contains(tile) ? std::vector<std::uint8_t>(kTileBytes, 0) : bytes_of(before, tile))
+        EXPECT_EQ(bytes_of(tile),
+                  block.contains(tile) ? std::vector<std::uint8_t>(kTileBytes, 0) : bytes_of(before, tile))
             << "tile " << n;
     }
     EXPECT_EQ(state->undo_history.size(), 1);
@@ -147,8 +147,8 @@ TEST_P(BlockFlips, FlipTheBlockAsOnePicture) {
     for (int row = 0; row < block.rows; ++row) {
         for (int column = 0; column < block.columns; ++column) {
             const bool horizontal = c.flip == TileTransform::flip_horizontally;
-            const TileNumber source = horizontal ? block.at(row, block.columns - 1 - column)
-                                                 : block.at(block.rows - 1 - row, column);
+            const TileNumber source =
+                horizontal ? block.at(row, block.columns - 1 - column) : block.at(block.rows - 1 - row, column);
             const std::vector<std::uint8_t> source_bytes = bytes_of(before, source);
             const TileCopy expected = transformed_tile(TileBytes(source_bytes.data(), kTileBytes), c.flip);
             EXPECT_TRUE(std::ranges::equal(current_tileset().tile(block.at(row, column)), expected))
@@ -170,11 +170,10 @@ TEST_P(BlockFlips, FlipTheBlockAsOnePicture) {
     EXPECT_EQ(graphics(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flips, BlockFlips,
-    ::testing::Values(BlockFlipCase{"horizontally", TileTransform::flip_horizontally, 0, 2},
-                      BlockFlipCase{"vertically", TileTransform::flip_vertically, 1, 0}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Flips, BlockFlips,
+                         ::testing::Values(BlockFlipCase{"horizontally", TileTransform::flip_horizontally, 0, 2},
+                                           BlockFlipCase{"vertically", TileTransform::flip_vertically, 1, 0}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(TileBlocks, NothingIsPastedOrCutBeforeAnImageIsOpened) {
     copy_tiles(*state, TileBlock{TileNumber{5}, 2, 2});

@@ -25,7 +25,8 @@ TileCopy tile_with_one_pixel(CellPosition pixel) {
 TileCopy patterned_tile() {
     TileCopy tile{};
     for (int row = 0; row < kTileSide; ++row) {
-        for (int column = 0; column < kTileSide; ++column) write_pixel(tile, {row, column}, (row * 5 + column * 3) % 16);
+        for (int column = 0; column < kTileSide; ++column)
+            write_pixel(tile, {row, column}, (row * 5 + column * 3) % 16);
     }
     return tile;
 }
@@ -99,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"flip_horizontally_twice", {TileTransform::flip_horizontally, TileTransform::flip_horizontally}},
         IdentityCase{"flip_vertically_twice", {TileTransform::flip_vertically, TileTransform::flip_vertically}},
         IdentityCase{"both_flips_and_half_a_turn",
-                     {TileTransform::flip_horizontally, TileTransform::flip_vertically,
-                      TileTransform::rotate_clockwise, TileTransform::rotate_clockwise}},
+                     {TileTransform::flip_horizontally, TileTransform::flip_vertically, TileTransform::rotate_clockwise,
+                      TileTransform::rotate_clockwise}},
         IdentityCase{"shift_left_eight_times", std::vector<TileTransform>(8, TileTransform::shift_left)},
         IdentityCase{"shift_down_eight_times", std::vector<TileTransform>(8, TileTransform::shift_down)},
         IdentityCase{"shift_there_and_back",
@@ -164,10 +165,11 @@ TEST_F(EditorStateTest, ATransformThatChangesNothingRecordsNothing) {
     state->workspace.rom_loaded = true;
     // A tile of one colour looks the same flipped, turned and shifted.
     for (int row = 0; row < kTileSide; ++row) {
-        for (int column = 0; column < kTileSide; ++column) write_pixel(current_tileset().tile(TileNumber{4}), {row, column}, 6);
+        for (int column = 0; column < kTileSide; ++column)
+            write_pixel(current_tileset().tile(TileNumber{4}), {row, column}, 6);
     }
-    for (const TileTransform transform : {TileTransform::flip_horizontally, TileTransform::rotate_clockwise,
-                                          TileTransform::shift_down}) {
+    for (const TileTransform transform :
+         {TileTransform::flip_horizontally, TileTransform::rotate_clockwise, TileTransform::shift_down}) {
         EXPECT_FALSE(transform_tile(*state, TileNumber{4}, transform));
     }
     EXPECT_FALSE(transform_tile(*state, TileNumber{5}, TileTransform::clear)) << "already all colour 0";

@@ -151,50 +151,48 @@ TEST_P(EachAction, OneUndoTakesItBackWholeAndOneRedoReplaysIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, EachAction,
-    ::testing::Values(ActionCase{"stroke_across_both_editors", ActionKind::paint,
-                                 [](EditorState& state) {
-                                     state.selection.colour = 15;
-                                     state.undo_history.begin_action(ActionKind::paint);
-                                     for (int c = 0; c < 8; ++c) paint_pixel(state, TileNumber{21}, {6, c});
-                                     for (int c = 0; c < 8; ++c)
-                                         paint_pixel(state, TileNumber{21 + kSheetTileCount}, {0, c});
-                                     state.undo_history.end_action();
-                                 }},
-                      ActionCase{"place_tile", ActionKind::place_tile,
-                                 [](EditorState& state) {
-                                     place_tile(state, {1, 3});
-                                 }},
-                      ActionCase{"cycle_flips", ActionKind::cycle_flips,
-                                 [](EditorState& state) {
-                                     cycle_flips(state, {3, 0});
-                                 }},
-                      ActionCase{"slider_drag", ActionKind::colour, drag_a_slider},
-                      ActionCase{"property_box_edit", ActionKind::properties, type_into_a_box},
-                      ActionCase{"paste_tile", ActionKind::paste, paste_a_tile},
-                      ActionCase{"paste_arrangement", ActionKind::paste, paste_an_arrangement},
-                      ActionCase{"line_in_layer_two", ActionKind::line,
-                                 [](EditorState& state) {
-                                     state.selection.colour = 2;
-                                     paint_pixels(state, ActionKind::line, TileNumber{21 + kSheetTileCount},
-                                                  line_pixels({0, 0}, {7, 5}));
-                                 }},
-                      ActionCase{"fill", ActionKind::fill,
-                                 [](EditorState& state) {
-                                     state.selection.colour = 11;
-                                     fill_area(state, TileNumber{21}, {3, 3});
-                                 }},
-                      ActionCase{"rotate", ActionKind::rotate_clockwise,
-                                 [](EditorState& state) {
-                                     transform_tile(state, TileNumber{21}, TileTransform::rotate_clockwise);
-                                 }},
-                      ActionCase{"cut_a_block", ActionKind::cut,
-                                 [](EditorState& state) {
-                                     cut_tiles(state, TileBlock{TileNumber{20}, 4, 3});
-                                 }},
-                      ActionCase{"flip_a_block", ActionKind::flip_vertically,
-                                 [](EditorState& state) {
-                                     flip_block(state, TileBlock{TileNumber{20}, 4, 3}, TileTransform::flip_vertically);
-                                 }}),
+    ::testing::Values(
+        ActionCase{"stroke_across_both_editors", ActionKind::paint,
+                   [](EditorState& state) {
+                       state.selection.colour = 15;
+                       state.undo_history.begin_action(ActionKind::paint);
+                       for (int c = 0; c < 8; ++c) paint_pixel(state, TileNumber{21}, {6, c});
+                       for (int c = 0; c < 8; ++c) paint_pixel(state, TileNumber{21 + kSheetTileCount}, {0, c});
+                       state.undo_history.end_action();
+                   }},
+        ActionCase{"place_tile", ActionKind::place_tile,
+                   [](EditorState& state) {
+                       place_tile(state, {1, 3});
+                   }},
+        ActionCase{"cycle_flips", ActionKind::cycle_flips,
+                   [](EditorState& state) {
+                       cycle_flips(state, {3, 0});
+                   }},
+        ActionCase{"slider_drag", ActionKind::colour, drag_a_slider},
+        ActionCase{"property_box_edit", ActionKind::properties, type_into_a_box},
+        ActionCase{"paste_tile", ActionKind::paste, paste_a_tile},
+        ActionCase{"paste_arrangement", ActionKind::paste, paste_an_arrangement},
+        ActionCase{
+            "line_in_layer_two", ActionKind::line,
+            [](EditorState& state) {
+                state.selection.colour = 2;
+                paint_pixels(state, ActionKind::line, TileNumber{21 + kSheetTileCount}, line_pixels({0, 0}, {7, 5}));
+            }},
+        ActionCase{"fill", ActionKind::fill,
+                   [](EditorState& state) {
+                       state.selection.colour = 11;
+                       fill_area(state, TileNumber{21}, {3, 3});
+                   }},
+        ActionCase{"rotate", ActionKind::rotate_clockwise,
+                   [](EditorState& state) { transform_tile(state, TileNumber{21}, TileTransform::rotate_clockwise); }},
+        ActionCase{"cut_a_block", ActionKind::cut,
+                   [](EditorState& state) {
+                       cut_tiles(state, TileBlock{TileNumber{20}, 4, 3});
+                   }},
+        ActionCase{"flip_a_block", ActionKind::flip_vertically,
+                   [](EditorState& state) {
+                       flip_block(state, TileBlock{TileNumber{20}, 4, 3}, TileTransform::flip_vertically);
+                   }}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(UndoByActionTest, UndoesStrokesOneWholeStrokeAtATime) {

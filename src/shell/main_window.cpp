@@ -105,6 +105,11 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     drawing_commands_ =
         std::make_unique<DrawingCommands>(state_, settings_, *menuBar(), *views_,
                                           [this](workspace::TileBlock block) { report_changed_tiles(block, {}); });
+    clipboard_commands_ = std::make_unique<ClipboardCommands>(
+        state_, dialogs_, *views_,
+        ClipboardCommands::Reports{
+            [this](workspace::TileBlock block, const QString& before) { report_changed_tiles(block, before); },
+            [this](const QString& text) { status_line_->show_report(text); }});
     views_->property_grid().on_stored([this](const QString& text) { status_line_->show_report(text); });
     views_->on_unused_tile([this](workspace::TileNumber tile) { return block_commands_->unused(tile); });
     views_->on_tile_usage_text([this](workspace::TileNumber tile) { return block_commands_->tile_usage(tile); });
@@ -174,9 +179,13 @@ void MainWindow::run_command(CommandId id) {
         break;
     case CommandId::undo: undo_command(); break;
     case CommandId::redo: redo_command(); break;
-    case CommandId::copy: copy_command(); break;
-    case CommandId::paste: paste_command(); break;
-    case CommandId::cut: cut_command(); break;
+    case CommandId::copy: clipboard_commands_->copy(); break;
+    case CommandId::paste:
+        if (clipboard_commands_->paste(this)) refresh_views();
+        break;
+    case CommandId::cut:
+        if (clipboard_commands_->cut()) refresh_views();
+        break;
     case CommandId::keys_and_mouse: dialogs_.show_message(this, {"Keys and Mouse", keys_and_mouse_text()}); break;
     case CommandId::import_picture:
     case CommandId::merge_duplicates:
@@ -485,70 +494,10 @@ void MainWindow::redo_command() {
     }
 }
 
-void MainWindow::copy_command() {
-    switch (views_->clipboard_subject()) {
-    case EditorViews::ClipboardSubject::layer_one_tile:
-    case EditorViews::ClipboardSubject::layer_two_tile:
-        workspace::copy_tiles(state_, clipboard_block());
-        tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
-        break;
-    case EditorViews::ClipboardSubject::arrangement: workspace::copy_arrangement(state_); break;
-    }
-}
-
-// Cut acts on tiles only: an arrangement has no empty state to leave behind.
-void MainWindow::cut_command() {
-    if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) return;
-    const workspace::TileBlock block = clipboard_block();
-    if (workspace::cut_tiles(state_, block)) report_changed_tiles(block, {});
-    tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
-    refresh_views();
-}
-
-void MainWindow::paste_command() {
-    if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) {
-        if (!state_.clipboard.arrangement) {
-            dialogs_.show_message(this, no_arrangement_to_paste());
-            return;
-        }
-        workspace::paste_arrangement(state_, *state_.clipboard.arrangement);
-    } else {
-        const auto taken = tile_clipboard_.take(state_.clipboard, current_subpalette(), state_.selection.subpalette);
-        if (!taken) {
-            dialogs_.show_message(this, taken.error());
-            return;
-        }
-        const workspace::TileBlockCopy& tiles = *taken;
-        const workspace::TileNumber at = views::edited_tile(state_, clipboard_layer());
-        const workspace::PasteTilesResult pasted = workspace::paste_tiles(state_, at, tiles);
-        const QString clipped = pasted.clipped ? paste_clipped_status() : QString();
-        if (pasted.changed) {
-            report_changed_tiles(workspace::clipped_block(at, tiles.columns, tiles.rows), clipped);
-        } else if (pasted.clipped) {
-            status_line_->show_report(clipped);
-        }
-    }
-    refresh_views();
-}
-
 void MainWindow::report_changed_tiles(workspace::TileBlock block, const QString& before) {
     const QString warning = changed_tiles_warning(block_commands_->usage(), state_.selection.tileset, block);
     const QString report = before.isEmpty() || warning.isEmpty() ? before + warning : before + "; " + warning;
     if (!report.isEmpty()) status_line_->show_report(report);
-}
-
-views::Layer MainWindow::clipboard_layer() const {
-    const bool layer_two = views_->clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
-    return layer_two ? views::Layer::two : views::Layer::one;
-}
-
-workspace::TileBlock MainWindow::clipboard_block() const {
-    const workspace::TileBlock block = workspace::current_block(state_.selection);
-    return clipboard_layer() == views::Layer::two ? block.moved_by(workspace::kSheetTileCount) : block;
-}
-
-views::SubpaletteColours MainWindow::current_subpalette() const {
-    return views::subpalette_colours(state_.working_palette, state_.selection.subpalette);
 }
 
 void MainWindow::show_history_state() {

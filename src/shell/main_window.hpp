@@ -10,6 +10,7 @@
 #include "shell/art_folder_link.hpp"
 #include "shell/block_commands.hpp"
 #include "shell/client_area.hpp"
+#include "shell/clipboard_commands.hpp"
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/document_title.hpp"
@@ -27,7 +28,6 @@
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
 #include "shell/status_line.hpp"
-#include "shell/tile_clipboard.hpp"
 #include "shell/view_options.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
@@ -136,21 +136,11 @@ private:
     void set_paint_in_arrange(bool paint);
     void undo_command();
     void redo_command();
-    void copy_command();
-    void paste_command();
-    void cut_command();
     // Names on the Undo and Redo items what they will act on; each is off with nothing to act on.
     void show_history_state();
     // After an edit of tiles: `before` (a note of the edit's own) and, when arrangements use the
     // tiles, the warning that they show the change, in the status bar.
     void report_changed_tiles(workspace::TileBlock block, const QString& before);
-    // The layer whose tiles Copy, Cut and Paste act on: Layer 2 when it was clicked last.
-    views::Layer clipboard_layer() const;
-    // The tiles Copy and Cut take: the current block, in Layer 2's tiles 512 places on when
-    // Layer 2 was clicked last. Paste puts the top-left tile of what it pastes at that layer's
-    // current tile.
-    workspace::TileBlock clipboard_block() const;
-    views::SubpaletteColours current_subpalette() const;
     // Whether unsaved changes may go: none, saved first, or the user let them go.
     bool may_close();
     bool may_replace_image();
@@ -163,12 +153,12 @@ private:
     ClientArea* client_area_;
     std::unique_ptr<EditorViews> views_;
     std::unique_ptr<SelectionLists> lists_;
-    TileClipboard tile_clipboard_;
     Settings settings_;
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;
     std::unique_ptr<PatchCommands> patch_commands_;
     std::unique_ptr<DrawingCommands> drawing_commands_;
+    std::unique_ptr<ClipboardCommands> clipboard_commands_;
     std::unique_ptr<BlockCommands> block_commands_;
     FileMenuItems file_menu_;
     RecentFiles recent_files_;

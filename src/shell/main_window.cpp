@@ -30,7 +30,6 @@
 #include "views/colour_editor.hpp"
 #include "views/pointer_status.hpp"
 #include "workspace/edit_operations.hpp"
-#include "workspace/image_as_saved.hpp"
 #include "workspace/open_rom_image.hpp"
 #include "workspace/save_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
@@ -63,15 +62,6 @@ void show_history_item(QAction& item, const QString& verb, std::optional<std::st
     item.setStatusTip(text);
     item.setToolTip(text);
     item.setEnabled(next.has_value());
-}
-
-// The file Run in Emulator writes is named after the image, so that it stays the same from run
-// to run.
-std::string run_file_name(const ImageOrigin& origin) {
-    if (const auto* file = std::get_if<std::filesystem::path>(&origin)) return file->filename().string();
-    if (const auto* patched = std::get_if<PatchedImageName>(&origin)) return patched->original.filename().string();
-    if (const auto* backup = std::get_if<RestoredBackup>(&origin)) return backup->image.filename().string();
-    return "image.smc";
 }
 
 }  // namespace
@@ -139,8 +129,7 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     watcher_ = std::make_unique<ImageWatcher>([this] {
         if (const std::optional<std::filesystem::path> file = current_file()) reload_->changed(*file);
     });
-    launcher_ = std::make_unique<EmulatorLauncher>(
-        Settings::state_folder(), [this](const Message& message) { dialogs_.show_message(this, message); });
+    emulator_ = std::make_unique<RunInEmulator>(state_, dialogs_, settings_, *recovery_, this);
     import_messages_ = new ImportMessages(this);
     art_link_ = std::make_unique<ArtFolderLink>(
         state_, settings_,
@@ -169,7 +158,7 @@ void MainWindow::run_command(CommandId id) {
         break;
     case CommandId::open_with_patch: open_with_patch_command(); break;
     case CommandId::restore_backup: restore_backup_command(); break;
-    case CommandId::run_in_emulator: run_in_emulator_command(); break;
+    case CommandId::run_in_emulator: emulator_->run_command(origin_); break;
     case CommandId::preferences: preferences_command(); break;
     case CommandId::link_art_folder: link_art_folder_command(); break;
     case CommandId::unlink_art_folder: unlink_art_folder_command(); break;
@@ -370,28 +359,6 @@ void MainWindow::restore_backup_command() {
     art_link_->open_image(std::nullopt);
 }
 
-void MainWindow::run_in_emulator_command() {
-    if (!image_open()) return;
-    recovery_->write_now();
-    test_emulator(settings_.emulator());
-}
-
-QString MainWindow::test_emulator(const QString& command) {
-    if (!image_open()) return "Open an image to run it.";
-    const workspace::ImageAsSaved saved = workspace::image_as_saved(state_);
-    if (!saved.made()) {
-        const QString refusal = QString::fromStdString(workspace::image_as_saved_refusal(saved.plan));
-        dialogs_.show_message(this, {{}, refusal});
-        return refusal;
-    }
-    if (saved.foreign.found() && !dialogs_.ask(this, overwrite_foreign_question(saved.foreign, "Run"))) {
-        return "The emulator was not started: the image would overwrite bytes of another tool's.";
-    }
-    const std::string name = run_file_name(origin_);
-    if (!launcher_->run(command, name, saved.bytes())) return "The emulator did not start.";
-    return QString::fromStdString("Started with " + (launcher_->run_folder() / name).string() + ".");
-}
-
 void MainWindow::preferences_command() {
     PreferenceValues current = stored_preferences(settings_);
     current.zoom = view_options_->zoom().value;
@@ -401,8 +368,8 @@ void MainWindow::preferences_command() {
     current.recent_files = static_cast<int>(recent_files_.paths().size());
     current.places = places_.count();
     current.linked_images = art_link_->linked_images();
-    const std::optional<PreferenceValues> chosen =
-        dialogs_.edit_preferences(this, current, [this](const QString& command) { return test_emulator(command); });
+    const std::optional<PreferenceValues> chosen = dialogs_.edit_preferences(
+        this, current, [this](const QString& command) { return emulator_->run(command, origin_); });
     if (!chosen) return;
     store_preferences(settings_, *chosen, current);
     view_options_->choose(

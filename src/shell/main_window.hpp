@@ -16,7 +16,6 @@
 #include "shell/document_title.hpp"
 #include "shell/drawing_commands.hpp"
 #include "shell/editor_views.hpp"
-#include "shell/emulator_launcher.hpp"
 #include "shell/image_places.hpp"
 #include "shell/image_reload.hpp"
 #include "shell/image_watcher.hpp"
@@ -25,6 +24,7 @@
 #include "shell/patch_commands.hpp"
 #include "shell/recent_files.hpp"
 #include "shell/recovery_keeper.hpp"
+#include "shell/run_in_emulator.hpp"
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
 #include "shell/status_line.hpp"
@@ -57,7 +57,7 @@ public:
     // file at a time until one is recovered. True when the window now holds recovered changes.
     bool offer_recovery();
     RecoveryKeeper& recovery() const { return *recovery_; }
-    EmulatorLauncher& emulator_launcher() const { return *launcher_; }
+    EmulatorLauncher& emulator_launcher() const { return emulator_->launcher(); }
     ArtFolderLink& art_folder_link() const { return *art_link_; }
     ImportMessages& import_messages() const { return *import_messages_; }
 
@@ -107,10 +107,6 @@ private:
     void open_with_patch_command();
     // File → Restore Backup…: one of the open image's backups, opened without a file of its own.
     void restore_backup_command();
-    // Run → Run in Emulator: the image as it would be saved now, in the configured emulator.
-    void run_in_emulator_command();
-    // The Preferences dialog's Test button: runs the command as Run in Emulator would.
-    QString test_emulator(const QString& command);
     void preferences_command();
     // File → Link Art Folder…: the image exported to a folder that is watched from now on.
     void link_art_folder_command();
@@ -167,7 +163,7 @@ private:
     std::unique_ptr<RecoveryKeeper> recovery_;
     std::unique_ptr<ImageReload> reload_;
     std::unique_ptr<ImageWatcher> watcher_;
-    std::unique_ptr<EmulatorLauncher> launcher_;
+    std::unique_ptr<RunInEmulator> emulator_;
     ImportMessages* import_messages_;
     std::unique_ptr<ArtFolderLink> art_link_;
 };

@@ -130,11 +130,14 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
         if (const std::optional<std::filesystem::path> file = current_file()) reload_->changed(*file);
     });
     emulator_ = std::make_unique<RunInEmulator>(state_, dialogs_, settings_, *recovery_, this);
-    import_messages_ = new ImportMessages(this);
-    art_link_ = std::make_unique<ArtFolderLink>(
-        state_, settings_,
-        ArtFolderLink::Reports{[this](const QString& report) { art_file_imported(report); },
-                               [this](const QString& problem) { art_folder_problem(problem); }});
+    art_folder_ = std::make_unique<ArtFolderCommands>(
+        state_, settings_, dialogs_,
+        ArtFolderCommands::Window{this, [this](const QString& text) { status_line_->show_report(text); },
+                                  [this] {
+                                      sync_sliders();
+                                      refresh_views();
+                                  },
+                                  [this] { show_file_state(); }});
 
     connect_property_edits();
     fill_recent_files_menu();
@@ -160,9 +163,11 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::restore_backup: restore_backup_command(); break;
     case CommandId::run_in_emulator: emulator_->run_command(origin_); break;
     case CommandId::preferences: preferences_command(); break;
-    case CommandId::link_art_folder: link_art_folder_command(); break;
-    case CommandId::unlink_art_folder: unlink_art_folder_command(); break;
-    case CommandId::import_messages: import_messages_->show_list(); break;
+    case CommandId::link_art_folder:
+        if (image_open()) art_folder_->link_command(current_file());
+        break;
+    case CommandId::unlink_art_folder: art_folder_->unlink_command(); break;
+    case CommandId::import_messages: art_folder_->messages().show_list(); break;
     case CommandId::export_patch:
         if (image_open()) patch_commands_->export_patch(this);
         break;
@@ -230,7 +235,7 @@ bool MainWindow::open_file(const std::filesystem::path& path) {
     fill_recent_files_menu();
     watcher_->watch(current_file());
     show_opened_image();
-    art_link_->open_image(current_file());
+    art_folder_link().open_image(current_file());
     return true;
 }
 
@@ -241,7 +246,7 @@ void MainWindow::open_with_patch_command() {
         origin_ = std::move(*opened);
         watcher_->watch(std::nullopt);
         show_opened_image();
-        art_link_->open_image(std::nullopt);
+        art_folder_link().open_image(std::nullopt);
     }
 }
 
@@ -320,7 +325,7 @@ bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace repo
         fill_recent_files_menu();
         remember_place();
         watcher_->watch(current_file());
-        art_link_->image_saved_as(*current_file());
+        art_folder_link().image_saved_as(*current_file());
     }
     show_file_state();
     if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {
@@ -356,7 +361,7 @@ void MainWindow::restore_backup_command() {
     origin_ = RestoredBackup{*image, choice.items[*chosen]};
     watcher_->watch(std::nullopt);
     show_opened_image();
-    art_link_->open_image(std::nullopt);
+    art_folder_link().open_image(std::nullopt);
 }
 
 void MainWindow::preferences_command() {
@@ -367,7 +372,7 @@ void MainWindow::preferences_command() {
     current.show_unused = view_options_->marks().unused;
     current.recent_files = static_cast<int>(recent_files_.paths().size());
     current.places = places_.count();
-    current.linked_images = art_link_->linked_images();
+    current.linked_images = art_folder_link().linked_images();
     const std::optional<PreferenceValues> chosen = dialogs_.edit_preferences(
         this, current, [this](const QString& command) { return emulator_->run(command, origin_); });
     if (!chosen) return;
@@ -380,7 +385,7 @@ void MainWindow::preferences_command() {
     if (chosen->clear_recent_files) run_command(CommandId::clear_recent_files);
     if (chosen->forget_places) places_.forget_all();
     if (chosen->unlink_art_folders) {
-        art_link_->unlink_all();
+        art_folder_link().unlink_all();
         show_file_state();
     }
 }
@@ -397,7 +402,7 @@ bool MainWindow::offer_recovery() {
     }
     watcher_->watch(current_file());
     show_opened_image();
-    art_link_->open_image(current_file());
+    art_folder_link().open_image(current_file());
     recovery_->take_over(*offer);
     return true;
 }
@@ -514,7 +519,7 @@ void MainWindow::sync_sliders() {
 void MainWindow::show_file_state() {
     const std::optional<std::filesystem::path> file = current_file();
     recovery_->note_changes(recovered_image());
-    art_link_->note_changes();
+    art_folder_link().note_changes();
     setWindowTitle(document_title(origin_));
     setWindowModified(shows_modified_mark());
     file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
@@ -524,40 +529,7 @@ void MainWindow::show_file_state() {
     menu_action(*menuBar(), CommandId::run_in_emulator).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::restore_backup).setEnabled(file.has_value());
     menu_action(*menuBar(), CommandId::link_art_folder).setEnabled(image_open());
-    menu_action(*menuBar(), CommandId::unlink_art_folder).setEnabled(art_link_->folder().has_value());
-}
-
-void MainWindow::link_art_folder_command() {
-    if (!image_open()) return;
-    const std::optional<std::filesystem::path> folder = dialogs_.choose_art_folder(this);
-    if (!folder) return;
-    if (const std::optional<QString> problem = art_link_->link(current_file(), *folder)) {
-        dialogs_.show_message(this, {{}, *problem});
-        return;
-    }
-    status_line_->show_report(QString::fromStdString("Linked " + art_link_->folder()->string() +
-                                                     ": files saved there are imported, and edits written back."));
-    show_file_state();
-}
-
-void MainWindow::unlink_art_folder_command() {
-    const std::optional<std::filesystem::path> folder = art_link_->folder();
-    if (!folder) return;
-    art_link_->unlink();
-    status_line_->show_report(QString::fromStdString("Unlinked " + folder->string() + "."));
-    show_file_state();
-}
-
-void MainWindow::art_file_imported(const QString& report) {
-    status_line_->show_report(report);
-    workspace::reload_working_palette(state_);
-    sync_sliders();
-    refresh_views();
-}
-
-void MainWindow::art_folder_problem(const QString& problem) {
-    status_line_->show_report(problem);
-    import_messages_->add(problem);
+    menu_action(*menuBar(), CommandId::unlink_art_folder).setEnabled(art_folder_link().folder().has_value());
 }
 
 std::optional<workspace::RecoveredImage> MainWindow::recovered_image() const {

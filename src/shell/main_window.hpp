@@ -7,7 +7,7 @@
 #include <QMainWindow>
 #include <QSize>
 
-#include "shell/art_folder_link.hpp"
+#include "shell/art_folder_commands.hpp"
 #include "shell/block_commands.hpp"
 #include "shell/client_area.hpp"
 #include "shell/clipboard_commands.hpp"
@@ -19,7 +19,6 @@
 #include "shell/image_places.hpp"
 #include "shell/image_reload.hpp"
 #include "shell/image_watcher.hpp"
-#include "shell/import_messages.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
 #include "shell/recent_files.hpp"
@@ -58,8 +57,8 @@ public:
     bool offer_recovery();
     RecoveryKeeper& recovery() const { return *recovery_; }
     EmulatorLauncher& emulator_launcher() const { return emulator_->launcher(); }
-    ArtFolderLink& art_folder_link() const { return *art_link_; }
-    ImportMessages& import_messages() const { return *import_messages_; }
+    ArtFolderLink& art_folder_link() const { return art_folder_->link(); }
+    ImportMessages& import_messages() const { return art_folder_->messages(); }
 
     // Whether an image has been opened: until then there is nothing to save or patch.
     bool image_open() const { return !std::holds_alternative<std::monostate>(origin_); }
@@ -108,12 +107,6 @@ private:
     // File → Restore Backup…: one of the open image's backups, opened without a file of its own.
     void restore_backup_command();
     void preferences_command();
-    // File → Link Art Folder…: the image exported to a folder that is watched from now on.
-    void link_art_folder_command();
-    void unlink_art_folder_command();
-    // A linked art folder's file was imported, or refused.
-    void art_file_imported(const QString& report);
-    void art_folder_problem(const QString& problem);
     // The image a recovery file keeps the changes of: its file, or its name when it has none.
     std::optional<workspace::RecoveredImage> recovered_image() const;
     // Whether the title shows the modified mark: unsaved changes to a file's image, or any
@@ -164,8 +157,7 @@ private:
     std::unique_ptr<ImageReload> reload_;
     std::unique_ptr<ImageWatcher> watcher_;
     std::unique_ptr<RunInEmulator> emulator_;
-    ImportMessages* import_messages_;
-    std::unique_ptr<ArtFolderLink> art_link_;
+    std::unique_ptr<ArtFolderCommands> art_folder_;
 };
 
 }  // namespace tessaloon::shell

@@ -14,8 +14,6 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 
-#include <system_error>
-
 #include "shell/changed_tiles.hpp"
 #include "shell/document_title.hpp"
 #include "shell/drawing_menus.hpp"
@@ -24,14 +22,10 @@
 #include "shell/key_table.hpp"
 #include "shell/messages.hpp"
 #include "shell/preference_values.hpp"
-#include "shell/start_recovery.hpp"
-#include "shell/stored_path.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
 #include "views/pointer_status.hpp"
 #include "workspace/edit_operations.hpp"
-#include "workspace/open_rom_image.hpp"
-#include "workspace/save_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
 #include "workspace/selection_place.hpp"
 
@@ -45,13 +39,6 @@ std::optional<std::filesystem::path> dragged_file(const QMimeData* data) {
         return std::nullopt;
     }
     return std::filesystem::path(data->urls().first().toLocalFile().toStdString());
-}
-
-// "&1 path" for the first nine entries, so that each has its access key, "1&0 path" for the tenth.
-QString recent_file_text(int position, const std::filesystem::path& path) {
-    const QString number = QString::number(position + 1);
-    const QString keyed = number.size() == 1 ? "&" + number : number.left(1) + "&" + number.mid(1);
-    return keyed + " " + QString::fromStdString(path.string()).replace('&', "&&");
 }
 
 // The item reads "Undo Paint" with its access key, its tips say the same, and it is off with
@@ -69,9 +56,24 @@ void show_history_item(QAction& item, const QString& verb, std::optional<std::st
 QSize MainWindow::normal_client_size() { return {kNormalClientSize.width, kNormalClientSize.height}; }
 
 MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
-    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_), places_(settings_) {
+    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), places_(settings_) {
     setObjectName(kMainWindowClass);
     file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    file_commands_ = std::make_unique<FileCommands>(
+        state_, dialogs_, settings_, *file_menu_.open_recent,
+        FileCommands::Window{this,
+                             [this] {
+                                 watcher_->watch(current_file());
+                                 show_opened_image();
+                                 art_folder_link().open_image(current_file());
+                             },
+                             [this] {
+                                 remember_place();
+                                 watcher_->watch(current_file());
+                                 art_folder_link().image_saved_as(*current_file());
+                             },
+                             [this] { show_file_state(); },
+                             [this](const QString& text) { status_line_->show_report(text); }});
     build_drawing_menus(*this, [this](CommandId id) { run_command(id); });
     bind_keys(*menuBar());
     setAcceptDrops(true);
@@ -140,7 +142,6 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
                                   [this] { show_file_state(); }});
 
     connect_property_edits();
-    fill_recent_files_menu();
     show_file_state();
 }
 
@@ -150,18 +151,15 @@ void MainWindow::run_command(CommandId id) {
     switch (id) {
     case CommandId::exit: close(); break;
     case CommandId::about: dialogs_.show_message(this, about_box()); break;
-    case CommandId::open: open_command(); break;
+    case CommandId::open: file_commands_->open_command(); break;
     case CommandId::save:
-        if (image_open()) save_as_command();
+        if (image_open()) file_commands_->save_as_command();
         break;
-    case CommandId::save_to_current_file: save_to_current_file_command(); break;
-    case CommandId::clear_recent_files:
-        recent_files_.clear();
-        fill_recent_files_menu();
-        break;
-    case CommandId::open_with_patch: open_with_patch_command(); break;
-    case CommandId::restore_backup: restore_backup_command(); break;
-    case CommandId::run_in_emulator: emulator_->run_command(origin_); break;
+    case CommandId::save_to_current_file: file_commands_->save_to_current_file_command(); break;
+    case CommandId::clear_recent_files: file_commands_->clear_recent_files(); break;
+    case CommandId::open_with_patch: file_commands_->open_with_patch_command(*patch_commands_); break;
+    case CommandId::restore_backup: file_commands_->restore_backup_command(); break;
+    case CommandId::run_in_emulator: emulator_->run_command(origin()); break;
     case CommandId::preferences: preferences_command(); break;
     case CommandId::link_art_folder:
         if (image_open()) art_folder_->link_command(current_file());
@@ -215,45 +213,11 @@ void MainWindow::list_chosen(ListId list, int position) {
     refresh_views();
 }
 
-void MainWindow::open_command() {
-    if (!may_replace_image()) {
-        return;
-    }
-    if (const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_open(this)) {
-        open_file(*path);
-    }
-}
+bool MainWindow::open_file(const std::filesystem::path& path) { return file_commands_->open_file(path); }
 
-bool MainWindow::open_file(const std::filesystem::path& path) {
-    const workspace::OpenResult result = workspace::open_rom_image(state_, path);
-    if (result.outcome != workspace::OpenOutcome::loaded) {
-        dialogs_.show_message(this, open_failure(result, path));
-        return false;
-    }
-    origin_ = absolute_path(path);
-    recent_files_.add(std::get<std::filesystem::path>(origin_));
-    fill_recent_files_menu();
-    watcher_->watch(current_file());
-    show_opened_image();
-    art_folder_link().open_image(current_file());
-    return true;
-}
+std::optional<std::filesystem::path> MainWindow::current_file() const { return file_commands_->current_file(); }
 
-// The patched image has no file of its own until it is saved.
-void MainWindow::open_with_patch_command() {
-    if (!may_replace_image()) return;
-    if (std::optional<PatchedImageName> opened = patch_commands_->open_with_patch(this)) {
-        origin_ = std::move(*opened);
-        watcher_->watch(std::nullopt);
-        show_opened_image();
-        art_folder_link().open_image(std::nullopt);
-    }
-}
-
-std::optional<std::filesystem::path> MainWindow::current_file() const {
-    if (const auto* file = std::get_if<std::filesystem::path>(&origin_)) return *file;
-    return std::nullopt;
-}
+bool MainWindow::offer_recovery() { return file_commands_->offer_recovery(*recovery_); }
 
 void MainWindow::show_opened_image() {
     // Without a place of its own the tileset list keeps its item; its palettes now come from
@@ -276,105 +240,17 @@ void MainWindow::remember_place() {
     }
 }
 
-// A file that has gone since it was listed leaves the list, so that it is not offered again.
-// One that cannot be looked up (a link loop, a folder without permission) stays listed, and
-// opening it says why it cannot be read.
-void MainWindow::open_recent_file(const std::filesystem::path& path) {
-    std::error_code lookup;
-    if (!std::filesystem::exists(path, lookup) && !lookup) {
-        recent_files_.remove(path);
-        fill_recent_files_menu();
-        dialogs_.show_message(this, recent_file_gone(path));
-        return;
-    }
-    open_in_place_of_the_image(path);
-}
-
-void MainWindow::open_in_place_of_the_image(const std::filesystem::path& path) {
-    if (may_replace_image()) {
-        open_file(path);
-    }
-}
-
-bool MainWindow::save_as_command() {
-    std::optional<std::filesystem::path> suggested = current_file();
-    if (const auto* backup = std::get_if<RestoredBackup>(&origin_)) suggested = backup->image;
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, suggested);
-    return path && save_to(*path, SaveReportPlace::box);
-}
-
-bool MainWindow::save_to_current_file_command() {
-    const std::optional<std::filesystem::path> file = current_file();
-    return file && save_to(*file, SaveReportPlace::status_bar);
-}
-
-bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace report) {
-    workspace::SaveOptions options{.compression = settings_.smallest_streams() ? workspace::StreamCompression::smallest
-                                                                               : workspace::StreamCompression::greedy,
-                                   .overwrite_foreign = false,
-                                   .backups = settings_.backups()};
-    workspace::SaveResult result = workspace::save_rom_image(state_, path, options);
-    if (result.outcome == workspace::SaveOutcome::foreign_data) {
-        if (!dialogs_.ask(this, overwrite_foreign_question(result.foreign))) return false;
-        options.overwrite_foreign = true;
-        result = workspace::save_rom_image(state_, path, options);
-    }
-    if (result.outcome == workspace::SaveOutcome::saved) {
-        origin_ = absolute_path(path);
-        recent_files_.add(std::get<std::filesystem::path>(origin_));
-        fill_recent_files_menu();
-        remember_place();
-        watcher_->watch(current_file());
-        art_folder_link().image_saved_as(*current_file());
-    }
-    show_file_state();
-    if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {
-        status_line_->show_report(saved_status(result, path));
-    } else {
-        dialogs_.show_message(this, save_report(result, path));
-    }
-    return result.outcome == workspace::SaveOutcome::saved;
-}
-
-void MainWindow::restore_backup_command() {
-    const std::optional<std::filesystem::path> image = current_file();
-    if (!image) {
-        dialogs_.show_message(this, {{}, "Only an image opened from its file has backups. Open the image first."});
-        return;
-    }
-    const std::vector<io::Backup> backups = io::list_backups(io::backup_folder(*image, settings_.backups()));
-    if (backups.empty()) {
-        dialogs_.show_message(this, no_backups(*image, io::backup_folder(*image, settings_.backups())));
-        return;
-    }
-    ItemChoice choice{"Restore Backup", QString::fromStdString("Backups of " + image->filename().string() + ":"), {}};
-    for (const io::Backup& backup : backups) choice.items << QString::fromStdString(io::backup_time_text(backup.time));
-    const std::optional<int> chosen = dialogs_.choose_item(this, choice);
-    if (!chosen || !may_replace_image()) return;
-    const io::Backup& backup = backups[std::size_t(*chosen)];
-    const workspace::OpenResult result = workspace::open_rom_image(state_, backup.path);
-    if (result.outcome != workspace::OpenOutcome::loaded) {
-        dialogs_.show_message(this, open_failure(result, backup.path));
-        return;
-    }
-    state_.note_in_no_file();
-    origin_ = RestoredBackup{*image, choice.items[*chosen]};
-    watcher_->watch(std::nullopt);
-    show_opened_image();
-    art_folder_link().open_image(std::nullopt);
-}
-
 void MainWindow::preferences_command() {
     PreferenceValues current = stored_preferences(settings_);
     current.zoom = view_options_->zoom().value;
     current.show_selection = view_options_->marks().selection;
     current.show_grid = view_options_->marks().grid;
     current.show_unused = view_options_->marks().unused;
-    current.recent_files = static_cast<int>(recent_files_.paths().size());
+    current.recent_files = file_commands_->recent_file_count();
     current.places = places_.count();
     current.linked_images = art_folder_link().linked_images();
     const std::optional<PreferenceValues> chosen = dialogs_.edit_preferences(
-        this, current, [this](const QString& command) { return emulator_->run(command, origin_); });
+        this, current, [this](const QString& command) { return emulator_->run(command, origin()); });
     if (!chosen) return;
     store_preferences(settings_, *chosen, current);
     view_options_->choose(
@@ -388,23 +264,6 @@ void MainWindow::preferences_command() {
         art_folder_link().unlink_all();
         show_file_state();
     }
-}
-
-bool MainWindow::offer_recovery() {
-    const std::optional<RecoveryOffer> offer = recover_at_start(*recovery_, state_, dialogs_, this);
-    if (!offer) return false;
-    if (offer->header.original.empty()) {
-        origin_ = RecoveredUnsavedImage{QString::fromStdString(offer->header.name)};
-    } else {
-        origin_ = offer->header.original;
-        recent_files_.add(offer->header.original);
-        fill_recent_files_menu();
-    }
-    watcher_->watch(current_file());
-    show_opened_image();
-    art_folder_link().open_image(current_file());
-    recovery_->take_over(*offer);
-    return true;
 }
 
 void MainWindow::exchange_command(CommandId id) {
@@ -520,7 +379,7 @@ void MainWindow::show_file_state() {
     const std::optional<std::filesystem::path> file = current_file();
     recovery_->note_changes(recovered_image());
     art_folder_link().note_changes();
-    setWindowTitle(document_title(origin_));
+    setWindowTitle(document_title(origin()));
     setWindowModified(shows_modified_mark());
     file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
     file_menu_.save_to_current_file->setEnabled(file.has_value());
@@ -535,14 +394,14 @@ void MainWindow::show_file_state() {
 std::optional<workspace::RecoveredImage> MainWindow::recovered_image() const {
     if (!image_open()) return std::nullopt;
     if (const std::optional<std::filesystem::path> file = current_file()) return workspace::RecoveredImage(*file);
-    return workspace::RecoveredImage::without_file(unsaved_image_name(origin_).toStdString());
+    return workspace::RecoveredImage::without_file(unsaved_image_name(origin()).toStdString());
 }
 
 bool MainWindow::shows_modified_mark() const {
-    if (std::holds_alternative<RestoredBackup>(origin_) || std::holds_alternative<RecoveredUnsavedImage>(origin_)) {
+    if (std::holds_alternative<RestoredBackup>(origin()) || std::holds_alternative<RecoveredUnsavedImage>(origin())) {
         return state_.unsaved_changes;
     }
-    if (std::holds_alternative<PatchedImageName>(origin_)) {
+    if (std::holds_alternative<PatchedImageName>(origin())) {
         return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
     }
     return image_open() && state_.unsaved_changes;
@@ -557,40 +416,6 @@ void MainWindow::connect_property_edits() {
             show_history_state();
         });
     }
-}
-
-void MainWindow::fill_recent_files_menu() {
-    QMenu& menu = *file_menu_.open_recent;
-    menu.clear();
-    const std::vector<std::filesystem::path> paths = recent_files_.paths();
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::filesystem::path path = paths[i];
-        menu.addAction(recent_file_text(static_cast<int>(i), path), this, [this, path] { open_recent_file(path); });
-    }
-    menu.addSeparator();
-    QAction* clear = menu.addAction("Clear Menu", this, [this] { run_command(CommandId::clear_recent_files); });
-    clear->setData(static_cast<int>(CommandId::clear_recent_files));
-    clear->setEnabled(!paths.empty());
-}
-
-// Unsaved edits are never lost by accident: closing and opening another image ask first.
-// Before the first open nothing can be saved, so nothing is asked.
-bool MainWindow::may_close() {
-    return !image_open() || !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
-}
-
-bool MainWindow::may_replace_image() {
-    return !image_open() || !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
-}
-
-// Save goes to the open file when there is one, as Save to does, and asks for a file otherwise.
-bool MainWindow::settle_unsaved_changes(CloseAnswer answer) {
-    switch (answer) {
-    case CloseAnswer::save: return current_file() ? save_to_current_file_command() : save_as_command();
-    case CloseAnswer::discard: return true;
-    case CloseAnswer::cancel: return false;
-    }
-    return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -612,7 +437,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (may_close()) {
+    if (file_commands_->may_close()) {
         recovery_->remove();
         event->accept();
     } else {
@@ -637,7 +462,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    open_in_place_of_the_image(*path);
+    file_commands_->open_in_place_of_the_image(*path);
 }
 
 }  // namespace tessaloon::shell

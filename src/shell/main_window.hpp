@@ -16,12 +16,12 @@
 #include "shell/document_title.hpp"
 #include "shell/drawing_commands.hpp"
 #include "shell/editor_views.hpp"
+#include "shell/file_commands.hpp"
 #include "shell/image_places.hpp"
 #include "shell/image_reload.hpp"
 #include "shell/image_watcher.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
-#include "shell/recent_files.hpp"
 #include "shell/recovery_keeper.hpp"
 #include "shell/run_in_emulator.hpp"
 #include "shell/selection_lists.hpp"
@@ -61,7 +61,7 @@ public:
     ImportMessages& import_messages() const { return art_folder_->messages(); }
 
     // Whether an image has been opened: until then there is nothing to save or patch.
-    bool image_open() const { return !std::holds_alternative<std::monostate>(origin_); }
+    bool image_open() const { return file_commands_->image_open(); }
 
     // Repaints the six picture views, rewrites the 16 property boxes and shows the file state.
     void refresh_views();
@@ -90,22 +90,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    const ImageOrigin& origin() const { return file_commands_->origin(); }
     void apply(views::ViewUpdate update);
     void list_chosen(ListId list, int position);
-    void open_command();
-    void open_recent_file(const std::filesystem::path& path);
-    // A recent or dropped file, once unsaved changes are settled.
-    void open_in_place_of_the_image(const std::filesystem::path& path);
-    // Each true when the image was written.
-    bool save_as_command();
-    bool save_to_current_file_command();
-    // A save to a file the user has just chosen is reported in a box; one to the open file in
-    // the status bar, unless it failed or stored the streams otherwise than usual.
-    enum class SaveReportPlace { box, status_bar };
-    bool save_to(const std::filesystem::path& path, SaveReportPlace report);
-    void open_with_patch_command();
-    // File → Restore Backup…: one of the open image's backups, opened without a file of its own.
-    void restore_backup_command();
     void preferences_command();
     // The image a recovery file keeps the changes of: its file, or its name when it has none.
     std::optional<workspace::RecoveredImage> recovered_image() const;
@@ -130,11 +117,6 @@ private:
     // After an edit of tiles: `before` (a note of the edit's own) and, when arrangements use the
     // tiles, the warning that they show the change, in the status bar.
     void report_changed_tiles(workspace::TileBlock block, const QString& before);
-    // Whether unsaved changes may go: none, saved first, or the user let them go.
-    bool may_close();
-    bool may_replace_image();
-    bool settle_unsaved_changes(CloseAnswer answer);
-    void fill_recent_files_menu();
     void connect_property_edits();
 
     workspace::EditorState& state_;
@@ -150,9 +132,8 @@ private:
     std::unique_ptr<ClipboardCommands> clipboard_commands_;
     std::unique_ptr<BlockCommands> block_commands_;
     FileMenuItems file_menu_;
-    RecentFiles recent_files_;
+    std::unique_ptr<FileCommands> file_commands_;
     ImagePlaces places_;
-    ImageOrigin origin_;
     std::unique_ptr<RecoveryKeeper> recovery_;
     std::unique_ptr<ImageReload> reload_;
     std::unique_ptr<ImageWatcher> watcher_;

@@ -19,9 +19,10 @@
 #include "shell/drawing_menus.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
+#include "shell/history_items.hpp"
 #include "shell/key_table.hpp"
 #include "shell/messages.hpp"
-#include "shell/preference_values.hpp"
+#include "shell/preferences_command.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
 #include "views/pointer_status.hpp"
@@ -39,16 +40,6 @@ std::optional<std::filesystem::path> dragged_file(const QMimeData* data) {
         return std::nullopt;
     }
     return std::filesystem::path(data->urls().first().toLocalFile().toStdString());
-}
-
-// The item reads "Undo Paint" with its access key, its tips say the same, and it is off with
-// nothing to act on: Ctrl+Z with nothing to undo does nothing.
-void show_history_item(QAction& item, const QString& verb, std::optional<std::string_view> next) {
-    const QString text = history_item_text(verb, next);
-    item.setText('&' + text);
-    item.setStatusTip(text);
-    item.setToolTip(text);
-    item.setEnabled(next.has_value());
 }
 
 }  // namespace
@@ -160,7 +151,12 @@ void MainWindow::run_command(CommandId id) {
     case CommandId::open_with_patch: file_commands_->open_with_patch_command(*patch_commands_); break;
     case CommandId::restore_backup: file_commands_->restore_backup_command(); break;
     case CommandId::run_in_emulator: emulator_->run_command(origin()); break;
-    case CommandId::preferences: preferences_command(); break;
+    case CommandId::preferences:
+        run_preferences(dialogs_, this,
+                        {settings_, *view_options_, *file_commands_, places_, art_folder_link(), *menuBar(),
+                         [this](const QString& command) { return emulator_->run(command, origin()); },
+                         [this](bool paint) { set_paint_in_arrange(paint); }, [this] { show_file_state(); }});
+        break;
     case CommandId::link_art_folder:
         if (image_open()) art_folder_->link_command(current_file());
         break;
@@ -240,32 +236,6 @@ void MainWindow::remember_place() {
     }
 }
 
-void MainWindow::preferences_command() {
-    PreferenceValues current = stored_preferences(settings_);
-    current.zoom = view_options_->zoom().value;
-    current.show_selection = view_options_->marks().selection;
-    current.show_grid = view_options_->marks().grid;
-    current.show_unused = view_options_->marks().unused;
-    current.recent_files = file_commands_->recent_file_count();
-    current.places = places_.count();
-    current.linked_images = art_folder_link().linked_images();
-    const std::optional<PreferenceValues> chosen = dialogs_.edit_preferences(
-        this, current, [this](const QString& command) { return emulator_->run(command, origin()); });
-    if (!chosen) return;
-    store_preferences(settings_, *chosen, current);
-    view_options_->choose(
-        views::clamped_zoom(chosen->zoom),
-        {.selection = chosen->show_selection, .grid = chosen->show_grid, .unused = chosen->show_unused});
-    set_paint_in_arrange(chosen->paint_in_arrange);
-    menu_action(*menuBar(), CommandId::smallest_streams).setChecked(chosen->smallest_streams);
-    if (chosen->clear_recent_files) run_command(CommandId::clear_recent_files);
-    if (chosen->forget_places) places_.forget_all();
-    if (chosen->unlink_art_folders) {
-        art_folder_link().unlink_all();
-        show_file_state();
-    }
-}
-
 void MainWindow::exchange_command(CommandId id) {
     const ExchangeOutcome outcome = run_exchange_command({state_, dialogs_, settings_, this}, id);
     if (!outcome.changed) return;
@@ -331,10 +301,7 @@ void MainWindow::report_changed_tiles(workspace::TileBlock block, const QString&
     if (!report.isEmpty()) status_line_->show_report(report);
 }
 
-void MainWindow::show_history_state() {
-    show_history_item(menu_action(*menuBar(), CommandId::undo), "Undo", state_.undo_history.next_undo_name());
-    show_history_item(menu_action(*menuBar(), CommandId::redo), "Redo", state_.undo_history.next_redo_name());
-}
+void MainWindow::show_history_state() { show_history_items(*menuBar(), state_.undo_history); }
 
 void MainWindow::apply(views::ViewUpdate update) {
     switch (update) {

@@ -93,7 +93,6 @@ private:
     const ImageOrigin& origin() const { return file_commands_->origin(); }
     void apply(views::ViewUpdate update);
     void list_chosen(ListId list, int position);
-    void preferences_command();
     // The image a recovery file keeps the changes of: its file, or its name when it has none.
     std::optional<workspace::RecoveredImage> recovered_image() const;
     // Whether the title shows the modified mark: unsaved changes to a file's image, or any

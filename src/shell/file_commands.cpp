@@ -72,6 +72,22 @@ std::optional<std::filesystem::path> FileCommands::current_file() const {
     return std::nullopt;
 }
 
+std::optional<workspace::RecoveredImage> FileCommands::recovered_image() const {
+    if (!image_open()) return std::nullopt;
+    if (const std::optional<std::filesystem::path> file = current_file()) return workspace::RecoveredImage(*file);
+    return workspace::RecoveredImage::without_file(unsaved_image_name(origin_).toStdString());
+}
+
+bool FileCommands::shows_modified_mark() const {
+    if (std::holds_alternative<RestoredBackup>(origin_) || std::holds_alternative<RecoveredUnsavedImage>(origin_)) {
+        return state_.unsaved_changes;
+    }
+    if (std::holds_alternative<PatchedImageName>(origin_)) {
+        return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
+    }
+    return image_open() && state_.unsaved_changes;
+}
+
 // A file that has gone since it was listed leaves the list, so that it is not offered again.
 // One that cannot be looked up (a link loop, a folder without permission) stays listed, and
 // opening it says why it cannot be read.

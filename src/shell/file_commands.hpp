@@ -14,6 +14,7 @@
 #include "shell/recovery_keeper.hpp"
 #include "shell/settings.hpp"
 #include "workspace/editor_state.hpp"
+#include "workspace/recovery_file.hpp"
 
 class QMenu;
 class QWidget;
@@ -67,6 +68,11 @@ public:
     std::optional<std::filesystem::path> current_file() const;
     // Whether an image has been opened: until then there is nothing to save or patch.
     bool image_open() const { return !std::holds_alternative<std::monostate>(origin_); }
+    // The image a recovery file keeps the changes of: its file, or its name when it has none.
+    std::optional<workspace::RecoveredImage> recovered_image() const;
+    // Whether the title shows the modified mark: unsaved changes to a file's image, or any
+    // edit of a patched image, which is unsaved from the start.
+    bool shows_modified_mark() const;
 
 private:
     void open_recent_file(const std::filesystem::path& path);

@@ -344,10 +344,10 @@ void MainWindow::sync_sliders() {
 // over whatever file was chosen.
 void MainWindow::show_file_state() {
     const std::optional<std::filesystem::path> file = current_file();
-    recovery_->note_changes(recovered_image());
+    recovery_->note_changes(file_commands_->recovered_image());
     art_folder_link().note_changes();
     setWindowTitle(document_title(origin()));
-    setWindowModified(shows_modified_mark());
+    setWindowModified(file_commands_->shows_modified_mark());
     file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
     file_menu_.save_to_current_file->setEnabled(file.has_value());
     menu_action(*menuBar(), CommandId::save).setEnabled(image_open());
@@ -356,22 +356,6 @@ void MainWindow::show_file_state() {
     menu_action(*menuBar(), CommandId::restore_backup).setEnabled(file.has_value());
     menu_action(*menuBar(), CommandId::link_art_folder).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::unlink_art_folder).setEnabled(art_folder_link().folder().has_value());
-}
-
-std::optional<workspace::RecoveredImage> MainWindow::recovered_image() const {
-    if (!image_open()) return std::nullopt;
-    if (const std::optional<std::filesystem::path> file = current_file()) return workspace::RecoveredImage(*file);
-    return workspace::RecoveredImage::without_file(unsaved_image_name(origin()).toStdString());
-}
-
-bool MainWindow::shows_modified_mark() const {
-    if (std::holds_alternative<RestoredBackup>(origin()) || std::holds_alternative<RecoveredUnsavedImage>(origin())) {
-        return state_.unsaved_changes;
-    }
-    if (std::holds_alternative<PatchedImageName>(origin())) {
-        return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
-    }
-    return image_open() && state_.unsaved_changes;
 }
 
 // The property grid stores what is typed without a refresh; the title and Undo must follow

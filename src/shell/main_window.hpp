@@ -93,11 +93,6 @@ private:
     const ImageOrigin& origin() const { return file_commands_->origin(); }
     void apply(views::ViewUpdate update);
     void list_chosen(ListId list, int position);
-    // The image a recovery file keeps the changes of: its file, or its name when it has none.
-    std::optional<workspace::RecoveredImage> recovered_image() const;
-    // Whether the title shows the modified mark: unsaved changes to a file's image, or any
-    // edit of a patched image, which is unsaved from the start.
-    bool shows_modified_mark() const;
     // The lists, sliders and views after another image was opened, at the place the user left
     // it when it has one.
     void show_opened_image();

@@ -14,25 +14,19 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 
-#include <system_error>
-
 #include "shell/changed_tiles.hpp"
 #include "shell/document_title.hpp"
 #include "shell/drawing_menus.hpp"
 #include "shell/exchange_commands.hpp"
 #include "shell/frame_metrics.hpp"
+#include "shell/history_items.hpp"
 #include "shell/key_table.hpp"
 #include "shell/messages.hpp"
-#include "shell/preference_values.hpp"
-#include "shell/start_recovery.hpp"
-#include "shell/stored_path.hpp"
+#include "shell/preferences_command.hpp"
 #include "shell/window_texts.hpp"
 #include "views/colour_editor.hpp"
 #include "views/pointer_status.hpp"
 #include "workspace/edit_operations.hpp"
-#include "workspace/image_as_saved.hpp"
-#include "workspace/open_rom_image.hpp"
-#include "workspace/save_rom_image.hpp"
 #include "workspace/selection_operations.hpp"
 #include "workspace/selection_place.hpp"
 
@@ -48,40 +42,29 @@ std::optional<std::filesystem::path> dragged_file(const QMimeData* data) {
     return std::filesystem::path(data->urls().first().toLocalFile().toStdString());
 }
 
-// "&1 path" for the first nine entries, so that each has its access key, "1&0 path" for the tenth.
-QString recent_file_text(int position, const std::filesystem::path& path) {
-    const QString number = QString::number(position + 1);
-    const QString keyed = number.size() == 1 ? "&" + number : number.left(1) + "&" + number.mid(1);
-    return keyed + " " + QString::fromStdString(path.string()).replace('&', "&&");
-}
-
-// The item reads "Undo Paint" with its access key, its tips say the same, and it is off with
-// nothing to act on: Ctrl+Z with nothing to undo does nothing.
-void show_history_item(QAction& item, const QString& verb, std::optional<std::string_view> next) {
-    const QString text = history_item_text(verb, next);
-    item.setText('&' + text);
-    item.setStatusTip(text);
-    item.setToolTip(text);
-    item.setEnabled(next.has_value());
-}
-
-// The file Run in Emulator writes is named after the image, so that it stays the same from run
-// to run.
-std::string run_file_name(const ImageOrigin& origin) {
-    if (const auto* file = std::get_if<std::filesystem::path>(&origin)) return file->filename().string();
-    if (const auto* patched = std::get_if<PatchedImageName>(&origin)) return patched->original.filename().string();
-    if (const auto* backup = std::get_if<RestoredBackup>(&origin)) return backup->image.filename().string();
-    return "image.smc";
-}
-
 }  // namespace
 
 QSize MainWindow::normal_client_size() { return {kNormalClientSize.width, kNormalClientSize.height}; }
 
 MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
-    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), recent_files_(settings_), places_(settings_) {
+    : state_(state), dialogs_(dialogs), client_area_(new ClientArea), places_(settings_) {
     setObjectName(kMainWindowClass);
     file_menu_ = build_menu_bar(*menuBar(), [this](CommandId id) { run_command(id); });
+    file_commands_ = std::make_unique<FileCommands>(
+        state_, dialogs_, settings_, *file_menu_.open_recent,
+        FileCommands::Window{this,
+                             [this] {
+                                 watcher_->watch(current_file());
+                                 show_opened_image();
+                                 art_folder_link().open_image(current_file());
+                             },
+                             [this] {
+                                 remember_place();
+                                 watcher_->watch(current_file());
+                                 art_folder_link().image_saved_as(*current_file());
+                             },
+                             [this] { show_file_state(); },
+                             [this](const QString& text) { status_line_->show_report(text); }});
     build_drawing_menus(*this, [this](CommandId id) { run_command(id); });
     bind_keys(*menuBar());
     setAcceptDrops(true);
@@ -105,6 +88,11 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     drawing_commands_ =
         std::make_unique<DrawingCommands>(state_, settings_, *menuBar(), *views_,
                                           [this](workspace::TileBlock block) { report_changed_tiles(block, {}); });
+    clipboard_commands_ = std::make_unique<ClipboardCommands>(
+        state_, dialogs_, *views_,
+        ClipboardCommands::Reports{
+            [this](workspace::TileBlock block, const QString& before) { report_changed_tiles(block, before); },
+            [this](const QString& text) { status_line_->show_report(text); }});
     views_->property_grid().on_stored([this](const QString& text) { status_line_->show_report(text); });
     views_->on_unused_tile([this](workspace::TileNumber tile) { return block_commands_->unused(tile); });
     views_->on_tile_usage_text([this](workspace::TileNumber tile) { return block_commands_->tile_usage(tile); });
@@ -134,16 +122,17 @@ MainWindow::MainWindow(workspace::EditorState& state, Dialogs& dialogs)
     watcher_ = std::make_unique<ImageWatcher>([this] {
         if (const std::optional<std::filesystem::path> file = current_file()) reload_->changed(*file);
     });
-    launcher_ = std::make_unique<EmulatorLauncher>(
-        Settings::state_folder(), [this](const Message& message) { dialogs_.show_message(this, message); });
-    import_messages_ = new ImportMessages(this);
-    art_link_ = std::make_unique<ArtFolderLink>(
-        state_, settings_,
-        ArtFolderLink::Reports{[this](const QString& report) { art_file_imported(report); },
-                               [this](const QString& problem) { art_folder_problem(problem); }});
+    emulator_ = std::make_unique<RunInEmulator>(state_, dialogs_, settings_, *recovery_, this);
+    art_folder_ = std::make_unique<ArtFolderCommands>(
+        state_, settings_, dialogs_,
+        ArtFolderCommands::Window{this, [this](const QString& text) { status_line_->show_report(text); },
+                                  [this] {
+                                      sync_sliders();
+                                      refresh_views();
+                                  },
+                                  [this] { show_file_state(); }});
 
     connect_property_edits();
-    fill_recent_files_menu();
     show_file_state();
 }
 
@@ -153,30 +142,38 @@ void MainWindow::run_command(CommandId id) {
     switch (id) {
     case CommandId::exit: close(); break;
     case CommandId::about: dialogs_.show_message(this, about_box()); break;
-    case CommandId::open: open_command(); break;
+    case CommandId::open: file_commands_->open_command(); break;
     case CommandId::save:
-        if (image_open()) save_as_command();
+        if (image_open()) file_commands_->save_as_command();
         break;
-    case CommandId::save_to_current_file: save_to_current_file_command(); break;
-    case CommandId::clear_recent_files:
-        recent_files_.clear();
-        fill_recent_files_menu();
+    case CommandId::save_to_current_file: file_commands_->save_to_current_file_command(); break;
+    case CommandId::clear_recent_files: file_commands_->clear_recent_files(); break;
+    case CommandId::open_with_patch: file_commands_->open_with_patch_command(*patch_commands_); break;
+    case CommandId::restore_backup: file_commands_->restore_backup_command(); break;
+    case CommandId::run_in_emulator: emulator_->run_command(origin()); break;
+    case CommandId::preferences:
+        run_preferences(dialogs_, this,
+                        {settings_, *view_options_, *file_commands_, places_, art_folder_link(), *menuBar(),
+                         [this](const QString& command) { return emulator_->run(command, origin()); },
+                         [this](bool paint) { set_paint_in_arrange(paint); }, [this] { show_file_state(); }});
         break;
-    case CommandId::open_with_patch: open_with_patch_command(); break;
-    case CommandId::restore_backup: restore_backup_command(); break;
-    case CommandId::run_in_emulator: run_in_emulator_command(); break;
-    case CommandId::preferences: preferences_command(); break;
-    case CommandId::link_art_folder: link_art_folder_command(); break;
-    case CommandId::unlink_art_folder: unlink_art_folder_command(); break;
-    case CommandId::import_messages: import_messages_->show_list(); break;
+    case CommandId::link_art_folder:
+        if (image_open()) art_folder_->link_command(current_file());
+        break;
+    case CommandId::unlink_art_folder: art_folder_->unlink_command(); break;
+    case CommandId::import_messages: art_folder_->messages().show_list(); break;
     case CommandId::export_patch:
         if (image_open()) patch_commands_->export_patch(this);
         break;
     case CommandId::undo: undo_command(); break;
     case CommandId::redo: redo_command(); break;
-    case CommandId::copy: copy_command(); break;
-    case CommandId::paste: paste_command(); break;
-    case CommandId::cut: cut_command(); break;
+    case CommandId::copy: clipboard_commands_->copy(); break;
+    case CommandId::paste:
+        if (clipboard_commands_->paste(this)) refresh_views();
+        break;
+    case CommandId::cut:
+        if (clipboard_commands_->cut()) refresh_views();
+        break;
     case CommandId::keys_and_mouse: dialogs_.show_message(this, {"Keys and Mouse", keys_and_mouse_text()}); break;
     case CommandId::import_picture:
     case CommandId::merge_duplicates:
@@ -212,45 +209,11 @@ void MainWindow::list_chosen(ListId list, int position) {
     refresh_views();
 }
 
-void MainWindow::open_command() {
-    if (!may_replace_image()) {
-        return;
-    }
-    if (const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_open(this)) {
-        open_file(*path);
-    }
-}
+bool MainWindow::open_file(const std::filesystem::path& path) { return file_commands_->open_file(path); }
 
-bool MainWindow::open_file(const std::filesystem::path& path) {
-    const workspace::OpenResult result = workspace::open_rom_image(state_, path);
-    if (result.outcome != workspace::OpenOutcome::loaded) {
-        dialogs_.show_message(this, open_failure(result, path));
-        return false;
-    }
-    origin_ = absolute_path(path);
-    recent_files_.add(std::get<std::filesystem::path>(origin_));
-    fill_recent_files_menu();
-    watcher_->watch(current_file());
-    show_opened_image();
-    art_link_->open_image(current_file());
-    return true;
-}
+std::optional<std::filesystem::path> MainWindow::current_file() const { return file_commands_->current_file(); }
 
-// The patched image has no file of its own until it is saved.
-void MainWindow::open_with_patch_command() {
-    if (!may_replace_image()) return;
-    if (std::optional<PatchedImageName> opened = patch_commands_->open_with_patch(this)) {
-        origin_ = std::move(*opened);
-        watcher_->watch(std::nullopt);
-        show_opened_image();
-        art_link_->open_image(std::nullopt);
-    }
-}
-
-std::optional<std::filesystem::path> MainWindow::current_file() const {
-    if (const auto* file = std::get_if<std::filesystem::path>(&origin_)) return *file;
-    return std::nullopt;
-}
+bool MainWindow::offer_recovery() { return file_commands_->offer_recovery(*recovery_); }
 
 void MainWindow::show_opened_image() {
     // Without a place of its own the tileset list keeps its item; its palettes now come from
@@ -271,159 +234,6 @@ void MainWindow::remember_place() {
     if (const std::optional<std::filesystem::path> file = current_file()) {
         places_.remember(*file, workspace::selection_place(state_.selection));
     }
-}
-
-// A file that has gone since it was listed leaves the list, so that it is not offered again.
-// One that cannot be looked up (a link loop, a folder without permission) stays listed, and
-// opening it says why it cannot be read.
-void MainWindow::open_recent_file(const std::filesystem::path& path) {
-    std::error_code lookup;
-    if (!std::filesystem::exists(path, lookup) && !lookup) {
-        recent_files_.remove(path);
-        fill_recent_files_menu();
-        dialogs_.show_message(this, recent_file_gone(path));
-        return;
-    }
-    open_in_place_of_the_image(path);
-}
-
-void MainWindow::open_in_place_of_the_image(const std::filesystem::path& path) {
-    if (may_replace_image()) {
-        open_file(path);
-    }
-}
-
-bool MainWindow::save_as_command() {
-    std::optional<std::filesystem::path> suggested = current_file();
-    if (const auto* backup = std::get_if<RestoredBackup>(&origin_)) suggested = backup->image;
-    const std::optional<std::filesystem::path> path = dialogs_.choose_file_to_save(this, suggested);
-    return path && save_to(*path, SaveReportPlace::box);
-}
-
-bool MainWindow::save_to_current_file_command() {
-    const std::optional<std::filesystem::path> file = current_file();
-    return file && save_to(*file, SaveReportPlace::status_bar);
-}
-
-bool MainWindow::save_to(const std::filesystem::path& path, SaveReportPlace report) {
-    workspace::SaveOptions options{.compression = settings_.smallest_streams() ? workspace::StreamCompression::smallest
-                                                                               : workspace::StreamCompression::greedy,
-                                   .overwrite_foreign = false,
-                                   .backups = settings_.backups()};
-    workspace::SaveResult result = workspace::save_rom_image(state_, path, options);
-    if (result.outcome == workspace::SaveOutcome::foreign_data) {
-        if (!dialogs_.ask(this, overwrite_foreign_question(result.foreign))) return false;
-        options.overwrite_foreign = true;
-        result = workspace::save_rom_image(state_, path, options);
-    }
-    if (result.outcome == workspace::SaveOutcome::saved) {
-        origin_ = absolute_path(path);
-        recent_files_.add(std::get<std::filesystem::path>(origin_));
-        fill_recent_files_menu();
-        remember_place();
-        watcher_->watch(current_file());
-        art_link_->image_saved_as(*current_file());
-    }
-    show_file_state();
-    if (report == SaveReportPlace::status_bar && !save_needs_a_box(result)) {
-        status_line_->show_report(saved_status(result, path));
-    } else {
-        dialogs_.show_message(this, save_report(result, path));
-    }
-    return result.outcome == workspace::SaveOutcome::saved;
-}
-
-void MainWindow::restore_backup_command() {
-    const std::optional<std::filesystem::path> image = current_file();
-    if (!image) {
-        dialogs_.show_message(this, {{}, "Only an image opened from its file has backups. Open the image first."});
-        return;
-    }
-    const std::vector<io::Backup> backups = io::list_backups(io::backup_folder(*image, settings_.backups()));
-    if (backups.empty()) {
-        dialogs_.show_message(this, no_backups(*image, io::backup_folder(*image, settings_.backups())));
-        return;
-    }
-    ItemChoice choice{"Restore Backup", QString::fromStdString("Backups of " + image->filename().string() + ":"), {}};
-    for (const io::Backup& backup : backups) choice.items << QString::fromStdString(io::backup_time_text(backup.time));
-    const std::optional<int> chosen = dialogs_.choose_item(this, choice);
-    if (!chosen || !may_replace_image()) return;
-    const io::Backup& backup = backups[std::size_t(*chosen)];
-    const workspace::OpenResult result = workspace::open_rom_image(state_, backup.path);
-    if (result.outcome != workspace::OpenOutcome::loaded) {
-        dialogs_.show_message(this, open_failure(result, backup.path));
-        return;
-    }
-    state_.note_in_no_file();
-    origin_ = RestoredBackup{*image, choice.items[*chosen]};
-    watcher_->watch(std::nullopt);
-    show_opened_image();
-    art_link_->open_image(std::nullopt);
-}
-
-void MainWindow::run_in_emulator_command() {
-    if (!image_open()) return;
-    recovery_->write_now();
-    test_emulator(settings_.emulator());
-}
-
-QString MainWindow::test_emulator(const QString& command) {
-    if (!image_open()) return "Open an image to run it.";
-    const workspace::ImageAsSaved saved = workspace::image_as_saved(state_);
-    if (!saved.made()) {
-        const QString refusal = QString::fromStdString(workspace::image_as_saved_refusal(saved.plan));
-        dialogs_.show_message(this, {{}, refusal});
-        return refusal;
-    }
-    if (saved.foreign.found() && !dialogs_.ask(this, overwrite_foreign_question(saved.foreign, "Run"))) {
-        return "The emulator was not started: the image would overwrite bytes of another tool's.";
-    }
-    const std::string name = run_file_name(origin_);
-    if (!launcher_->run(command, name, saved.bytes())) return "The emulator did not start.";
-    return QString::fromStdString("Started with " + (launcher_->run_folder() / name).string() + ".");
-}
-
-void MainWindow::preferences_command() {
-    PreferenceValues current = stored_preferences(settings_);
-    current.zoom = view_options_->zoom().value;
-    current.show_selection = view_options_->marks().selection;
-    current.show_grid = view_options_->marks().grid;
-    current.show_unused = view_options_->marks().unused;
-    current.recent_files = static_cast<int>(recent_files_.paths().size());
-    current.places = places_.count();
-    current.linked_images = art_link_->linked_images();
-    const std::optional<PreferenceValues> chosen =
-        dialogs_.edit_preferences(this, current, [this](const QString& command) { return test_emulator(command); });
-    if (!chosen) return;
-    store_preferences(settings_, *chosen, current);
-    view_options_->choose(
-        views::clamped_zoom(chosen->zoom),
-        {.selection = chosen->show_selection, .grid = chosen->show_grid, .unused = chosen->show_unused});
-    set_paint_in_arrange(chosen->paint_in_arrange);
-    menu_action(*menuBar(), CommandId::smallest_streams).setChecked(chosen->smallest_streams);
-    if (chosen->clear_recent_files) run_command(CommandId::clear_recent_files);
-    if (chosen->forget_places) places_.forget_all();
-    if (chosen->unlink_art_folders) {
-        art_link_->unlink_all();
-        show_file_state();
-    }
-}
-
-bool MainWindow::offer_recovery() {
-    const std::optional<RecoveryOffer> offer = recover_at_start(*recovery_, state_, dialogs_, this);
-    if (!offer) return false;
-    if (offer->header.original.empty()) {
-        origin_ = RecoveredUnsavedImage{QString::fromStdString(offer->header.name)};
-    } else {
-        origin_ = offer->header.original;
-        recent_files_.add(offer->header.original);
-        fill_recent_files_menu();
-    }
-    watcher_->watch(current_file());
-    show_opened_image();
-    art_link_->open_image(current_file());
-    recovery_->take_over(*offer);
-    return true;
 }
 
 void MainWindow::exchange_command(CommandId id) {
@@ -485,76 +295,13 @@ void MainWindow::redo_command() {
     }
 }
 
-void MainWindow::copy_command() {
-    switch (views_->clipboard_subject()) {
-    case EditorViews::ClipboardSubject::layer_one_tile:
-    case EditorViews::ClipboardSubject::layer_two_tile:
-        workspace::copy_tiles(state_, clipboard_block());
-        tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
-        break;
-    case EditorViews::ClipboardSubject::arrangement: workspace::copy_arrangement(state_); break;
-    }
-}
-
-// Cut acts on tiles only: an arrangement has no empty state to leave behind.
-void MainWindow::cut_command() {
-    if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) return;
-    const workspace::TileBlock block = clipboard_block();
-    if (workspace::cut_tiles(state_, block)) report_changed_tiles(block, {});
-    tile_clipboard_.put(*state_.clipboard.tiles, current_subpalette());
-    refresh_views();
-}
-
-void MainWindow::paste_command() {
-    if (views_->clipboard_subject() == EditorViews::ClipboardSubject::arrangement) {
-        if (!state_.clipboard.arrangement) {
-            dialogs_.show_message(this, no_arrangement_to_paste());
-            return;
-        }
-        workspace::paste_arrangement(state_, *state_.clipboard.arrangement);
-    } else {
-        const auto taken = tile_clipboard_.take(state_.clipboard, current_subpalette(), state_.selection.subpalette);
-        if (!taken) {
-            dialogs_.show_message(this, taken.error());
-            return;
-        }
-        const workspace::TileBlockCopy& tiles = *taken;
-        const workspace::TileNumber at = views::edited_tile(state_, clipboard_layer());
-        const workspace::PasteTilesResult pasted = workspace::paste_tiles(state_, at, tiles);
-        const QString clipped = pasted.clipped ? paste_clipped_status() : QString();
-        if (pasted.changed) {
-            report_changed_tiles(workspace::clipped_block(at, tiles.columns, tiles.rows), clipped);
-        } else if (pasted.clipped) {
-            status_line_->show_report(clipped);
-        }
-    }
-    refresh_views();
-}
-
 void MainWindow::report_changed_tiles(workspace::TileBlock block, const QString& before) {
     const QString warning = changed_tiles_warning(block_commands_->usage(), state_.selection.tileset, block);
     const QString report = before.isEmpty() || warning.isEmpty() ? before + warning : before + "; " + warning;
     if (!report.isEmpty()) status_line_->show_report(report);
 }
 
-views::Layer MainWindow::clipboard_layer() const {
-    const bool layer_two = views_->clipboard_subject() == EditorViews::ClipboardSubject::layer_two_tile;
-    return layer_two ? views::Layer::two : views::Layer::one;
-}
-
-workspace::TileBlock MainWindow::clipboard_block() const {
-    const workspace::TileBlock block = workspace::current_block(state_.selection);
-    return clipboard_layer() == views::Layer::two ? block.moved_by(workspace::kSheetTileCount) : block;
-}
-
-views::SubpaletteColours MainWindow::current_subpalette() const {
-    return views::subpalette_colours(state_.working_palette, state_.selection.subpalette);
-}
-
-void MainWindow::show_history_state() {
-    show_history_item(menu_action(*menuBar(), CommandId::undo), "Undo", state_.undo_history.next_undo_name());
-    show_history_item(menu_action(*menuBar(), CommandId::redo), "Redo", state_.undo_history.next_redo_name());
-}
+void MainWindow::show_history_state() { show_history_items(*menuBar(), state_.undo_history); }
 
 void MainWindow::apply(views::ViewUpdate update) {
     switch (update) {
@@ -597,10 +344,10 @@ void MainWindow::sync_sliders() {
 // over whatever file was chosen.
 void MainWindow::show_file_state() {
     const std::optional<std::filesystem::path> file = current_file();
-    recovery_->note_changes(recovered_image());
-    art_link_->note_changes();
-    setWindowTitle(document_title(origin_));
-    setWindowModified(shows_modified_mark());
+    recovery_->note_changes(file_commands_->recovered_image());
+    art_folder_link().note_changes();
+    setWindowTitle(document_title(origin()));
+    setWindowModified(file_commands_->shows_modified_mark());
     file_menu_.save_to_current_file->setText(save_to_current_file_text(file));
     file_menu_.save_to_current_file->setEnabled(file.has_value());
     menu_action(*menuBar(), CommandId::save).setEnabled(image_open());
@@ -608,56 +355,7 @@ void MainWindow::show_file_state() {
     menu_action(*menuBar(), CommandId::run_in_emulator).setEnabled(image_open());
     menu_action(*menuBar(), CommandId::restore_backup).setEnabled(file.has_value());
     menu_action(*menuBar(), CommandId::link_art_folder).setEnabled(image_open());
-    menu_action(*menuBar(), CommandId::unlink_art_folder).setEnabled(art_link_->folder().has_value());
-}
-
-void MainWindow::link_art_folder_command() {
-    if (!image_open()) return;
-    const std::optional<std::filesystem::path> folder = dialogs_.choose_art_folder(this);
-    if (!folder) return;
-    if (const std::optional<QString> problem = art_link_->link(current_file(), *folder)) {
-        dialogs_.show_message(this, {{}, *problem});
-        return;
-    }
-    status_line_->show_report(QString::fromStdString("Linked " + art_link_->folder()->string() +
-                                                     ": files saved there are imported, and edits written back."));
-    show_file_state();
-}
-
-void MainWindow::unlink_art_folder_command() {
-    const std::optional<std::filesystem::path> folder = art_link_->folder();
-    if (!folder) return;
-    art_link_->unlink();
-    status_line_->show_report(QString::fromStdString("Unlinked " + folder->string() + "."));
-    show_file_state();
-}
-
-void MainWindow::art_file_imported(const QString& report) {
-    status_line_->show_report(report);
-    workspace::reload_working_palette(state_);
-    sync_sliders();
-    refresh_views();
-}
-
-void MainWindow::art_folder_problem(const QString& problem) {
-    status_line_->show_report(problem);
-    import_messages_->add(problem);
-}
-
-std::optional<workspace::RecoveredImage> MainWindow::recovered_image() const {
-    if (!image_open()) return std::nullopt;
-    if (const std::optional<std::filesystem::path> file = current_file()) return workspace::RecoveredImage(*file);
-    return workspace::RecoveredImage::without_file(unsaved_image_name(origin_).toStdString());
-}
-
-bool MainWindow::shows_modified_mark() const {
-    if (std::holds_alternative<RestoredBackup>(origin_) || std::holds_alternative<RecoveredUnsavedImage>(origin_)) {
-        return state_.unsaved_changes;
-    }
-    if (std::holds_alternative<PatchedImageName>(origin_)) {
-        return !state_.undo_history.empty() || state_.undo_history.redo_size() > 0;
-    }
-    return image_open() && state_.unsaved_changes;
+    menu_action(*menuBar(), CommandId::unlink_art_folder).setEnabled(art_folder_link().folder().has_value());
 }
 
 // The property grid stores what is typed without a refresh; the title and Undo must follow
@@ -669,40 +367,6 @@ void MainWindow::connect_property_edits() {
             show_history_state();
         });
     }
-}
-
-void MainWindow::fill_recent_files_menu() {
-    QMenu& menu = *file_menu_.open_recent;
-    menu.clear();
-    const std::vector<std::filesystem::path> paths = recent_files_.paths();
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::filesystem::path path = paths[i];
-        menu.addAction(recent_file_text(static_cast<int>(i), path), this, [this, path] { open_recent_file(path); });
-    }
-    menu.addSeparator();
-    QAction* clear = menu.addAction("Clear Menu", this, [this] { run_command(CommandId::clear_recent_files); });
-    clear->setData(static_cast<int>(CommandId::clear_recent_files));
-    clear->setEnabled(!paths.empty());
-}
-
-// Unsaved edits are never lost by accident: closing and opening another image ask first.
-// Before the first open nothing can be saved, so nothing is asked.
-bool MainWindow::may_close() {
-    return !image_open() || !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_closing(this));
-}
-
-bool MainWindow::may_replace_image() {
-    return !image_open() || !state_.unsaved_changes || settle_unsaved_changes(dialogs_.ask_save_before_opening(this));
-}
-
-// Save goes to the open file when there is one, as Save to does, and asks for a file otherwise.
-bool MainWindow::settle_unsaved_changes(CloseAnswer answer) {
-    switch (answer) {
-    case CloseAnswer::save: return current_file() ? save_to_current_file_command() : save_as_command();
-    case CloseAnswer::discard: return true;
-    case CloseAnswer::cancel: return false;
-    }
-    return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -724,7 +388,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (may_close()) {
+    if (file_commands_->may_close()) {
         recovery_->remove();
         event->accept();
     } else {
@@ -749,7 +413,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    open_in_place_of_the_image(*path);
+    file_commands_->open_in_place_of_the_image(*path);
 }
 
 }  // namespace tessaloon::shell

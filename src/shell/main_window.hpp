@@ -7,27 +7,26 @@
 #include <QMainWindow>
 #include <QSize>
 
-#include "shell/art_folder_link.hpp"
+#include "shell/art_folder_commands.hpp"
 #include "shell/block_commands.hpp"
 #include "shell/client_area.hpp"
+#include "shell/clipboard_commands.hpp"
 #include "shell/command_ids.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/document_title.hpp"
 #include "shell/drawing_commands.hpp"
 #include "shell/editor_views.hpp"
-#include "shell/emulator_launcher.hpp"
+#include "shell/file_commands.hpp"
 #include "shell/image_places.hpp"
 #include "shell/image_reload.hpp"
 #include "shell/image_watcher.hpp"
-#include "shell/import_messages.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/patch_commands.hpp"
-#include "shell/recent_files.hpp"
 #include "shell/recovery_keeper.hpp"
+#include "shell/run_in_emulator.hpp"
 #include "shell/selection_lists.hpp"
 #include "shell/settings.hpp"
 #include "shell/status_line.hpp"
-#include "shell/tile_clipboard.hpp"
 #include "shell/view_options.hpp"
 #include "views/view_update.hpp"
 #include "workspace/editor_state.hpp"
@@ -57,12 +56,12 @@ public:
     // file at a time until one is recovered. True when the window now holds recovered changes.
     bool offer_recovery();
     RecoveryKeeper& recovery() const { return *recovery_; }
-    EmulatorLauncher& emulator_launcher() const { return *launcher_; }
-    ArtFolderLink& art_folder_link() const { return *art_link_; }
-    ImportMessages& import_messages() const { return *import_messages_; }
+    EmulatorLauncher& emulator_launcher() const { return emulator_->launcher(); }
+    ArtFolderLink& art_folder_link() const { return art_folder_->link(); }
+    ImportMessages& import_messages() const { return art_folder_->messages(); }
 
     // Whether an image has been opened: until then there is nothing to save or patch.
-    bool image_open() const { return !std::holds_alternative<std::monostate>(origin_); }
+    bool image_open() const { return file_commands_->image_open(); }
 
     // Repaints the six picture views, rewrites the 16 property boxes and shows the file state.
     void refresh_views();
@@ -91,38 +90,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    const ImageOrigin& origin() const { return file_commands_->origin(); }
     void apply(views::ViewUpdate update);
     void list_chosen(ListId list, int position);
-    void open_command();
-    void open_recent_file(const std::filesystem::path& path);
-    // A recent or dropped file, once unsaved changes are settled.
-    void open_in_place_of_the_image(const std::filesystem::path& path);
-    // Each true when the image was written.
-    bool save_as_command();
-    bool save_to_current_file_command();
-    // A save to a file the user has just chosen is reported in a box; one to the open file in
-    // the status bar, unless it failed or stored the streams otherwise than usual.
-    enum class SaveReportPlace { box, status_bar };
-    bool save_to(const std::filesystem::path& path, SaveReportPlace report);
-    void open_with_patch_command();
-    // File → Restore Backup…: one of the open image's backups, opened without a file of its own.
-    void restore_backup_command();
-    // Run → Run in Emulator: the image as it would be saved now, in the configured emulator.
-    void run_in_emulator_command();
-    // The Preferences dialog's Test button: runs the command as Run in Emulator would.
-    QString test_emulator(const QString& command);
-    void preferences_command();
-    // File → Link Art Folder…: the image exported to a folder that is watched from now on.
-    void link_art_folder_command();
-    void unlink_art_folder_command();
-    // A linked art folder's file was imported, or refused.
-    void art_file_imported(const QString& report);
-    void art_folder_problem(const QString& problem);
-    // The image a recovery file keeps the changes of: its file, or its name when it has none.
-    std::optional<workspace::RecoveredImage> recovered_image() const;
-    // Whether the title shows the modified mark: unsaved changes to a file's image, or any
-    // edit of a patched image, which is unsaved from the start.
-    bool shows_modified_mark() const;
     // The lists, sliders and views after another image was opened, at the place the user left
     // it when it has one.
     void show_opened_image();
@@ -136,26 +106,11 @@ private:
     void set_paint_in_arrange(bool paint);
     void undo_command();
     void redo_command();
-    void copy_command();
-    void paste_command();
-    void cut_command();
     // Names on the Undo and Redo items what they will act on; each is off with nothing to act on.
     void show_history_state();
     // After an edit of tiles: `before` (a note of the edit's own) and, when arrangements use the
     // tiles, the warning that they show the change, in the status bar.
     void report_changed_tiles(workspace::TileBlock block, const QString& before);
-    // The layer whose tiles Copy, Cut and Paste act on: Layer 2 when it was clicked last.
-    views::Layer clipboard_layer() const;
-    // The tiles Copy and Cut take: the current block, in Layer 2's tiles 512 places on when
-    // Layer 2 was clicked last. Paste puts the top-left tile of what it pastes at that layer's
-    // current tile.
-    workspace::TileBlock clipboard_block() const;
-    views::SubpaletteColours current_subpalette() const;
-    // Whether unsaved changes may go: none, saved first, or the user let them go.
-    bool may_close();
-    bool may_replace_image();
-    bool settle_unsaved_changes(CloseAnswer answer);
-    void fill_recent_files_menu();
     void connect_property_edits();
 
     workspace::EditorState& state_;
@@ -163,23 +118,21 @@ private:
     ClientArea* client_area_;
     std::unique_ptr<EditorViews> views_;
     std::unique_ptr<SelectionLists> lists_;
-    TileClipboard tile_clipboard_;
     Settings settings_;
     std::unique_ptr<StatusLine> status_line_;
     std::unique_ptr<ViewOptions> view_options_;
     std::unique_ptr<PatchCommands> patch_commands_;
     std::unique_ptr<DrawingCommands> drawing_commands_;
+    std::unique_ptr<ClipboardCommands> clipboard_commands_;
     std::unique_ptr<BlockCommands> block_commands_;
     FileMenuItems file_menu_;
-    RecentFiles recent_files_;
+    std::unique_ptr<FileCommands> file_commands_;
     ImagePlaces places_;
-    ImageOrigin origin_;
     std::unique_ptr<RecoveryKeeper> recovery_;
     std::unique_ptr<ImageReload> reload_;
     std::unique_ptr<ImageWatcher> watcher_;
-    std::unique_ptr<EmulatorLauncher> launcher_;
-    ImportMessages* import_messages_;
-    std::unique_ptr<ArtFolderLink> art_link_;
+    std::unique_ptr<RunInEmulator> emulator_;
+    std::unique_ptr<ArtFolderCommands> art_folder_;
 };
 
 }  // namespace tessaloon::shell

@@ -22,13 +22,12 @@ using WriteFault = std::function<int(std::size_t file)>;
 // file beside its target and starts writing it to the disk; commit() forces every temporary to
 // the disk, then removes the files asked to go, renames every temporary over its target in the
 // order they were added (so that the file added last, which names the others, comes last) and
-// syncs each folder once. Until commit()
-// every target is as it was, and a group that fails or is not committed removes its
-// temporaries. A target that is a regular file keeps its permissions; a device, FIFO or
-// socket is written in place by commit() (ReplacingFileWriter), and a FIFO that no program
-// reads is refused at once by add(). After a crash during commit() each replaced target is its
-// old file or its new one, never part of one; files renamed before the crash are new, those
-// after it old.
+// syncs each folder once. Until commit() every target is as it was, and a group that fails or
+// is not committed removes its temporaries. A target that is a regular file keeps its
+// permissions; a device, FIFO or socket is written in place by commit() (ReplacingFileWriter),
+// and a FIFO that no program reads is refused at once by add(). After a crash during commit()
+// each replaced target is its old file or its new one, never part of one; files renamed before
+// the crash are new, those after it old.
 //
 // Thread rules: one thread uses a group.
 class FileGroup {
